@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace pk {
+
+// How code without a window talks to the user. The GUI installs a message-box
+// implementation; the command-line tool prints; tests record.
+class Notifier {
+public:
+    virtual ~Notifier() = default;
+    virtual void error(const QString &caption, const QString &text) = 0;
+    virtual void information(const QString &caption, const QString &text) = 0;
+    // A yes/no question; true means yes.
+    virtual bool question(const QString &caption, const QString &text) = 0;
+};
+
+// The installed notifier; a silent one when nothing is installed.
+Notifier &notifier();
+// Installs n (not owned); nullptr restores the silent one. Returns the previous.
+Notifier *setNotifier(Notifier *n);
+
+// Installs a notifier for one scope and restores the previous one after.
+class ScopedNotifier {
+public:
+    explicit ScopedNotifier(Notifier *n) : m_previous(setNotifier(n)) {}
+    ~ScopedNotifier() { setNotifier(m_previous); }
+    ScopedNotifier(const ScopedNotifier &) = delete;
+    ScopedNotifier &operator=(const ScopedNotifier &) = delete;
+
+private:
+    Notifier *m_previous;
+};
+
+// Keeps every message; answers questions with a preset answer.
+class RecordingNotifier : public Notifier {
+public:
+    enum class Kind { Error, Information, Question };
+    struct Message {
+        Kind kind;
+        QString caption;
+        QString text;
+    };
+
+    void error(const QString &caption, const QString &text) override;
+    void information(const QString &caption, const QString &text) override;
+    bool question(const QString &caption, const QString &text) override;
+
+    std::vector<Message> messages;
+    bool answer = true;
+};
+
+} // namespace pk
