@@ -1,0 +1,116 @@
+#include "model/inst.h"
+
+#include "engine/cells.h"
+#include "engine/parket.h"
+#include "engine/patt.h"
+#include "model/ban.h"
+#include "model/course.h"
+#include "model/grade.h"
+#include "model/registry.h"
+#include "model/teacher.h"
+
+namespace pk {
+
+TInst *currentInst() { return static_cast<TInst *>(currentTask()); }
+
+TInst::TInst()
+{
+    F节次起止时间标签Array.clear();
+    setCurrentTask(this);
+}
+
+TInst::~TInst()
+{
+    // Whoever frees a task makes it current first; do it here as well, since
+    // every entity destructor below unregisters from the current task.
+    setCurrentTask(this);
+
+    // Run-time state: lessons, then patterns, then figures.
+    TParket::UnLoads();
+    FParkets.clear();
+    FSettledParkets.clear();
+    FWaitingParkets.clear();
+    TPatt::UnLoads();
+    FPatts.clear();
+    FXPatts.clear();
+    FWaitingPatts.clear();
+    FPigures.clear();
+
+    // Rooms, groups, elements, requirements and exclusions are freed here,
+    // before the classes and teachers they refer to, once they exist.
+    freeEach(FBans);
+    FNames_Ban.clear();
+    freeEach(FTeachers);
+    FNames_Teacher.clear();
+    FZhurens.clear();
+    freeEach(FGrades);
+    FNames_Grade.clear();
+    freeEach(FXiaos);
+    FNames_Xiao.clear();
+    freeEach(FCourses);
+    FNames_Course.clear();
+
+    if (FInstPERM) {
+        TInst *perm = FInstPERM;
+        FInstPERM = nullptr;
+        setCurrentTask(perm);
+        delete perm;
+    }
+    setCurrentTask(nullptr);
+}
+
+QString TInst::XName() const { return FName; }
+
+QString TInst::GetSSOf节次起止时间标签Array() const { return F节次起止时间标签Array.join(u','); }
+
+void TInst::Set节次起止时间标签ArrayBySS(const QString &ss)
+{
+    // Empty pieces are kept so that the text is written back unchanged.
+    F节次起止时间标签Array = ss.isEmpty() ? QStringList() : ss.split(u',', Qt::KeepEmptyParts);
+}
+
+QList<TParket *> TInst::GetWaitingParkets() const
+{
+    QList<TParket *> r;
+    for (TParket *p : FParkets)
+        if (!p->Settled())
+            r.append(p);
+    return r;
+}
+
+bool TInst::LSTZ_CheckBansAdjusted(QList<TBan *> &aBans, QList<TLSTZReportBan> &aLSTZReportBans) const
+{
+    aBans.clear();
+    aLSTZReportBans.clear();
+    if (!FInstPERM)
+        return false;
+    TLSTZReportBan report;
+    for (TBan *ban : FBans) {
+        TBan *perm = FInstPERM->FNames_Ban.value(ban->FName, nullptr);
+        if (perm && ban->LSTZ_CheckAdjusted(perm, report)) {
+            aBans.append(ban);
+            aLSTZReportBans.append(report);
+        }
+    }
+    return !aBans.isEmpty();
+}
+
+bool TInst::LSTZ_CheckTeachersAdjusted(QList<TTeacher *> &aTeachers,
+                                       QList<TLSTZReportTeacher> &aLSTZReportTeachers) const
+{
+    aTeachers.clear();
+    aLSTZReportTeachers.clear();
+    if (!FInstPERM)
+        return false;
+    TLSTZReportTeacher report;
+    for (TTeacher *teacher : FTeachers) {
+        TTeacher *perm = FInstPERM->FNames_Teacher.value(teacher->FName, nullptr);
+        if (perm && teacher->LSTZ_CheckAdjusted(perm, report)) {
+            aTeachers.append(teacher);
+            aLSTZReportTeachers.append(report);
+        }
+    }
+    return !aTeachers.isEmpty();
+}
+
+} // namespace pk

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/fault.h"
+#include "model/inst.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace pk {
+
+// The current task, or the fault `where` when there is none: class-level
+// operations of the entities have no meaning without a task.
+inline TInst &taskFor(const char *where)
+{
+    TInst *inst = currentInst();
+    if (!inst)
+        raise(where);
+    return *inst;
+}
+
+// Appends an entity to its task list and name dictionary; a name already
+// there raises `where` before anything is changed.
+template <typename T>
+void registerNamed(QList<T *> &list, QHash<QString, T *> &names, T *item, const QString &name,
+                   const char *where)
+{
+    if (names.contains(name))
+        raise(where);
+    list.append(item);
+    names.insert(name, item);
+}
+
+template <typename T>
+void unregisterNamed(QList<T *> &list, QHash<QString, T *> &names, T *item, const QString &name)
+{
+    if (names.value(name) == item)
+        names.remove(name);
+    list.removeOne(item);
+}
+
+// Frees every item from a snapshot of the list: each destructor removes its
+// item from the live list itself.
+template <typename T>
+void freeEach(QList<T *> &list)
+{
+    const QList<T *> snapshot = list;
+    for (T *item : snapshot)
+        delete item;
+    list.clear();
+}
+
+} // namespace pk

@@ -1,0 +1,57 @@
+#include "model/teacher.h"
+
+#include "engine/cells.h"
+#include "model/registry.h"
+
+namespace pk {
+
+TTeacher::TTeacher(const QString &name) : FName(name)
+{
+    TInst &inst = taskFor("TTeacher.Create");
+    registerNamed(inst.FTeachers, inst.FNames_Teacher, this, name, "TTeacher.Create");
+}
+
+TTeacher::~TTeacher()
+{
+    if (TInst *inst = currentInst())
+        unregisterNamed(inst->FTeachers, inst->FNames_Teacher, this, FName);
+}
+
+bool TTeacher::TryGetItem(const QString &vName, TTeacher *&aTeacher)
+{
+    aTeacher = taskFor("TTeacher.TryGetItem").FNames_Teacher.value(vName, nullptr);
+    return aTeacher != nullptr;
+}
+
+TTeacher *TTeacher::GetItem(const QString &vName)
+{
+    TTeacher *item = nullptr;
+    if (!TryGetItem(vName, item))
+        raise("TTeacher.GetItem");
+    return item;
+}
+
+QList<TTeacher *> TTeacher::ToItemArray(const QStringList &names)
+{
+    QList<TTeacher *> r;
+    for (const QString &n : names)
+        r.append(GetItem(n));
+    return r;
+}
+
+QStringList TTeacher::ToNameSS(const QList<TTeacher *> &teachers)
+{
+    QStringList r;
+    for (const TTeacher *t : teachers)
+        r.append(t->FName);
+    return r;
+}
+
+bool TTeacher::LSTZ_CheckAdjusted(TTeacher *, TLSTZReportTeacher &report) const
+{
+    // Without timetable cells no day-period holds lessons, so none differs.
+    report.Clear();
+    return report.Adjusted();
+}
+
+} // namespace pk
