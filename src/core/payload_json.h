@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <stdexcept>
+
+namespace pk {
+
+// A sign-in payload that cannot be used: a key missing or of the wrong type,
+// a repeated name, a book rule naming no character. The message is shown to
+// the user as it is.
+class PayloadError : public std::runtime_error {
+public:
+    explicit PayloadError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Strict readers of the payload's objects: `where` names the object in the
+// message ("ClientUser.高中").
+namespace payload {
+
+QJsonValue required(const QJsonObject &o, const QString &key, const QString &where);
+QString text(const QJsonObject &o, const QString &key, const QString &where);
+double number(const QJsonObject &o, const QString &key, const QString &where);
+bool boolean(const QJsonObject &o, const QString &key, const QString &where);
+QJsonObject object(const QJsonObject &o, const QString &key, const QString &where);
+QJsonArray array(const QJsonObject &o, const QString &key, const QString &where);
+// An array item that must be an object.
+QJsonObject item(const QJsonValue &v, const QString &where);
+
+// Lenient forms for the account's descriptive fields: absent gives empty or
+// false, a value of another type is still an error.
+QString optionalText(const QJsonObject &o, const QString &key, const QString &where);
+bool optionalBoolean(const QJsonObject &o, const QString &key, const QString &where);
+
+} // namespace payload
+
+} // namespace pk

@@ -1,0 +1,86 @@
+#include "core/payload_json.h"
+#include "core/school_kind.h"
+#include "expect_fault.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace pk;
+
+namespace {
+
+QJsonObject kindObject(const char *mode = "12")
+{
+    return QJsonDocument::fromJson(QStringLiteral(R"({
+        "常规节连模式": "%1", "班维权重": 1.0, "师维权重": 1.2, "资维权重": 0.8,
+        "补课折算系数": 1.0, "补课折算计入班级课量": true, "补课折算计入教师课量": false,
+        "早课折算系数": 0.5, "早课折算计入班级课量": false, "早课折算计入教师课量": true,
+        "晚课折算系数": 0.75, "晚课折算计入班级课量": true, "晚课折算计入教师课量": true,
+        "UcBook": "中小学"})").arg(QLatin1String(mode)).toUtf8()).object();
+}
+
+} // namespace
+
+TEST(SchoolKind, NamesAndIdsRoundTrip)
+{
+    for (TSchoolKind k : TSchoolKindHelper::All())
+        EXPECT_EQ(TSchoolKindHelper::NameTo(TSchoolKindHelper::ToName(k)), k);
+    EXPECT_EQ(TSchoolKindHelper::NameTo(QStringLiteral("高中")), TSchoolKind::高中);
+    EXPECT_EQ(TSchoolKindHelper::ToName(TSchoolKind::学前), QStringLiteral("学前"));
+    for (const char *bad : {"高中 ", "", "大学", "Gaozhong"})
+        EXPECT_FAULT(TSchoolKindHelper::NameTo(QString::fromUtf8(bad)), "TSchoolKindHelper.NameTo");
+
+    for (T常规节连模式 m : {T常规节连模式::jlnm11, T常规节连模式::jlnm12, T常规节连模式::jlnm22})
+        EXPECT_EQ(TT常规节连模式Helper::IDTo(TT常规节连模式Helper::ToID(m)), m);
+    EXPECT_EQ(TT常规节连模式Helper::ToID(T常规节连模式::jlnm12), QStringLiteral("12"));
+    for (const char *bad : {"21", "", "11 ", "1"})
+        EXPECT_FAULT(TT常规节连模式Helper::IDTo(QString::fromUtf8(bad)), "TT常规节连模式Helper.IDTo");
+}
+
+TEST(SchoolKind, AboutReadsTheFourteenKeys)
+{
+    const TSchoolKindAbout a = TSchoolKindAbout::CreateFromJosn(kindObject());
+    EXPECT_EQ(a.常规节连模式, T常规节连模式::jlnm12);
+    EXPECT_EQ(a.班维权重, 1.0f);
+    EXPECT_EQ(a.师维权重, 1.2f);
+    EXPECT_EQ(a.资维权重, 0.8f);
+    TQECSetting bu, zao, wan;
+    bu.SetValue(1.0f, true, false);
+    zao.SetValue(0.5f, false, true);
+    wan.SetValue(0.75f, true, true);
+    EXPECT_EQ(a.补QECSetting, bu);
+    EXPECT_EQ(a.早QECSetting, zao);
+    EXPECT_EQ(a.晚QECSetting, wan);
+    EXPECT_EQ(a.UcBook, QStringLiteral("中小学"));
+}
+
+TEST(SchoolKind, AboutRefusesBadObjects)
+{
+    EXPECT_FAULT(TSchoolKindAbout::CreateFromJosn(kindObject("21")), "TT常规节连模式Helper.IDTo");
+
+    // A missing or mistyped key names itself in the message.
+    const struct {
+        const char *key;
+        QJsonValue value; // undefined: removed
+        const char *message;
+    } cases[] = {
+        {"UcBook", QJsonValue(QJsonValue::Undefined), "登录数据有误：缺少“高中.UcBook”"},
+        {"晚课折算系数", QJsonValue(QStringLiteral("0.5")), "登录数据有误：“高中.晚课折算系数”的值类型不对"},
+        {"补课折算计入班级课量", QJsonValue(1), "登录数据有误：“高中.补课折算计入班级课量”的值类型不对"},
+        {"班维权重", QJsonValue(QJsonValue::Null), "登录数据有误：缺少“高中.班维权重”"},
+    };
+    for (const auto &c : cases) {
+        QJsonObject o = kindObject();
+        if (c.value.isUndefined())
+            o.remove(QString::fromUtf8(c.key));
+        else
+            o.insert(QString::fromUtf8(c.key), c.value);
+        try {
+            TSchoolKindAbout::CreateFromJosn(o, QStringLiteral("高中"));
+            ADD_FAILURE() << c.key;
+        } catch (const PayloadError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+    }
+}
