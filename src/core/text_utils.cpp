@@ -1,6 +1,7 @@
 #include "core/text_utils.h"
 
 #include "core/ascii.h"
+#include "core/errors.h"
 #include "core/fault.h"
 #include "core/numeric.h"
 #include "core/os_utils.h"
@@ -121,6 +122,37 @@ void NormalizeInputText(QString &text, bool upperCase)
     }
     text = r;
 }
+
+namespace {
+
+bool checkName(const QString &text, TError2 &error, bool digitFirstAllowed, int maxLength)
+{
+    if (text.isEmpty()) {
+        error.SetKeynote(QStringLiteral("不得为空!"));
+        return false;
+    }
+    int firstClass = -1;
+    int length = 0;
+    if (!ClassifyNameChars(text, firstClass, length)) {
+        error.SetKeynote(QStringLiteral("不允许包含非法字符!"));
+        return false;
+    }
+    if (!digitFirstAllowed && firstClass == nccDigit) {
+        error.SetKeynote(QStringLiteral("开头不能为数字!"));
+        return false;
+    }
+    if (length > maxLength) {
+        error.SetKeynote(QStringLiteral("字符串不能过长!"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckCourseShortName(const QString &text, TError2 &error) { return checkName(text, error, false, 4); }
+
+bool CheckCoursubMark(const QString &text, TError2 &error) { return checkName(text, error, true, 10); }
 
 QString MakeKJM(const QString &name) { return ToPinyinInitials(name, QString()); }
 

@@ -11,6 +11,8 @@
 
 namespace pk {
 
+struct TError2;
+
 // The standard conversion error: a text that should hold a number does not,
 // or the number does not fit its field. Unlike pk::Fault it comes from data
 // (a cell, a stored list), so callers may catch it and tell the user.
@@ -47,6 +49,13 @@ QString RemoveSpaces(const QString &text);
 // blanks (ASCII and ideographic) removed, bar look-alikes to '|', the usual
 // full-width signs to ASCII, CR and LF removed.
 void NormalizeInputText(QString &text, bool upperCase);
+
+// Name checks: the message goes into the error's keynote; true when the
+// text passes. A course's short name has no leading digit and a weighted
+// length of at most 4; a subdivision mark may start with a digit and may
+// reach 10.
+bool CheckCourseShortName(const QString &text, TError2 &error);
+bool CheckCoursubMark(const QString &text, TError2 &error);
 
 // Quick-search code of a name: its pinyin initials, characters without an
 // initial dropped.

@@ -1,3 +1,5 @@
+#include "core/arrayex.h"
+#include "core/errors.h"
 #include "core/fault.h"
 #include "core/text_utils.h"
 
@@ -56,6 +58,43 @@ TEST(NameChars, ClassesAndWeightedLength)
     EXPECT_FALSE(IsNameChar(u'_'));
     EXPECT_EQ(StripToNameChars(QStringLiteral("高二(3)班 A_1")), QStringLiteral("高二3班A1"));
     EXPECT_EQ(RemoveSpaces(QStringLiteral(" a b\u3000c ")), QStringLiteral("ab\u3000c"));
+}
+
+TEST(NameChecks, MessagesInOrder)
+{
+    const struct {
+        bool mark; // CheckCoursubMark, else CheckCourseShortName
+        const char16_t *text;
+        const char16_t *message; // empty: passes
+    } cases[] = {
+        {false, u"数学", u""},
+        {false, u"语文课", u"字符串不能过长!"},
+        {false, u"ABCD", u""},
+        {false, u"ABCDE", u"字符串不能过长!"},
+        {false, u"数A1", u""},
+        {false, u"1班", u"开头不能为数字!"},
+        {false, u"A-B", u"不允许包含非法字符!"},
+        {false, u"", u"不得为空!"},
+        {false, u"1-", u"不允许包含非法字符!"}, // the character check comes before the digit check
+        {false, u"12345", u"开头不能为数字!"},  // and the digit check before the length
+        {false, u"体 育", u"不允许包含非法字符!"},
+        {true, u"1班", u""},
+        {true, u"一二三四五", u""},
+        {true, u"一二三四五六", u"字符串不能过长!"},
+        {true, u"A1b2C3d4E5", u""},
+        {true, u"A1b2C3d4E5F", u"字符串不能过长!"},
+        {true, u"", u"不得为空!"},
+        {true, u"(3)", u"不允许包含非法字符!"},
+    };
+    for (const auto &c : cases) {
+        TError2 error;
+        const QString text = QString::fromUtf16(c.text);
+        const bool ok = c.mark ? CheckCoursubMark(text, error) : CheckCourseShortName(text, error);
+        const QString message = QString::fromUtf16(c.message);
+        EXPECT_EQ(ok, message.isEmpty()) << text.toStdString();
+        EXPECT_EQ(error.Keynote, message) << text.toStdString();
+        EXPECT_EQ(error.DetailCount(), 0);
+    }
 }
 
 TEST(NormalizeInputText, MapsSignsAndDropsBlanks)
@@ -153,6 +192,10 @@ TEST(CommaText, ItemsAndConversion)
         EXPECT_THROW(CommaTextToShortInts(QString::fromUtf8(bad), a), ConvertError) << bad;
         EXPECT_EQ(a.items.size(), 1u) << bad;
     }
+    TArrayEx<std::int8_t> arr{5};
+    CommaTextToShortInts(QStringLiteral("-7, 8"), arr);
+    EXPECT_EQ(ShortIntsToCommaText(arr), QStringLiteral("5,-7,8"));
+
     Int8s a;
     for (int v : {3, -1, 0})
         a.Append(std::int8_t(v));
