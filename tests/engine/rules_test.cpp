@@ -292,10 +292,11 @@ TEST_F(Rules, GateTextsOfEveryRule)
         EXPECT_EQ(TRuleGate::CreateGreen().ToFNS(r), green);
         g.FNSParse(r, green);
         EXPECT_EQ(g.Level, EType::G);
-        if (e.notation == Marks)
+        if (e.notation == Marks) {
             EXPECT_FAULT(g.FNSParse(r, QString()), "TRuleGate.FNSParse.iPickupLevel");
-        else
+        } else {
             EXPECT_FAULT(g.FNSParse(r, QStringLiteral("G")), "TRuleGate.FNSParse.iPickupLevel");
+        }
 
         const QString sample = u8(e.sample);
         TRuleGate s = TRuleGate::CreateGreen();
@@ -318,8 +319,9 @@ TEST_F(Rules, GateTextsOfEveryRule)
                 EXPECT_FAULT(s.FNSParse(r, prefix + u'n'), "TRuleGate.FNSParse.iPickupNWA");
             }
         }
-        if (r.Moded())
+        if (r.Moded()) {
             EXPECT_FAULT(s.FNSParse(r, sample.left(1)), "TRuleGate.FNSParse.iPickupMode");
+        }
     }
 
     const TRule &three = rule<TRU课素时区分布>();
