@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+
+class QWidget;
+
+namespace pk {
+
+// "desc|*.a;*.b|desc2|*.c" (the filter texts the callers pass) to Qt's
+// "desc (*.a *.b);;desc2 (*.c)".
+QString FilterTextToQt(const QString &filter);
+// The name with "." + ext appended unless it already ends with it (ASCII
+// case ignored): a.txt -> a.txt.jsz, b.JSZ stays.
+QString WithExtension(const QString &fileName, const QString &ext);
+
+// An open dialog; true and the chosen path when the user confirms.
+bool SelectOpenFile(QWidget *owner, const QString &title, const QString &filter, QString &fileName,
+                    const QString &initialFolder);
+// A save dialog proposing initialFolder/defaultName.ext with the filter
+// "(*.ext)"; the extension is appended before the dialog asks about an
+// existing file, so its question is about the name that will be written.
+bool SelectSaveFile(QWidget *owner, const QString &title, const QString &initialFolder, QString &fileName,
+                    const QString &defaultName, const QString &ext);
+
+// The save dialog itself (tests drive it).
+class TSaveFileDialog : public QFileDialog {
+public:
+    TSaveFileDialog(QWidget *owner, const QString &title, const QString &initialFolder,
+                    const QString &defaultName, const QString &ext);
+    // The chosen name, extension included.
+    QString chosenFile() const;
+
+protected:
+    void accept() override;
+
+private:
+    QString m_ext;
+};
+
+} // namespace pk

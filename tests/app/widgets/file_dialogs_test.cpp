@@ -1,0 +1,100 @@
+#include "app/widgets/file_dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace pk;
+
+TEST(FileDialogs, ExtensionAndFilterTexts)
+{
+    const struct {
+        const char *name;
+        const char *ext;
+        const char *out;
+    } names[] = {
+        {"a.txt", "jsz", "a.txt.jsz"}, {"b.JSZ", "jsz", "b.JSZ"}, {"c", "jsz", "c.jsz"},
+        {"d.jsz.bak", "jsz", "d.jsz.bak.jsz"}, {"e.jsz", "JSZ", "e.jsz"}, {"fjsz", "jsz", "fjsz.jsz"},
+    };
+    for (const auto &c : names)
+        EXPECT_EQ(WithExtension(QString::fromUtf8(c.name), QString::fromUtf8(c.ext)), QString::fromUtf8(c.out))
+            << c.name;
+
+    const struct {
+        const char *in;
+        const char *out;
+    } filters[] = {
+        {"(*.jsz)|*.jsz", "(*.jsz) (*.jsz)"},
+        {"任务存档|*.pks;*.jsz|全部|*.*", "任务存档 (*.pks *.jsz);;全部 (*.*)"},
+        {"", ""},
+    };
+    for (const auto &c : filters)
+        EXPECT_EQ(FilterTextToQt(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+namespace {
+
+// Answers the next message box with the given button and keeps its text.
+void answerNextMessageBox(QMessageBox::StandardButton answer, QString &seenText)
+{
+    QTimer::singleShot(0, [answer, &seenText] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                seenText = box->text();
+                box->button(answer)->click();
+                return;
+            }
+        }
+    });
+}
+
+} // namespace
+
+TEST(FileDialogs, SaveDialogProposesAndAppendsTheExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TSaveFileDialog dialog(nullptr, QStringLiteral("保存"), dir.path() + u'/', QStringLiteral("初一课表"),
+                           QStringLiteral("jsz"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("保存"));
+    ASSERT_FALSE(dialog.selectedFiles().isEmpty());
+    EXPECT_EQ(dialog.selectedFiles().first(), dir.filePath(QStringLiteral("初一课表.jsz")));
+
+    dialog.selectFile(dir.filePath(QStringLiteral("a.txt")));
+    QMetaObject::invokeMethod(&dialog, "accept");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.chosenFile(), dir.filePath(QStringLiteral("a.txt.jsz")));
+}
+
+TEST(FileDialogs, OverwriteQuestionCoversTheFinalName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile existing(dir.filePath(QStringLiteral("b.jsz")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("keep");
+    existing.close();
+
+    const struct {
+        QMessageBox::StandardButton answer;
+        QDialog::DialogCode result;
+    } cases[] = {{QMessageBox::No, QDialog::Rejected}, {QMessageBox::Yes, QDialog::Accepted}};
+    for (const auto &c : cases) {
+        TSaveFileDialog dialog(nullptr, QStringLiteral("保存"), dir.path(), QStringLiteral("x"),
+                               QStringLiteral("jsz"));
+        dialog.setResult(QDialog::Rejected);
+        // The user types "b": the file that would be written is b.jsz, which exists.
+        dialog.selectFile(dir.filePath(QStringLiteral("b")));
+        QString asked;
+        answerNextMessageBox(c.answer, asked);
+        QMetaObject::invokeMethod(&dialog, "accept");
+        EXPECT_TRUE(asked.contains(QStringLiteral("b.jsz"))) << asked.toStdString();
+        EXPECT_EQ(dialog.result(), c.result);
+        EXPECT_EQ(dialog.chosenFile(), dir.filePath(QStringLiteral("b.jsz")));
+    }
+}
