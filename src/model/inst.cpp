@@ -3,11 +3,16 @@
 #include "engine/cells.h"
 #include "engine/parket.h"
 #include "engine/patt.h"
+#include "engine/rules.h"
 #include "model/ban.h"
 #include "model/course.h"
 #include "model/grade.h"
 #include "model/registry.h"
 #include "model/teacher.h"
+#include "core/course_books.h"
+#include "core/signin.h"
+
+#include <QJsonArray>
 
 namespace pk {
 
@@ -17,6 +22,16 @@ TInst::TInst()
 {
     F节次起止时间标签Array.clear();
     setCurrentTask(this);
+    // Reading and writing the rule switches walk the registry; an empty one
+    // would silently drop every switch of a task passing through.
+    if (ruleManager().Count() == 0)
+        InitRules();
+    for (auto &runs : FLLLEnabled)
+        runs = {true, true, true};
+    FQECSetting[size_t(QType::正)].SetValue(1.0f, true, true);
+    FQECSetting[size_t(QType::补)].SetValue(1.0f, true, true);
+    FQECSetting[size_t(QType::早)].SetValue(0.5f, true, false);
+    FQECSetting[size_t(QType::晚)].SetValue(0.5f, true, true);
 }
 
 TInst::~TInst()
@@ -50,6 +65,12 @@ TInst::~TInst()
     freeEach(FCourses);
     FNames_Course.clear();
 
+    // The calendar goes after everything that is sized from it.
+    FRU手动灵活s.clear();
+    FRU自动灵活s.clear();
+    FRUScalings.clear();
+    FRUEnableds.clear();
+
     if (FInstPERM) {
         TInst *perm = FInstPERM;
         FInstPERM = nullptr;
@@ -59,7 +80,35 @@ TInst::~TInst()
     setCurrentTask(nullptr);
 }
 
-QString TInst::XName() const { return FName; }
+QString TInst::XName() const
+{
+    if (signInState().ClientUser.存储位置 != u'☉')
+        return FName;
+    if (F存储位置 == u'地')
+        return QStringLiteral("【本地】") + FName;
+    if (F存储位置 == u'网')
+        return QStringLiteral("【云上】") + FName;
+    return FName;
+}
+
+const TUcBook &TInst::UcBook() const
+{
+    const TSignInState &state = signInState();
+    const QString name = state.ClientUser.SchoolKindAbout(FSchoolKind).UcBook;
+    const TUcBook *book = state.UcBooks ? state.UcBooks->Find(name) : nullptr;
+    if (!book)
+        raise("TInst.UcBook");
+    return *book;
+}
+
+int TInst::EntityCount(const QString &key) const
+{
+    if (key == u"Xiaos")
+        return int(FXiaos.size());
+    if (key == u"Grades")
+        return int(FGrades.size());
+    return int(FUnreadJosn.value(key).toArray().size());
+}
 
 QString TInst::GetSSOf节次起止时间标签Array() const { return F节次起止时间标签Array.join(u','); }
 

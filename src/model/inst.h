@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/current_task.h"
+#include "core/enums.h"
+#include "core/evaluation.h"
+#include "core/school_kind.h"
 #include "engine/cells.h"
 
 #include <QHash>
@@ -9,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 namespace pk {
@@ -43,6 +47,9 @@ class TTeacherWHour;
 class TResHour;
 class TResWHour;
 
+class TRule;
+class TUcBook;
+
 enum class TInstSegment : quint8 { isNone, is自动进行中, is手动进行中, isUndoing, isReDoing };
 
 // One scheduling task: the school's calendar, entities, settings, rule
@@ -67,11 +74,18 @@ public:
     TInst *FInstPERM = nullptr;
 
     // --- settings
+    TSchoolKind FSchoolKind = TSchoolKind::学前;
     QStringList F节次起止时间标签Array;
-    bool FCSNEnabled = false;
+    T常规节连模式 F常规节连模式 = T常规节连模式::jlnm11;
+    // Per lesson kind, whether runs of 1, 2 and 3 periods are enabled
+    // ([q][lll - 1]).
+    std::array<std::array<bool, 3>, 4> FLLLEnabled{};
     float F班维权重 = 1.0f;
     float F师维权重 = 1.0f;
     float F资维权重 = 0.5f;
+    bool FCSNEnabled = false;
+    // Per lesson kind how it counts as regular lessons.
+    std::array<TQECSetting, 4> FQECSetting{};
 
     // --- entity lists (user order) and name dictionaries (exact names)
     QList<TCourse *> FCourses;
@@ -112,6 +126,8 @@ public:
     // --- run-time containers, filled and emptied by the scheduling engine
     TInstSegment State = TInstSegment::isNone;
     bool FThescened = false;
+    // Per week and day the unit wave of that day ([w][d]).
+    QList<QList<T周期影响波>> FWADArray_周期影响波单元;
     QList<TPigure *> FPigures;
     QList<TPatt *> FPatts;
     QList<TPatt *> FXPatts;
@@ -134,6 +150,47 @@ public:
     QHash<TRes *, QList<TResHour *>> FReses_HArray_Rell;
     QHash<TRes *, QList<QList<TResWHour *>>> FReses_WAHArray_Rean;
 
+    // --- the task object
+    // Reads a task; name, identifier, place and living flag stay empty. A
+    // failing step raises and frees the partly read task.
+    static std::unique_ptr<TInst> CreateFromJosn(const QJsonObject &jo);
+    // A stored task opened for work.
+    static std::unique_ptr<TInst> CreateFromJosn正式(const QJsonObject &jo, QChar _存储位置, const QString &_CTID,
+                                                     const QString &_Name, bool _Living);
+    // A temporary-adjustment copy of the permanent task just read from the
+    // same object; the copy owns the permanent task from here on.
+    static std::unique_ptr<TInst> CreateFromJosn调整(const QJsonObject &jo, std::unique_ptr<TInst> _InstPERM);
+    // The task object with every top-level key; the task must be current.
+    QJsonObject SaveToJosn() const;
+
+    // "RU" + rule name (+ "_" + part name for a parted rule).
+    static QString RuleSwitchKey(const TRule &rule, int part);
+    // The run-length switch text: always all eight codes.
+    static QString LLLEnabledToText();
+    // Rule switches of a new task: all on but one, standard strength, the
+    // rules' flexibility defaults.
+    void SetNewTaskRuleSwitches();
+    void GetArray周期影响波单元();
+    // Number of items of an entity array of the task object ("Teachers", …):
+    // of the model's list where the model reads it, else of the array kept.
+    int EntityCount(const QString &key) const;
+
+    // Entity arrays whose readers are not part of the model yet: kept as read
+    // and written back unchanged, so that a task passes through without loss.
+    QHash<QString, QJsonValue> FUnreadJosn;
+
+    // --- rule switches (the dictionaries live in TInstBase)
+    void MNT_RUEnable(const TRule &rule, int rulePartIndex);
+    void MNT_RUDisable(const TRule &rule, int rulePartIndex);
+    void MNT_RUScalingCustom提升(const TRule &rule, int rulePartIndex);
+    void MNT_RUScalingCustom降低(const TRule &rule, int rulePartIndex);
+    void MNT_RUScalingCustom重置(const TRule &rule, int rulePartIndex);
+    void MNT_RUScalingCustom设置(const TRule &rule, int rulePartIndex, float value2);
+    void MNT_RU自动灵活Enable(const TRule &rule, int rulePartIndex);
+    void MNT_RU自动灵活Disable(const TRule &rule, int rulePartIndex);
+    void MNT_RU手动灵活Enable(const TRule &rule, int rulePartIndex);
+    void MNT_RU手动灵活Disable(const TRule &rule, int rulePartIndex);
+
     // --- accessors
     const QString &Name() const { return FName; }
     // The name, prefixed by the storage place when the account lists local
@@ -141,6 +198,9 @@ public:
     QString XName() const;
     QString Caption() const { return XName(); }
     bool IsLSTZ() const { return FInstPERM != nullptr; }
+    // The course-name book the account names for the task's school kind;
+    // raises "TInst.UcBook" when the loaded books lack it.
+    const TUcBook &UcBook() const;
     bool Xiaoed() const { return !FXiaos.isEmpty(); }
     bool Graded() const { return !FGrades.isEmpty(); }
     QString GetSSOf节次起止时间标签Array() const;
@@ -151,6 +211,14 @@ public:
     bool LSTZ_CheckBansAdjusted(QList<TBan *> &aBans, QList<TLSTZReportBan> &aLSTZReportBans) const;
     bool LSTZ_CheckTeachersAdjusted(QList<TTeacher *> &aTeachers,
                                     QList<TLSTZReportTeacher> &aLSTZReportTeachers) const;
+
+private:
+    void ReadFromJosn(const QJsonObject &jo);
+    void ReadLLLEnabled(const QString &text);
+    void ReadQECSettings();
+    void ReadRuleSwitches(const QJsonObject &jo);
+    void WriteRuleSwitches(QJsonObject &jo) const;
+    void KeepUnread(const QJsonObject &jo, const QString &key, bool onlyArray = false);
 };
 
 // The current task as the model sees it; nullptr when none is.

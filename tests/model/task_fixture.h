@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/signin.h"
+#include "model/inst.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace pktest {
+
+// The sample account that ships with the project.
+inline const pk::TSignInPayload &samplePayload()
+{
+    static const pk::TSignInPayload payload =
+        pk::readSignInPayloadFile(QStringLiteral(PAIKE_SOURCE_DIR "/data/signin-payload.json"));
+    return payload;
+}
+
+// A calendar object: `days` days, periods per stage early/morning/afternoon/
+// evening, NXH 2 for a two-week cycle; `rest` marks day-periods at rest as
+// "d:h" pairs.
+inline QJsonObject calenObject(int nxh, int days, int m, int a, int p, int n,
+                               const QList<QPair<int, int>> &rest = {})
+{
+    const int hours = m + a + p + n;
+    QStringList rows;
+    for (int d = 0; d < days; ++d) {
+        QString row(hours, u'1');
+        for (const auto &r : rest)
+            if (r.first == d)
+                row[r.second] = u'0';
+        rows.append(row);
+    }
+    return QJsonObject{
+        {QStringLiteral("NXH"), nxh},
+        {QStringLiteral("天数"), days},
+        {QStringLiteral("早节数"), m},
+        {QStringLiteral("上午节数"), a},
+        {QStringLiteral("下午节数"), p},
+        {QStringLiteral("晚节数"), n},
+        {QStringLiteral("上午补课日次"), QString(days, u'0')},
+        {QStringLiteral("下午补课日次"), QString(days, u'0')},
+        {QStringLiteral("作息时间"), rows.join(u',')},
+    };
+}
+
+// The smallest task object a reader accepts.
+inline QJsonObject taskObject(const QJsonObject &calen = calenObject(1, 5, 0, 4, 3, 0))
+{
+    return QJsonObject{
+        {QStringLiteral("SchoolKind"), QStringLiteral("高中")},
+        {QStringLiteral("Calen"), calen},
+        {QStringLiteral("常规节连模式"), QStringLiteral("12")},
+        {QStringLiteral("多节连课Enabled"), pk::TInst::LLLEnabledToText()},
+    };
+}
+
+// Signed in with the sample account; leaves no current task behind.
+class TaskTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(pk::currentTask(), nullptr); }
+
+    pk::ScopedSignIn signIn{QStringLiteral("tester"), samplePayload()};
+};
+
+} // namespace pktest
