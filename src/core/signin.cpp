@@ -186,6 +186,13 @@ void signOut()
     g_state = std::move(s);
 }
 
+const TUcBook *UcBookOfSchoolKind(TSchoolKind kind)
+{
+    if (!g_state.UcBooks)
+        return nullptr;
+    return g_state.UcBooks->Find(g_state.ClientUser.SchoolKindAbout(kind).UcBook);
+}
+
 ScopedSignIn::ScopedSignIn(TSignInState state) : m_previous(g_state) { g_state = std::move(state); }
 
 ScopedSignIn::ScopedSignIn(const QString &userCode, const TSignInPayload &payload) : m_previous(g_state)

@@ -13,6 +13,7 @@
 
 namespace pk {
 
+class TUcBook;
 class TUcBooks;
 
 // Brand texts and pages of the account.
@@ -96,6 +97,10 @@ void setClientIPCity(const QString &ipCity);
 void signIn(const QString &userCode, const QString &password, const TSignInPayload &payload);
 // Back to signed out; the client IP and city stay.
 void signOut();
+
+// The course-name book the signed-in account gives a school kind; nullptr
+// when no books are held or the kind's book is not among them.
+const TUcBook *UcBookOfSchoolKind(TSchoolKind kind);
 
 // Sets the sign-in state for one scope (tests, the command-line tool) and
 // restores the previous state after.

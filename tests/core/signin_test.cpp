@@ -200,9 +200,13 @@ TEST(SignInPayload, BadPayloadsAreClearErrors)
 TEST(SignInState, ScopedAndRestored)
 {
     EXPECT_FALSE(signInState().SignedIn());
+    EXPECT_EQ(UcBookOfSchoolKind(TSchoolKind::高中), nullptr);
     const TSignInPayload p = readSignInPayloadFile(fixturePath());
     {
         ScopedSignIn scope(QStringLiteral("demo"), p);
+        ASSERT_NE(UcBookOfSchoolKind(TSchoolKind::高中), nullptr);
+        EXPECT_EQ(UcBookOfSchoolKind(TSchoolKind::高中)->Name(), QStringLiteral("中小学"));
+        EXPECT_EQ(UcBookOfSchoolKind(TSchoolKind::学前)->Name(), QStringLiteral("幼儿园"));
         EXPECT_TRUE(signInState().SignedIn());
         EXPECT_EQ(signInState().UserCode, QStringLiteral("demo"));
         ASSERT_NE(signInState().UcBooks, nullptr);
