@@ -1,0 +1,715 @@
+#include "xls/workbook_reader.h"
+
+#include "core/ascii.h"
+#include "core/numeric.h"
+#include "xls/biff_records.h"
+#include "xls/byte_order.h"
+#include "xls/compound_file.h"
+
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+namespace pk::xls {
+
+namespace {
+
+// One record with the bodies of the CONTINUE records that follow it. The
+// body is only copied when continued; segment starts mark where each
+// CONTINUE began, since a string split there restarts with an option byte.
+struct Record {
+    uint16_t id = 0;
+    QByteArray data;
+    std::vector<qsizetype> segmentStarts;
+};
+
+class RecordStream {
+public:
+    RecordStream(const QByteArray &s, qsizetype pos) : m_s(s), m_pos(pos) {}
+
+    // False at the end of the stream or at a record cut short.
+    bool next(Record &r)
+    {
+        if (!header(m_pos, r.id, m_len))
+            return false;
+        const char *body = m_s.constData() + m_pos + 4;
+        m_pos += 4 + m_len;
+        r.segmentStarts.clear();
+        uint16_t nextId;
+        int nextLen;
+        if (!header(m_pos, nextId, nextLen) || nextId != rec::Continue) {
+            r.data = QByteArray::fromRawData(body, m_len);
+            return true;
+        }
+        r.data = QByteArray(body, m_len);
+        while (header(m_pos, nextId, nextLen) && nextId == rec::Continue) {
+            r.segmentStarts.push_back(r.data.size());
+            r.data.append(m_s.constData() + m_pos + 4, nextLen);
+            m_pos += 4 + nextLen;
+        }
+        return true;
+    }
+
+    bool truncated() const { return m_pos < m_s.size() && !fits(m_pos); }
+
+private:
+    bool fits(qsizetype pos) const
+    {
+        return pos + 4 <= m_s.size() && pos + 4 + le16(m_s.constData() + pos + 2) <= m_s.size();
+    }
+    bool header(qsizetype pos, uint16_t &id, int &len) const
+    {
+        if (!fits(pos))
+            return false;
+        id = le16(m_s.constData() + pos);
+        len = le16(m_s.constData() + pos + 2);
+        return true;
+    }
+
+    const QByteArray &m_s;
+    qsizetype m_pos;
+    int m_len = 0;
+};
+
+// Bounds-checked reading of a record body; every read fails cleanly past the end.
+class Reader {
+public:
+    explicit Reader(const Record &r) : m_d(r.data), m_starts(r.segmentStarts) {}
+
+    qsizetype left() const { return m_d.size() - m_pos; }
+    bool u8(unsigned &v) { return take(1) && (v = uint8_t(m_d[m_pos - 1]), true); }
+    bool u16(unsigned &v) { return take(2) && (v = le16(m_d.constData() + m_pos - 2), true); }
+    bool u32(uint32_t &v) { return take(4) && (v = le32(m_d.constData() + m_pos - 4), true); }
+    bool f64(double &v) { return take(8) && (v = leDouble(m_d.constData() + m_pos - 8), true); }
+    bool skip(qsizetype n) { return n >= 0 && take(n); }
+
+    // A BIFF8 string: character count (8 or 16 bits), option byte, optional
+    // run count and extension size, the characters, then runs and extension.
+    bool string(bool wideCount, QString &out)
+    {
+        unsigned cch, flags, runs = 0;
+        uint32_t ext = 0;
+        if (!(wideCount ? u16(cch) : u8(cch)) || !u8(flags))
+            return false;
+        if ((flags & 0x08) && !u16(runs))
+            return false;
+        if ((flags & 0x04) && !u32(ext))
+            return false;
+        return chars(int(cch), flags & 1, out) && skip(qsizetype(runs) * 4) && skip(qsizetype(ext));
+    }
+
+private:
+    bool take(qsizetype n)
+    {
+        if (n > left())
+            return false;
+        m_pos += n;
+        return true;
+    }
+    bool atSegmentStart() const { return std::binary_search(m_starts.begin(), m_starts.end(), m_pos); }
+    qsizetype segmentEnd() const
+    {
+        const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), m_pos);
+        return it == m_starts.end() ? m_d.size() : *it;
+    }
+
+    bool chars(int n, bool wide, QString &out)
+    {
+        out.resize(n);
+        char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+        int got = 0;
+        while (got < n) {
+            // Characters that cross into a CONTINUE record restart with an option byte.
+            if (atSegmentStart()) {
+                unsigned f;
+                if (!u8(f))
+                    return false;
+                wide = f & 1;
+            }
+            const int width = wide ? 2 : 1;
+            const qsizetype avail = (segmentEnd() - m_pos) / width;
+            if (avail <= 0)
+                return false;
+            const int k = int(std::min<qsizetype>(avail, n - got));
+            const char *p = m_d.constData() + m_pos;
+            for (int i = 0; i < k; ++i)
+                dst[got + i] = wide ? le16(p + 2 * i) : char16_t(uint8_t(p[i]));
+            m_pos += qsizetype(k) * width;
+            got += k;
+        }
+        return true;
+    }
+
+    const QByteArray &m_d;
+    const std::vector<qsizetype> &m_starts;
+    qsizetype m_pos = 0;
+};
+
+QString numberText(double v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return QString::number(static_cast<long long>(v));
+    return doubleToText(v).replace(u'e', u'E'); // 1E+20, as the sheet shows it
+}
+
+QString errorText(unsigned code)
+{
+    switch (code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    case 0x2A: return QStringLiteral("#N/A");
+    default: return QStringLiteral("#ERR!");
+    }
+}
+
+bool isBuiltinDateFormat(unsigned id)
+{
+    // 14-22 and 45-47 everywhere; 27-36 and 50-58 are date formats in East Asian locales.
+    return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58);
+}
+
+// A number format shows a date or time when it has a date or time letter
+// outside quoted text, escapes and bracketed colours or conditions.
+bool isDateFormatCode(const QString &code)
+{
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const char16_t c = code[i].unicode();
+        if (c == u'"') {
+            const qsizetype end = code.indexOf(u'"', i + 1);
+            if (end < 0)
+                return false;
+            i = end;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype end = code.indexOf(u']', i + 1);
+            if (end < 0)
+                return false;
+            const QString inner = asciiLower(code.mid(i + 1, end - i - 1));
+            if (inner == u"h" || inner == u"hh" || inner == u"m" || inner == u"mm" || inner == u"s" || inner == u"ss")
+                return true;
+            i = end;
+        } else {
+            switch (c) {
+            case u'y': case u'Y': case u'm': case u'M': case u'd': case u'D':
+            case u'h': case u'H': case u's': case u'S':
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+QString timeText(long long secs)
+{
+    const int h = int(secs / 3600), m = int(secs / 60 % 60), s = int(secs % 60);
+    QString t = QStringLiteral("%1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+    if (s)
+        t += QStringLiteral(":%1").arg(s, 2, 10, QLatin1Char('0'));
+    return t;
+}
+
+// Date serials: days since 1899-12-31 with the fictitious 1900-02-29 as day
+// 60, or days since 1904-01-01; the fraction is the time of day.
+QString dateText(double serial, bool dates1904)
+{
+    if (!(serial >= 0 && serial < 2958466))
+        return numberText(serial);
+    long long days = static_cast<long long>(std::floor(serial));
+    long long secs = roundHalfEvenToInt((serial - double(days)) * 86400.0);
+    if (secs >= 86400) {
+        ++days;
+        secs -= 86400;
+    }
+    if (days == 0 && !dates1904)
+        return timeText(secs);
+    QString d;
+    if (dates1904)
+        d = QDate(1904, 1, 1).addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
+    else if (days == 60)
+        d = QStringLiteral("1900-02-29");
+    else
+        d = (days < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30)).addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
+    return secs ? d + u' ' + timeText(secs) : d;
+}
+
+double rkValue(uint32_t rk)
+{
+    double v;
+    if (rk & 0x02) {
+        v = double(int32_t(rk) >> 2);
+    } else {
+        const uint64_t bits = uint64_t(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&v, &bits, sizeof v);
+    }
+    return (rk & 0x01) ? v / 100.0 : v;
+}
+
+struct BoundSheet {
+    uint32_t pos = 0;
+    unsigned visibility = 0;
+    unsigned type = 0;
+    QString name;
+};
+
+struct Globals {
+    QVector<QString> sst;
+    std::vector<unsigned> xfFormat;
+    QHash<unsigned, bool> customDate;
+    QVector<BoundSheet> sheets;
+    bool dates1904 = false;
+    int codePage = 1200;
+
+    bool isDateXf(unsigned xf) const
+    {
+        if (xf >= xfFormat.size())
+            return false;
+        const unsigned f = xfFormat[xf];
+        const auto it = customDate.constFind(f);
+        return it != customDate.constEnd() ? it.value() : isBuiltinDateFormat(f);
+    }
+};
+
+Error corrupt(const char *what) { return Error::make(ErrorKind::Corrupt, QString::fromUtf8(what)); }
+
+bool readBof(const Record &r, unsigned expectedType, Error &error)
+{
+    if (r.id == rec::Bof2 || r.id == rec::Bof3 || r.id == rec::Bof4) {
+        error = Error::make(ErrorKind::Biff5);
+        return false;
+    }
+    if (r.id != rec::Bof || r.data.size() < 4) {
+        error = Error::make(ErrorKind::NotWorkbook);
+        return false;
+    }
+    const unsigned version = le16(r.data.constData());
+    if (version != rec::BiffVersion8) {
+        error = Error::make(version < rec::BiffVersion8 ? ErrorKind::Biff5 : ErrorKind::NotWorkbook);
+        return false;
+    }
+    if (expectedType && le16(r.data.constData() + 2) != expectedType) {
+        error = Error::make(ErrorKind::NotWorkbook);
+        return false;
+    }
+    return true;
+}
+
+void readSst(const Record &r, Globals &g)
+{
+    Reader in(r);
+    uint32_t total, unique;
+    if (!in.u32(total) || !in.u32(unique))
+        return;
+    // Each string takes at least three bytes, whatever the count claims.
+    g.sst.reserve(qsizetype(std::min<uint64_t>(unique, uint64_t(r.data.size() / 3))));
+    for (uint32_t i = 0; i < unique; ++i) {
+        QString s;
+        if (!in.string(true, s))
+            return; // what was read stays; later indexes read as empty
+        g.sst.append(s);
+    }
+}
+
+bool readGlobals(const QByteArray &stream, Globals &g, Error &error)
+{
+    RecordStream rs(stream, 0);
+    Record r;
+    if (!rs.next(r)) {
+        error = Error::make(ErrorKind::NotWorkbook);
+        return false;
+    }
+    if (!readBof(r, rec::BofGlobals, error))
+        return false;
+    while (rs.next(r)) {
+        Reader in(r);
+        switch (r.id) {
+        case rec::Eof:
+            return true;
+        case rec::FilePass:
+            error = Error::make(ErrorKind::Encrypted);
+            return false;
+        case rec::CodePage: {
+            unsigned cp;
+            if (in.u16(cp))
+                g.codePage = int(cp);
+            break;
+        }
+        case rec::DateMode: {
+            unsigned m;
+            if (in.u16(m))
+                g.dates1904 = m == 1;
+            break;
+        }
+        case rec::Format: {
+            unsigned id;
+            QString code;
+            if (in.u16(id) && in.string(true, code))
+                g.customDate.insert(id, isDateFormatCode(code));
+            break;
+        }
+        case rec::Xf: {
+            unsigned font, fmt;
+            if (in.u16(font) && in.u16(fmt))
+                g.xfFormat.push_back(fmt);
+            break;
+        }
+        case rec::BoundSheet: {
+            BoundSheet b;
+            if (in.u32(b.pos) && in.u8(b.visibility) && in.u8(b.type) && in.string(false, b.name))
+                g.sheets.append(b);
+            else {
+                error = corrupt("工作表目录记录不完整");
+                return false;
+            }
+            break;
+        }
+        case rec::Sst:
+            readSst(r, g);
+            break;
+        default:
+            break;
+        }
+    }
+    error = corrupt("工作簿全局数据缺少结束记录");
+    return false;
+}
+
+class SheetBuilder {
+public:
+    SheetBuilder(const Globals &g, Sheet &s) : m_g(g), m_s(s) {}
+
+    void text(unsigned row, unsigned col, const QString &t) { add(row, col, CellType::Text, t, 0); }
+    void number(unsigned row, unsigned col, unsigned xf, double v)
+    {
+        if (m_g.isDateXf(xf))
+            add(row, col, CellType::Date, dateText(v, m_g.dates1904), v);
+        else
+            add(row, col, CellType::Number, numberText(v), v);
+    }
+    void boolErr(unsigned row, unsigned col, unsigned value, bool isError)
+    {
+        if (isError)
+            add(row, col, CellType::Error, errorText(value), 0);
+        else
+            add(row, col, CellType::Boolean, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), value ? 1 : 0);
+    }
+
+    void finish()
+    {
+        auto &cells = m_s.cells;
+        std::stable_sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
+            return a.row != b.row ? a.row < b.row : a.col < b.col;
+        });
+        // A position written twice keeps its last value; empty texts are no cells.
+        QVector<Cell> kept;
+        kept.reserve(cells.size());
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i + 1 < cells.size() && cells[i + 1].row == cells[i].row && cells[i + 1].col == cells[i].col)
+                continue;
+            if (!cells[i].text.isEmpty())
+                kept.append(cells[i]);
+        }
+        cells = kept;
+    }
+
+private:
+    void add(unsigned row, unsigned col, CellType type, const QString &t, double v)
+    {
+        m_s.cells.append(Cell{int(row), int(col), type, t, v});
+    }
+
+    const Globals &m_g;
+    Sheet &m_s;
+};
+
+bool readSheet(const QByteArray &stream, const Globals &g, const BoundSheet &b, Sheet &sheet, Error &error)
+{
+    sheet.name = b.name;
+    sheet.hidden = (b.visibility & 3) != 0;
+    RecordStream rs(stream, qsizetype(b.pos));
+    Record r;
+    if (!rs.next(r) || !readBof(r, 0, error)) {
+        error = corrupt("找不到工作表数据");
+        return false;
+    }
+    SheetBuilder cells(g, sheet);
+    int depth = 1;
+    struct Pending {
+        bool active = false;
+        unsigned row = 0, col = 0;
+    } pendingString;
+    while (rs.next(r)) {
+        if (r.id == rec::Bof) {
+            ++depth; // an embedded chart or object: skipped as a whole
+            continue;
+        }
+        if (r.id == rec::Eof) {
+            if (--depth == 0) {
+                cells.finish();
+                return true;
+            }
+            continue;
+        }
+        if (depth != 1)
+            continue;
+        Reader in(r);
+        unsigned row = 0, col = 0, xf = 0;
+        const bool isCell = r.id == rec::LabelSst || r.id == rec::Label || r.id == rec::RString
+            || r.id == rec::Number || r.id == rec::Rk || r.id == rec::BoolErr || r.id == rec::Formula
+            || r.id == rec::MulRk;
+        if (isCell) {
+            pendingString.active = false;
+            if (!in.u16(row) || !in.u16(col))
+                continue;
+        }
+        switch (r.id) {
+        case rec::LabelSst: {
+            uint32_t index;
+            if (in.u16(xf) && in.u32(index) && index < uint32_t(g.sst.size()))
+                cells.text(row, col, g.sst[qsizetype(index)]);
+            break;
+        }
+        case rec::Label:
+        case rec::RString: {
+            QString t;
+            if (in.u16(xf) && in.string(true, t))
+                cells.text(row, col, t);
+            break;
+        }
+        case rec::Number: {
+            double v;
+            if (in.u16(xf) && in.f64(v))
+                cells.number(row, col, xf, v);
+            break;
+        }
+        case rec::Rk: {
+            uint32_t rk;
+            if (in.u16(xf) && in.u32(rk))
+                cells.number(row, col, xf, rkValue(rk));
+            break;
+        }
+        case rec::MulRk: {
+            // xf and rk pairs, then the last column.
+            const qsizetype n = (in.left() - 2) / 6;
+            for (qsizetype i = 0; i < n; ++i) {
+                uint32_t rk;
+                if (!in.u16(xf) || !in.u32(rk))
+                    break;
+                cells.number(row, unsigned(col + i), xf, rkValue(rk));
+            }
+            break;
+        }
+        case rec::BoolErr: {
+            unsigned value, isError;
+            if (in.u16(xf) && in.u8(value) && in.u8(isError))
+                cells.boolErr(row, col, value, isError != 0);
+            break;
+        }
+        case rec::Formula: {
+            if (!in.u16(xf) || in.left() < 8)
+                break;
+            const char *res = r.data.constData() + 6;
+            if (le16(res + 6) != 0xFFFF) {
+                cells.number(row, col, xf, leDouble(res));
+                break;
+            }
+            switch (uint8_t(res[0])) {
+            case 0: // the text follows in a STRING record
+                pendingString = Pending{true, row, col};
+                break;
+            case 1:
+                cells.boolErr(row, col, uint8_t(res[2]), false);
+                break;
+            case 2:
+                cells.boolErr(row, col, uint8_t(res[2]), true);
+                break;
+            default: // an empty text
+                break;
+            }
+            break;
+        }
+        case rec::String: {
+            QString t;
+            if (pendingString.active && in.string(true, t))
+                cells.text(pendingString.row, pendingString.col, t);
+            pendingString.active = false;
+            break;
+        }
+        case rec::MergedCells: {
+            unsigned count;
+            if (!in.u16(count))
+                break;
+            for (unsigned i = 0; i < count; ++i) {
+                unsigned r0, r1, c0, c1;
+                if (!in.u16(r0) || !in.u16(r1) || !in.u16(c0) || !in.u16(c1))
+                    break;
+                if (r0 <= r1 && c0 <= c1)
+                    sheet.merged.append(CellRange{int(r0), int(c0), int(r1), int(c1)});
+            }
+            break;
+        }
+        case rec::Dimensions: {
+            uint32_t r0, r1;
+            unsigned c0, c1;
+            if (in.u32(r0) && in.u32(r1) && in.u16(c0) && in.u16(c1) && r1 > r0 && c1 > c0 && r1 <= 65536)
+                sheet.declaredRange = CellRange{int(r0), int(c0), int(r1) - 1, int(c1) - 1};
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    error = corrupt(rs.truncated() ? "工作表数据被截断" : "工作表缺少结束记录");
+    return false;
+}
+
+} // namespace
+
+CellRange Sheet::usedRange() const
+{
+    if (cells.isEmpty())
+        return CellRange{};
+    CellRange r{cells.first().row, cells.first().col, cells.last().row, cells.first().col};
+    for (const Cell &c : cells) {
+        r.firstCol = std::min(r.firstCol, c.col);
+        r.lastCol = std::max(r.lastCol, c.col);
+    }
+    return r;
+}
+
+const Cell *Sheet::cell(int row, int col) const
+{
+    const auto it = std::lower_bound(cells.begin(), cells.end(), std::pair(row, col), [](const Cell &c, std::pair<int, int> p) {
+        return c.row != p.first ? c.row < p.first : c.col < p.second;
+    });
+    return it != cells.end() && it->row == row && it->col == col ? &*it : nullptr;
+}
+
+QString Sheet::text(int row, int col) const
+{
+    const Cell *c = cell(row, col);
+    return c ? c->text : QString();
+}
+
+const CellRange *Sheet::mergedRangeAt(int row, int col) const
+{
+    for (const CellRange &m : merged)
+        if (m.contains(row, col))
+            return &m;
+    return nullptr;
+}
+
+QString Sheet::shownText(int row, int col) const
+{
+    const CellRange *m = mergedRangeAt(row, col);
+    return m ? text(m->firstRow, m->firstCol) : text(row, col);
+}
+
+QVector<QStringList> Sheet::textGrid(int rowCount, int colCount) const
+{
+    QVector<QStringList> grid(std::max(rowCount, 0));
+    for (QStringList &row : grid)
+        row = QStringList(std::max(colCount, 0), QString());
+    for (const Cell &c : cells)
+        if (c.row < rowCount && c.col < colCount)
+            grid[c.row][c.col] = c.text;
+    for (const CellRange &m : merged) {
+        const QString t = text(m.firstRow, m.firstCol);
+        for (int r = m.firstRow; r <= m.lastRow && r < rowCount; ++r)
+            for (int c = m.firstCol; c <= m.lastCol && c < colCount; ++c)
+                grid[r][c] = t;
+    }
+    return grid;
+}
+
+QStringList Workbook::sheetNames() const
+{
+    QStringList names;
+    for (const Sheet &s : sheets)
+        names << s.name;
+    return names;
+}
+
+const Sheet *Workbook::sheet(const QString &name) const
+{
+    for (const Sheet &s : sheets)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+bool readWorkbook(const QByteArray &file, Workbook &out, Error &error)
+{
+    out = Workbook{};
+    error = Error{};
+    if (file.size() > kMaxWorkbookFileSize) {
+        error = Error::make(ErrorKind::TooLarge);
+        return false;
+    }
+    CompoundFileReader cf;
+    if (!cf.open(file, error))
+        return false;
+    const QStringList streams = cf.rootStreams();
+    auto has = [&streams](const char *name) {
+        for (const QString &s : streams)
+            if (asciiEqualsIgnoreCase(s, QString::fromLatin1(name)))
+                return true;
+        return false;
+    };
+    if (has("EncryptedPackage")) {
+        error = Error::make(ErrorKind::Encrypted);
+        return false;
+    }
+    if (!has("Workbook")) {
+        error = Error::make(has("Book") ? ErrorKind::Biff5 : ErrorKind::NotWorkbook);
+        return false;
+    }
+    QByteArray stream;
+    if (!cf.readStream(QStringLiteral("Workbook"), stream, error))
+        return false;
+    Globals g;
+    if (!readGlobals(stream, g, error))
+        return false;
+    out.dates1904 = g.dates1904;
+    out.codePage = g.codePage;
+    for (const BoundSheet &b : g.sheets) {
+        if (b.type != 0)
+            continue; // charts and macro modules hold no cells to read
+        Sheet s;
+        if (!readSheet(stream, g, b, s, error)) {
+            out = Workbook{};
+            return false;
+        }
+        out.sheets.append(std::move(s));
+    }
+    return true;
+}
+
+bool readWorkbookFile(const QString &path, Workbook &out, Error &error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = Error::make(ErrorKind::Io, path);
+        return false;
+    }
+    if (f.size() > kMaxWorkbookFileSize) {
+        error = Error::make(ErrorKind::TooLarge);
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (bytes.size() != f.size()) {
+        error = Error::make(ErrorKind::Io, path);
+        return false;
+    }
+    return readWorkbook(bytes, out, error);
+}
+
+} // namespace pk::xls

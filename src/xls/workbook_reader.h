@@ -1,0 +1,67 @@
+#pragma once
+
+// Reads the cells of an Excel 97-2003 workbook as the user sees them.
+
+#include "xls/cell_range.h"
+#include "xls/xls_error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace pk::xls {
+
+enum class CellType { Text, Number, Date, Boolean, Error };
+
+struct Cell {
+    int row = 0;
+    int col = 0;
+    CellType type = CellType::Text;
+    // The text as shown: integers without ".0", other numbers in their
+    // shortest round-trip form, dates as yyyy-MM-dd[ hh:mm[:ss]], booleans
+    // TRUE/FALSE, errors as #DIV/0! and the like.
+    QString text;
+    double number = 0; // numbers and dates (date serial); booleans 0/1
+};
+
+class Sheet {
+public:
+    QString name;
+    bool hidden = false;
+    // Cells with a non-empty text, in row-major order, one per position.
+    QVector<Cell> cells;
+    QVector<CellRange> merged;
+    // What the sheet's DIMENSIONS record claims; usedRange() is what the cells hold.
+    CellRange declaredRange;
+
+    CellRange usedRange() const;
+    const Cell *cell(int row, int col) const;
+    QString text(int row, int col) const;
+    // The merged range holding the cell, or nullptr.
+    const CellRange *mergedRangeAt(int row, int col) const;
+    // The text the cell shows on screen: inside a merged range every cell
+    // reads the range's (top-left) text.
+    QString shownText(int row, int col) const;
+    // rowCount x colCount texts from A1, merged texts spread over their ranges.
+    QVector<QStringList> textGrid(int rowCount, int colCount) const;
+};
+
+class Workbook {
+public:
+    QVector<Sheet> sheets; // worksheets in workbook order
+    bool dates1904 = false;
+    int codePage = 1200;
+
+    QStringList sheetNames() const;
+    // Exact, case-sensitive name; nullptr when the workbook lacks it.
+    const Sheet *sheet(const QString &name) const;
+};
+
+// Files above this size are refused before they are read.
+constexpr qsizetype kMaxWorkbookFileSize = 256 * 1024 * 1024;
+
+bool readWorkbook(const QByteArray &file, Workbook &out, Error &error);
+bool readWorkbookFile(const QString &path, Workbook &out, Error &error);
+
+} // namespace pk::xls

@@ -1,0 +1,650 @@
+#include "xls/workbook_writer.h"
+
+#include "core/ascii.h"
+#include "xls/biff_records.h"
+#include "xls/byte_order.h"
+#include "xls/compound_file.h"
+
+#include <QHash>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+namespace pk::xls {
+
+namespace {
+
+constexpr int kStyleXfCount = 15; // XF 0-14 are style XFs; 15 is the default cell XF
+constexpr int kDefaultXf = 15;
+constexpr int kMaxTextLength = 32767;
+constexpr int kMaxMergesPerRecord = 1026;
+constexpr int kRowsPerBlock = 32;
+
+uint32_t key(int row, int col) { return uint32_t(row) * kMaxColumns + uint32_t(col); }
+
+bool fitsLatin1(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+// Count, option byte and characters, one byte each when they all fit.
+void putString(QByteArray &b, const QString &s, bool wideCount)
+{
+    wideCount ? put16(b, unsigned(s.size())) : put8(b, unsigned(s.size()));
+    const bool narrow = fitsLatin1(s);
+    put8(b, narrow ? 0 : 1);
+    for (QChar c : s)
+        narrow ? put8(b, c.unicode()) : put16(b, c.unicode());
+}
+
+class StreamBuilder {
+public:
+    qsizetype record(uint16_t id, const QByteArray &body)
+    {
+        const qsizetype at = m_s.size();
+        put16(m_s, id);
+        put16(m_s, unsigned(body.size()));
+        m_s.append(body);
+        return at;
+    }
+    qsizetype size() const { return m_s.size(); }
+    QByteArray &bytes() { return m_s; }
+
+private:
+    QByteArray m_s;
+};
+
+QByteArray bof(unsigned type)
+{
+    QByteArray b;
+    put16(b, rec::BiffVersion8);
+    put16(b, type);
+    put16(b, 0x0DBB); // build
+    put16(b, 0x07CC); // year
+    put32(b, 0);      // file history
+    put32(b, 0x06);   // lowest version that reads every record
+    return b;
+}
+
+QByteArray fontRecord(const Font &f)
+{
+    QByteArray b;
+    put16(b, unsigned(f.twips));
+    put16(b, f.italic ? 0x02 : 0);
+    put16(b, 0x7FFF); // automatic colour
+    put16(b, f.bold ? 700 : 400);
+    put16(b, 0); // no super/subscript
+    put8(b, 0);  // no underline
+    put8(b, 0);  // family
+    put8(b, 1);  // default character set
+    put8(b, 0);
+    putString(b, f.name, false);
+    return b;
+}
+
+QByteArray styleXf()
+{
+    QByteArray b;
+    put16(b, 0);      // font
+    put16(b, 0);      // number format: General
+    put16(b, 0xFFF5); // locked, style XF, no parent
+    put8(b, 0x20);    // bottom aligned
+    put8(b, 0);
+    put8(b, 0);
+    put8(b, 0);
+    put16(b, 0);
+    put16(b, 0);
+    put32(b, 0);
+    put16(b, 0x20C0); // automatic pattern colours
+    return b;
+}
+
+QByteArray cellXf(const CellFormat &f, int fontIndex)
+{
+    QByteArray b;
+    put16(b, unsigned(fontIndex));
+    put16(b, 0);      // General
+    put16(b, 0x0001); // locked, cell XF, parent style XF 0
+    put8(b, unsigned(f.hAlign) | (f.wrap ? 0x08 : 0) | (unsigned(f.vAlign) << 4));
+    put8(b, 0);    // rotation
+    put8(b, 0);    // indent, shrink, reading order
+    put8(b, 0xFC); // every attribute group is this XF's own
+    put16(b, unsigned(f.left) | (unsigned(f.right) << 4) | (unsigned(f.top) << 8) | (unsigned(f.bottom) << 12));
+    const auto colour = [](Border b) { return b == Border::None ? 0u : 0x40u; };
+    put16(b, colour(f.left) | (colour(f.right) << 7));
+    put32(b, colour(f.top) | (colour(f.bottom) << 7));
+    put16(b, 0x20C0);
+    return b;
+}
+
+// The table of fonts and cell XFs the workbook needs, built from every
+// distinct format of every sheet.
+class FormatTable {
+public:
+    explicit FormatTable(const CellFormat &defaults) { xfFor(defaults); }
+
+    int xfFor(const CellFormat &f)
+    {
+        for (int i = 0; i < int(m_formats.size()); ++i)
+            if (m_formats[size_t(i)] == f)
+                return kDefaultXf + i;
+        m_formats.push_back(f);
+        return kDefaultXf + int(m_formats.size()) - 1;
+    }
+
+    void write(StreamBuilder &s) const
+    {
+        std::vector<Font> fonts;
+        const auto fontIndex = [&fonts](const Font &f) {
+            const auto it = std::find(fonts.begin(), fonts.end(), f);
+            const int i = it != fonts.end() ? int(it - fonts.begin()) : (fonts.push_back(f), int(fonts.size()) - 1);
+            return i < 4 ? i : i + 1; // font index 4 is never used
+        };
+        for (int i = 0; i < 4; ++i)
+            fonts.push_back(m_formats.front().font);
+        std::vector<int> xfFonts;
+        for (const CellFormat &f : m_formats)
+            xfFonts.push_back(fontIndex(f.font));
+        for (const Font &f : fonts)
+            s.record(rec::Font, fontRecord(f));
+        for (int i = 0; i < kStyleXfCount; ++i)
+            s.record(rec::Xf, styleXf());
+        for (size_t i = 0; i < m_formats.size(); ++i)
+            s.record(rec::Xf, cellXf(m_formats[i], xfFonts[i]));
+    }
+
+private:
+    std::vector<CellFormat> m_formats;
+};
+
+// The shared string table, split into CONTINUE records; a string that is
+// cut repeats its option byte at the start of the next record. Every eighth
+// string (or more when there are many) is indexed in EXTSST.
+void writeSst(StreamBuilder &s, const QVector<QString> &strings, uint32_t total)
+{
+    const int bucket = std::max(8, int((strings.size() + 127) / 128));
+    struct Mark {
+        qsizetype recordStart;
+        qsizetype offset;
+    };
+    std::vector<Mark> marks;
+    QByteArray cur;
+    put32(cur, total);
+    put32(cur, uint32_t(strings.size()));
+    uint16_t id = rec::Sst;
+    std::vector<qsizetype> starts;
+    auto flush = [&]() {
+        starts.push_back(s.record(id, cur));
+        id = rec::Continue;
+        cur.clear();
+    };
+    for (qsizetype i = 0; i < strings.size(); ++i) {
+        const QString &str = strings[i];
+        const bool narrow = fitsLatin1(str);
+        const int width = narrow ? 1 : 2;
+        if (cur.size() + 3 + (str.isEmpty() ? 0 : width) > rec::MaxRecordData)
+            flush();
+        if (i % bucket == 0)
+            marks.push_back(Mark{qsizetype(starts.size()), cur.size()});
+        put16(cur, unsigned(str.size()));
+        put8(cur, narrow ? 0 : 1);
+        qsizetype done = 0;
+        while (done < str.size()) {
+            qsizetype room = (rec::MaxRecordData - cur.size()) / width;
+            if (room == 0) {
+                flush();
+                put8(cur, narrow ? 0 : 1);
+                room = (rec::MaxRecordData - cur.size()) / width;
+            }
+            const qsizetype n = std::min(room, str.size() - done);
+            for (qsizetype k = done; k < done + n; ++k)
+                narrow ? put8(cur, str[k].unicode()) : put16(cur, str[k].unicode());
+            done += n;
+        }
+    }
+    flush();
+
+    QByteArray ext;
+    put16(ext, unsigned(bucket));
+    for (const Mark &m : marks) {
+        put32(ext, uint32_t(starts[size_t(m.recordStart)] + 4 + m.offset));
+        put16(ext, unsigned(4 + m.offset));
+        put16(ext, 0);
+    }
+    s.record(rec::ExtSst, ext);
+}
+
+} // namespace
+
+SheetWriter::SheetWriter(const QString &name, std::shared_ptr<const CellFormat> defaults)
+    : m_name(name), m_defaults(std::move(defaults))
+{
+}
+
+bool SheetWriter::place(int row, int col)
+{
+    if (row >= 0 && row < kMaxRows && col >= 0 && col < kMaxColumns)
+        return true;
+    if (m_firstError.isEmpty())
+        m_firstError = QStringLiteral("工作表“%1”的第%2行第%3列超出Excel 97-2003的范围(最多%4行、%5列)")
+                           .arg(m_name)
+                           .arg(row + 1)
+                           .arg(col + 1)
+                           .arg(kMaxRows)
+                           .arg(kMaxColumns);
+    return false;
+}
+
+void SheetWriter::setText(int row, int col, const QString &text)
+{
+    if (!place(row, col))
+        return;
+    if (text.size() > kMaxTextLength && m_firstError.isEmpty())
+        m_firstError = QStringLiteral("工作表“%1”的第%2行第%3列文字过长(最多%4个字符)")
+                           .arg(m_name)
+                           .arg(row + 1)
+                           .arg(col + 1)
+                           .arg(kMaxTextLength);
+    CellData &c = m_cells[key(row, col)];
+    c.kind = CellData::Text;
+    c.text = text;
+}
+
+void SheetWriter::setNumber(int row, int col, double value)
+{
+    if (!place(row, col))
+        return;
+    CellData &c = m_cells[key(row, col)];
+    c.kind = CellData::Number;
+    c.number = value;
+    c.text.clear();
+}
+
+int SheetWriter::formatIndex(const CellFormat &format)
+{
+    for (qsizetype i = m_formats.size() - 1; i >= 0; --i)
+        if (m_formats[i] == format)
+            return int(i);
+    m_formats.append(format);
+    return int(m_formats.size() - 1);
+}
+
+int SheetWriter::effectiveFormat(int row, int col, const CellData *cell) const
+{
+    Q_UNUSED(row);
+    if (cell && cell->format >= 0)
+        return cell->format;
+    const auto it = m_columns.find(col);
+    return it != m_columns.end() ? it->second.format : -1;
+}
+
+CellFormat SheetWriter::format(int row, int col) const
+{
+    const auto it = m_cells.find(key(row, col));
+    const int f = effectiveFormat(row, col, it != m_cells.end() ? &it->second : nullptr);
+    return f >= 0 ? m_formats[f] : *m_defaults;
+}
+
+void SheetWriter::setFormat(int row, int col, const CellFormat &format)
+{
+    if (!place(row, col))
+        return;
+    m_cells[key(row, col)].format = formatIndex(format);
+}
+
+void SheetWriter::formatRange(const CellRange &range, const std::function<void(CellFormat &)> &change)
+{
+    for (int r = range.firstRow; r <= range.lastRow; ++r)
+        for (int c = range.firstCol; c <= range.lastCol; ++c) {
+            if (!place(r, c))
+                return;
+            CellFormat f = format(r, c);
+            change(f);
+            setFormat(r, c, f);
+        }
+}
+
+void SheetWriter::outline(const CellRange &range, Border border)
+{
+    formatRange(range, [&](CellFormat &) {});
+    for (int r = range.firstRow; r <= range.lastRow; ++r)
+        for (int c = range.firstCol; c <= range.lastCol; ++c) {
+            if (r != range.firstRow && r != range.lastRow && c != range.firstCol && c != range.lastCol)
+                continue;
+            CellFormat f = format(r, c);
+            if (r == range.firstRow)
+                f.top = border;
+            if (r == range.lastRow)
+                f.bottom = border;
+            if (c == range.firstCol)
+                f.left = border;
+            if (c == range.lastCol)
+                f.right = border;
+            setFormat(r, c, f);
+        }
+}
+
+void SheetWriter::merge(const CellRange &range)
+{
+    if (!place(range.firstRow, range.firstCol) || !place(range.lastRow, range.lastCol))
+        return;
+    if (range.isEmpty()) {
+        if (m_firstError.isEmpty())
+            m_firstError = QStringLiteral("工作表“%1”的合并区域无效").arg(m_name);
+        return;
+    }
+    m_merged.append(range);
+}
+
+void SheetWriter::setColumnWidth(int col, double characters)
+{
+    if (!place(0, col))
+        return;
+    m_columns[col].widthUnits = std::clamp(int(std::lround(characters * 256)), 0, 0xFFFF);
+}
+
+void SheetWriter::setColumnFormat(int col, const CellFormat &format)
+{
+    if (!place(0, col))
+        return;
+    m_columns[col].format = formatIndex(format);
+}
+
+CellFormat SheetWriter::columnFormat(int col) const
+{
+    const auto it = m_columns.find(col);
+    return it != m_columns.end() && it->second.format >= 0 ? m_formats[it->second.format] : *m_defaults;
+}
+
+void SheetWriter::setRowHeight(int row, double points)
+{
+    if (!place(row, 0))
+        return;
+    m_rowHeights[row] = std::clamp(int(std::lround(points * 20)), 0, 0x7FFF);
+}
+
+WorkbookWriter::WorkbookWriter() : m_default(std::make_shared<CellFormat>()) {}
+
+SheetWriter &WorkbookWriter::addSheet(const QString &name)
+{
+    m_sheets.push_back(std::make_unique<SheetWriter>(name, m_default));
+    return *m_sheets.back();
+}
+
+bool WorkbookWriter::check(Error &error) const
+{
+    if (m_sheets.empty()) {
+        error = Error::make(ErrorKind::Invalid, QStringLiteral("工作簿中没有工作表"));
+        return false;
+    }
+    for (size_t i = 0; i < m_sheets.size(); ++i) {
+        const SheetWriter &s = *m_sheets[i];
+        if (!s.m_firstError.isEmpty()) {
+            error = Error::make(ErrorKind::TooLarge, s.m_firstError);
+            return false;
+        }
+        const QString &n = s.name();
+        if (n.isEmpty() || n.size() > 31 || n.contains(QRegularExpression(QStringLiteral("[:\\\\/?*\\[\\]]")))) {
+            error = Error::make(ErrorKind::Invalid, QStringLiteral("工作表名称“%1”不合规(最多31个字符,不能含有 : \\ / ? * [ ])").arg(n));
+            return false;
+        }
+        for (size_t k = 0; k < i; ++k)
+            if (asciiEqualsIgnoreCase(m_sheets[k]->name(), n)) {
+                error = Error::make(ErrorKind::Invalid, QStringLiteral("工作表名称“%1”重复").arg(n));
+                return false;
+            }
+        for (qsizetype a = 0; a < s.m_merged.size(); ++a)
+            for (qsizetype b = 0; b < a; ++b)
+                if (s.m_merged[a].intersects(s.m_merged[b])) {
+                    error = Error::make(ErrorKind::Invalid, QStringLiteral("工作表“%1”的合并区域互相重叠").arg(n));
+                    return false;
+                }
+    }
+    return true;
+}
+
+QByteArray WorkbookWriter::workbookStream() const
+{
+    // Formats and shared strings of all sheets first: the globals list them.
+    FormatTable table(*m_default);
+    std::vector<std::vector<int>> xfOfFormat(m_sheets.size());
+    QVector<QString> strings;
+    QHash<QString, uint32_t> stringIndex;
+    uint32_t textCells = 0;
+    for (size_t i = 0; i < m_sheets.size(); ++i) {
+        const SheetWriter &s = *m_sheets[i];
+        for (const CellFormat &f : s.m_formats)
+            xfOfFormat[i].push_back(table.xfFor(f));
+        for (const auto &[k, c] : s.m_cells) {
+            if (c.kind != SheetWriter::CellData::Text)
+                continue;
+            ++textCells;
+            if (!stringIndex.contains(c.text)) {
+                stringIndex.insert(c.text, uint32_t(strings.size()));
+                strings.append(c.text);
+            }
+        }
+    }
+
+    StreamBuilder s;
+    s.record(rec::Bof, bof(rec::BofGlobals));
+    QByteArray b;
+    put16(b, 1200); // UTF-16
+    s.record(rec::CodePage, b);
+    b.clear();
+    put16(b, 0x0168);
+    put16(b, 0x001E);
+    put16(b, 0x3A5C);
+    put16(b, 0x23BE);
+    put16(b, 0x0038); // scroll bars and sheet tabs shown
+    put16(b, 0);      // active sheet
+    put16(b, 0);      // first visible tab
+    put16(b, 1);      // selected tabs
+    put16(b, 600);    // tab bar width ratio
+    s.record(rec::Window1, b);
+    b.clear();
+    put16(b, 0);
+    s.record(rec::DateMode, b);
+    table.write(s);
+    b.clear();
+    put16(b, 0x8000); // built-in style on XF 0
+    put8(b, 0);       // "Normal"
+    put8(b, 0xFF);
+    s.record(rec::Style, b);
+    std::vector<qsizetype> sheetPositions;
+    for (const auto &sheet : m_sheets) {
+        b.clear();
+        put32(b, 0); // patched once the sheet's offset is known
+        put8(b, 0);  // visible
+        put8(b, 0);  // worksheet
+        putString(b, sheet->name(), false);
+        sheetPositions.push_back(s.record(rec::BoundSheet, b) + 4);
+    }
+    writeSst(s, strings, textCells);
+    s.record(rec::Eof, QByteArray());
+
+    for (size_t i = 0; i < m_sheets.size(); ++i) {
+        const SheetWriter &sh = *m_sheets[i];
+        set32(s.bytes(), sheetPositions[i], uint32_t(s.size()));
+        const auto xf = [&](int format) { return format >= 0 ? xfOfFormat[i][size_t(format)] : kDefaultXf; };
+
+        s.record(rec::Bof, bof(rec::BofWorksheet));
+        for (const auto &[col, c] : sh.m_columns) {
+            b.clear();
+            put16(b, unsigned(col));
+            put16(b, unsigned(col));
+            put16(b, unsigned(c.widthUnits >= 0 ? c.widthUnits : 2340)); // 2340: the usual 8.43 characters
+            put16(b, unsigned(xf(c.format)));
+            put16(b, c.widthUnits >= 0 ? 0x0002 : 0);
+            put16(b, 0);
+            s.record(rec::ColInfo, b);
+        }
+
+        // Rows that carry cells or a height, with the used range.
+        std::map<int, std::pair<int, int>> rows; // row -> first, last column
+        for (const auto &[k, c] : sh.m_cells) {
+            const int r = int(k / kMaxColumns), col = int(k % kMaxColumns);
+            auto it = rows.try_emplace(r, col, col).first;
+            it->second.first = std::min(it->second.first, col);
+            it->second.second = std::max(it->second.second, col);
+        }
+        for (const auto &[r, h] : sh.m_rowHeights)
+            rows.try_emplace(r, -1, -1);
+        int firstRow = 0, lastRow = -1, firstCol = 0, lastCol = -1;
+        bool any = false;
+        for (const auto &[r, span] : rows) {
+            if (span.first < 0)
+                continue;
+            if (!any) {
+                firstRow = r;
+                firstCol = span.first;
+                lastCol = span.second;
+                any = true;
+            }
+            lastRow = r;
+            firstCol = std::min(firstCol, span.first);
+            lastCol = std::max(lastCol, span.second);
+        }
+        b.clear();
+        put32(b, uint32_t(firstRow));
+        put32(b, uint32_t(lastRow + 1));
+        put16(b, unsigned(firstCol));
+        put16(b, unsigned(lastCol + 1));
+        put16(b, 0);
+        s.record(rec::Dimensions, b);
+
+        // Rows in blocks of 32: the block's ROW records, then its cells.
+        auto rowIt = rows.begin();
+        auto cellIt = sh.m_cells.begin();
+        while (rowIt != rows.end()) {
+            const int blockEnd = (rowIt->first / kRowsPerBlock + 1) * kRowsPerBlock;
+            for (auto it = rowIt; it != rows.end() && it->first < blockEnd; ++it) {
+                const auto h = sh.m_rowHeights.find(it->first);
+                const bool custom = h != sh.m_rowHeights.end();
+                b.clear();
+                put16(b, unsigned(it->first));
+                put16(b, unsigned(std::max(it->second.first, 0)));
+                put16(b, unsigned(it->second.second + 1));
+                put16(b, unsigned(custom ? h->second : 0xFF));
+                put16(b, 0);
+                put16(b, 0);
+                put32(b, 0x000F0100u | (custom ? 0x40u : 0u));
+                s.record(rec::Row, b);
+            }
+            while (cellIt != sh.m_cells.end() && int(cellIt->first / kMaxColumns) < blockEnd) {
+                const int r = int(cellIt->first / kMaxColumns), col = int(cellIt->first % kMaxColumns);
+                const SheetWriter::CellData &c = cellIt->second;
+                const int x = xf(sh.effectiveFormat(r, col, &c));
+                b.clear();
+                put16(b, unsigned(r));
+                put16(b, unsigned(col));
+                if (c.kind == SheetWriter::CellData::Text) {
+                    put16(b, unsigned(x));
+                    put32(b, stringIndex.value(c.text));
+                    s.record(rec::LabelSst, b);
+                    ++cellIt;
+                } else if (c.kind == SheetWriter::CellData::Number) {
+                    put16(b, unsigned(x));
+                    putDouble(b, c.number);
+                    s.record(rec::Number, b);
+                    ++cellIt;
+                } else {
+                    // A run of formatted empty cells in one row: one MULBLANK.
+                    auto end = std::next(cellIt);
+                    int lastBlank = col;
+                    while (end != sh.m_cells.end() && lastBlank + 1 < kMaxColumns && end->second.kind == SheetWriter::CellData::Blank
+                           && end->first == key(r, lastBlank + 1)) {
+                        ++lastBlank;
+                        ++end;
+                    }
+                    for (auto it = cellIt; it != end; ++it) {
+                        const int ic = int(it->first % kMaxColumns);
+                        put16(b, unsigned(xf(sh.effectiveFormat(r, ic, &it->second))));
+                    }
+                    if (lastBlank == col) {
+                        s.record(rec::Blank, b);
+                    } else {
+                        put16(b, unsigned(lastBlank));
+                        s.record(rec::MulBlank, b);
+                    }
+                    cellIt = end;
+                }
+            }
+            while (rowIt != rows.end() && rowIt->first < blockEnd)
+                ++rowIt;
+        }
+
+        b.clear();
+        put16(b, i == 0 ? 0x06B6 : 0x00B6); // grid, headers, zeros; the first sheet selected
+        put16(b, 0);
+        put16(b, 0);
+        put16(b, 0x40);
+        put16(b, 0);
+        put16(b, 0);
+        put16(b, 0);
+        put32(b, 0);
+        s.record(rec::Window2, b);
+
+        for (qsizetype first = 0; first < sh.m_merged.size(); first += kMaxMergesPerRecord) {
+            const qsizetype n = std::min<qsizetype>(kMaxMergesPerRecord, sh.m_merged.size() - first);
+            b.clear();
+            put16(b, unsigned(n));
+            for (qsizetype k = first; k < first + n; ++k) {
+                const CellRange &m = sh.m_merged[k];
+                put16(b, unsigned(m.firstRow));
+                put16(b, unsigned(m.lastRow));
+                put16(b, unsigned(m.firstCol));
+                put16(b, unsigned(m.lastCol));
+            }
+            s.record(rec::MergedCells, b);
+        }
+        s.record(rec::Eof, QByteArray());
+    }
+    return s.bytes();
+}
+
+bool WorkbookWriter::toBytes(QByteArray &out, Error &error) const
+{
+    if (!check(error))
+        return false;
+    const QByteArray stream = workbookStream();
+    // A version 3 compound file addresses at most 2^32 bytes; stay well clear.
+    if (stream.size() > qsizetype(1) << 31) {
+        error = Error::make(ErrorKind::TooLarge);
+        return false;
+    }
+    out = buildCompoundFile(QStringLiteral("Workbook"), stream);
+    return true;
+}
+
+bool WorkbookWriter::write(QIODevice &device, Error &error) const
+{
+    QByteArray bytes;
+    if (!toBytes(bytes, error))
+        return false;
+    if (device.write(bytes) != bytes.size()) {
+        error = Error::make(ErrorKind::Io, device.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool WorkbookWriter::save(const QString &path, Error &error) const
+{
+    QByteArray bytes;
+    if (!toBytes(bytes, error))
+        return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        error = Error::make(ErrorKind::Io, path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace pk::xls
