@@ -74,12 +74,17 @@ bool CompoundFileReader::open(const QByteArray &file, Error &error)
         fatSectors.push_back(le32(h + 0x4C + 4 * i));
     uint32_t difat = le32(h + 0x44);
     const int perDifat = m_sectorSize / 4 - 1;
-    uint32_t difatSteps = 0;
+    std::vector<bool> seenDifat(m_sectorCount, false);
     while (fatSectors.size() < fatCount) {
-        if (difat >= m_sectorCount || ++difatSteps > m_sectorCount) {
+        if (difat >= m_sectorCount) {
             error = corrupt("DIFAT链断裂");
             return false;
         }
+        if (seenDifat[difat]) {
+            error = corrupt("DIFAT链循环");
+            return false;
+        }
+        seenDifat[difat] = true;
         const char *s = sector(difat);
         for (int i = 0; i < perDifat && fatSectors.size() < fatCount; ++i)
             fatSectors.push_back(le32(s + 4 * i));
@@ -209,6 +214,7 @@ bool CompoundFileReader::readChain(uint32_t start, uint64_t size, QByteArray &ou
     }
     if (!whole)
         out.reserve(qsizetype(needed) * m_sectorSize);
+    std::vector<bool> seen(m_sectorCount, false);
     uint32_t id = start;
     uint64_t steps = 0;
     while (whole ? id != kEndOfChain : steps < needed) {
@@ -216,10 +222,12 @@ bool CompoundFileReader::readChain(uint32_t start, uint64_t size, QByteArray &ou
             error = corrupt("扇区链越界");
             return false;
         }
-        if (++steps > m_sectorCount) {
+        if (seen[id]) {
             error = corrupt("扇区链循环");
             return false;
         }
+        seen[id] = true;
+        ++steps;
         out.append(sector(id), m_sectorSize);
         id = m_fat[id];
     }
@@ -240,12 +248,18 @@ bool CompoundFileReader::readMiniChain(uint32_t start, uint64_t size, QByteArray
         return false;
     }
     out.reserve(qsizetype(size));
+    std::vector<bool> seen(size_t(available), false);
     uint32_t id = start;
     for (uint64_t i = 0; i < needed; ++i) {
         if (id >= available || id >= m_miniFat.size()) {
             error = corrupt("迷你扇区链越界");
             return false;
         }
+        if (seen[id]) {
+            error = corrupt("迷你扇区链循环");
+            return false;
+        }
+        seen[id] = true;
         out.append(m_miniStream.constData() + qsizetype(id) * kMiniSectorSize, kMiniSectorSize);
         id = m_miniFat[id];
     }

@@ -75,7 +75,7 @@ QByteArray fontRecord(const Font &f)
 {
     QByteArray b;
     put16(b, unsigned(f.twips));
-    put16(b, f.italic ? 0x02 : 0);
+    put16(b, (f.bold ? 0x01 : 0) | (f.italic ? 0x02 : 0)); // older readers look at the bold bit
     put16(b, 0x7FFF); // automatic colour
     put16(b, f.bold ? 700 : 400);
     put16(b, 0); // no super/subscript
@@ -250,6 +250,17 @@ void SheetWriter::setText(int row, int col, const QString &text)
                            .arg(row + 1)
                            .arg(col + 1)
                            .arg(kMaxTextLength);
+    // An empty text is no value: the cell stays only when it carries a format.
+    if (text.isEmpty()) {
+        const auto it = m_cells.find(key(row, col));
+        if (it != m_cells.end() && it->second.format >= 0) {
+            it->second.kind = CellData::Blank;
+            it->second.text.clear();
+        } else if (it != m_cells.end()) {
+            m_cells.erase(it);
+        }
+        return;
+    }
     CellData &c = m_cells[key(row, col)];
     c.kind = CellData::Text;
     c.text = text;

@@ -3,7 +3,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 namespace pkcli {
 
@@ -20,19 +19,23 @@ int runXlsDump(const QStringList &args, Io &io)
         io.err << error.message << "\n";
         return 1;
     }
-    QJsonArray sheets;
-    for (const pk::xls::Sheet &s : book.sheets) {
+    // Written by hand to keep the keys in the order readers of the dump expect.
+    QString json = QStringLiteral("{\"sheets\":[");
+    for (qsizetype i = 0; i < book.sheets.size(); ++i) {
+        const pk::xls::Sheet &s = book.sheets[i];
         QJsonArray cells;
         for (const pk::xls::Cell &c : s.cells)
             cells.append(QJsonArray{c.row, c.col, c.text});
         QJsonArray merged;
         for (const pk::xls::CellRange &m : s.merged)
             merged.append(QJsonArray{m.firstRow, m.firstCol, m.lastRow, m.lastCol});
-        sheets.append(QJsonObject{{QStringLiteral("name"), s.name},
-                                  {QStringLiteral("cells"), cells},
-                                  {QStringLiteral("merged"), merged}});
+        const QString name = QString::fromUtf8(QJsonDocument(QJsonArray{s.name}).toJson(QJsonDocument::Compact));
+        json += (i ? QStringLiteral(",") : QString()) + QStringLiteral("{\"name\":") + name.mid(1, name.size() - 2)
+            + QStringLiteral(",\"cells\":") + QString::fromUtf8(QJsonDocument(cells).toJson(QJsonDocument::Compact))
+            + QStringLiteral(",\"merged\":") + QString::fromUtf8(QJsonDocument(merged).toJson(QJsonDocument::Compact))
+            + QStringLiteral("}");
     }
-    io.out << QJsonDocument(QJsonObject{{QStringLiteral("sheets"), sheets}}).toJson(QJsonDocument::Compact) << "\n";
+    io.out << json << "]}\n";
     return 0;
 }
 
