@@ -1,0 +1,164 @@
+// paike-account-service: the account service the program signs in to, on
+// this machine.
+//
+//   paike-account-service [--listen 127.0.0.1:PORT] --db FILE [--city TEXT]
+//                         [--latest-version V --download-url URL]
+//   paike-account-service --db FILE --add-user CODE PASSWORD [--payload FILE]
+#include "account_service.h"
+#include "account_store.h"
+#include "http_server.h"
+
+#include "core/numeric.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 kMaxPayloadBytes = 16LL << 20;
+constexpr quint16 kDefaultPort = 18731;
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int usage()
+{
+    err() << "usage: paike-account-service [--listen 127.0.0.1:PORT] --db FILE [--city TEXT]\n"
+             "                             [--latest-version V --download-url URL]\n"
+             "       paike-account-service --db FILE --add-user CODE PASSWORD [--payload FILE]\n";
+    err().flush();
+    return 2;
+}
+
+// "HOST:PORT" or "[V6]:PORT"; loopback only, as the service speaks plain HTTP.
+bool parseListen(const QString &text, QHostAddress &address, quint16 &port)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon <= 0)
+        return false;
+    QString host = text.left(colon);
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    if (host == QLatin1String("localhost"))
+        host = QStringLiteral("127.0.0.1");
+    long long p = 0;
+    if (!pk::parseDecimal(text.mid(colon + 1), 0, 65535, p))
+        return false;
+    address = QHostAddress(host);
+    port = quint16(p);
+    return !address.isNull() && address.isLoopback();
+}
+
+// The payload an account signs in with: a UTF-8 JSON object with
+// "ClientUser" and "UcBooks".
+bool readPayload(const QString &file, QByteArray &json)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPayloadBytes) {
+        err() << "paike-account-service: cannot read payload " << file << "\n";
+        return false;
+    }
+    const QByteArray bytes = f.read(kMaxPayloadBytes);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()
+        || !doc.object().value(QStringLiteral("ClientUser")).isObject()
+        || !doc.object().value(QStringLiteral("UcBooks")).isArray()) {
+        err() << "paike-account-service: payload " << file
+              << " is not a JSON object with \"ClientUser\" and \"UcBooks\"\n";
+        return false;
+    }
+    json = doc.toJson(QJsonDocument::Compact);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+
+    QString db, listen, city, latest, download, payloadFile = QStringLiteral(PAIKE_DEFAULT_PAYLOAD);
+    QString addCode, addPassword;
+    bool adding = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const auto value = [&](QString &out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == QLatin1String("--db"))
+            ok = value(db);
+        else if (a == QLatin1String("--listen"))
+            ok = value(listen);
+        else if (a == QLatin1String("--city"))
+            ok = value(city);
+        else if (a == QLatin1String("--latest-version"))
+            ok = value(latest);
+        else if (a == QLatin1String("--download-url"))
+            ok = value(download);
+        else if (a == QLatin1String("--payload"))
+            ok = value(payloadFile);
+        else if (a == QLatin1String("--add-user")) {
+            adding = true;
+            ok = value(addCode) && value(addPassword);
+        } else
+            ok = false;
+        if (!ok)
+            return usage();
+    }
+    if (db.isEmpty())
+        return usage();
+
+    try {
+        pk::account::AccountStore store(db);
+        if (adding) {
+            if (addCode.isEmpty() || addPassword.isEmpty())
+                return usage();
+            QByteArray json;
+            if (!readPayload(payloadFile, json))
+                return 1;
+            store.setUser(addCode, addPassword, json);
+            return 0;
+        }
+
+        QHostAddress address(QHostAddress::LocalHost);
+        quint16 port = kDefaultPort;
+        if (!listen.isEmpty() && !parseListen(listen, address, port)) {
+            err() << "paike-account-service: --listen takes a loopback address and a port\n";
+            return 2;
+        }
+        pk::account::AccountService::Options options;
+        if (!city.isEmpty())
+            options.city = city;
+        options.latestVersion = latest;
+        options.downloadUrl = download;
+        pk::account::AccountService service(store, options);
+        pk::account::HttpServer server([&service](const pk::account::HttpRequest &r) { return service.handle(r); },
+                                       pk::account::HttpServer::Limits{});
+        if (!server.listen(address, port)) {
+            err() << "paike-account-service: cannot listen: " << server.errorString() << "\n";
+            return 1;
+        }
+        const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+            ? u'[' + address.toString() + u']'
+            : address.toString();
+        std::printf("listening on %s:%u\n", qPrintable(host), unsigned(server.port()));
+        std::fflush(stdout);
+        return app.exec();
+    } catch (const pk::account::StoreError &e) {
+        err() << "paike-account-service: " << e.text() << "\n";
+        return 1;
+    }
+}
