@@ -1,6 +1,7 @@
 // The service client against the local account service over loopback.
 #include "app/archive_bytes.h"
 #include "app/soap_client.h"
+#include "core/signin.h"
 #include "local_service.h"
 
 #include <QElapsedTimer>
@@ -20,10 +21,11 @@ const QString kOther = QStringLiteral("teacher02");
 const QString kOtherPassword = QStringLiteral("pw2");
 const QString kClient = QStringLiteral("127.0.0.1 本机");
 
+// The shipped sample payload, which --add-user gives an account by default.
 QByteArray payloadJson()
 {
-    return QByteArrayLiteral(R"({"ClientUser":{"UserKind":"普通","Region":"华东","School":"实验中学",
-        "BrandInfo":{"NameCH":"排课"}},"UcBooks":[]})");
+    QFile f(pk::defaultSignInPayloadPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QJsonObject task(const QString &name)
@@ -54,8 +56,8 @@ protected:
     {
         service = new LocalService();
         ASSERT_NE(service->port(), 0) << "service did not start";
-        ASSERT_TRUE(service->addUser(kUser, kPassword, payloadJson()));
-        ASSERT_TRUE(service->addUser(kOther, kOtherPassword, payloadJson()));
+        ASSERT_TRUE(service->addUser(kUser, kPassword));
+        ASSERT_TRUE(service->addUser(kOther, kOtherPassword));
     }
     static void TearDownTestSuite()
     {
@@ -121,6 +123,7 @@ TEST_F(ServiceTest, EveryOperationAnswersAsTheCallersRelyOn)
              EXPECT_TRUE(notice.isEmpty());
              const auto object = pk::JsonFromAttachment(*payload);
              ASSERT_TRUE(object.has_value());
+             ASSERT_FALSE(payloadJson().isEmpty());
              EXPECT_EQ(*object, QJsonDocument::fromJson(payloadJson()).object());
              EXPECT_FALSE(sr->Login(QString(), kUser, QStringLiteral("wrong"), kClient, notice).has_value());
              EXPECT_EQ(notice, QStringLiteral("帐号或密码错误！"));

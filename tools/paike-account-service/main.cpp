@@ -9,6 +9,8 @@
 #include "http_server.h"
 
 #include "core/numeric.h"
+#include "core/payload_json.h"
+#include "core/signin.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -57,25 +59,31 @@ bool parseListen(const QString &text, QHostAddress &address, quint16 &port)
 }
 
 // The payload an account signs in with: a UTF-8 JSON object with
-// "ClientUser" and "UcBooks".
+// "ClientUser" and "UcBooks"; the shipped sample by default.
 bool readPayload(const QString &file, QByteArray &json)
 {
+    if (file.isEmpty()) {
+        err() << "paike-account-service: no sample payload found; name one with --payload FILE\n";
+        return false;
+    }
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPayloadBytes) {
         err() << "paike-account-service: cannot read payload " << file << "\n";
         return false;
     }
     const QByteArray bytes = f.read(kMaxPayloadBytes);
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()
-        || !doc.object().value(QStringLiteral("ClientUser")).isObject()
-        || !doc.object().value(QStringLiteral("UcBooks")).isArray()) {
-        err() << "paike-account-service: payload " << file
-              << " is not a JSON object with \"ClientUser\" and \"UcBooks\"\n";
+    // Checked as the program will read it, so that a bad payload is found
+    // here rather than at every sign-in.
+    try {
+        pk::readSignInPayloadJson(bytes);
+    } catch (const pk::PayloadError &e) {
+        err() << "paike-account-service: payload " << file << ": " << e.message() << "\n";
+        return false;
+    } catch (const std::exception &e) {
+        err() << "paike-account-service: payload " << file << ": " << e.what() << "\n";
         return false;
     }
-    json = doc.toJson(QJsonDocument::Compact);
+    json = QJsonDocument::fromJson(bytes).toJson(QJsonDocument::Compact);
     return true;
 }
 
@@ -86,7 +94,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
 
-    QString db, listen, city, latest, download, payloadFile = QStringLiteral(PAIKE_DEFAULT_PAYLOAD);
+    QString db, listen, city, latest, download, payloadFile = pk::defaultSignInPayloadPath();
     QString addCode, addPassword;
     bool adding = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
