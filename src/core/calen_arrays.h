@@ -18,6 +18,10 @@
 
 namespace pk {
 
+// Kind of the gap between two consecutive periods: noon break, evening
+// break, big break, no break.
+enum class TJianKind : std::uint8_t { jk午间, jk晚间, jk大间, jk无间 };
+
 // ---- Fixed axes --------------------------------------------------------------
 
 // N slots indexed by an enumeration (or a subrange of integers) whose first

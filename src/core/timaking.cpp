@@ -15,38 +15,9 @@ TShortSection section(int start, int stop) { return TShortSection{std::int8_t(st
 
 // The periods of lesson kind q on a day of the given regular/make-up mix,
 // cut from the whole day.
-bool cutDayByKind(const TSArray<TShortSection> &st, TAPX正补 mix, QType q, TShortSection &out)
+bool cutDayByKind(const TSArray<TShortSection> &st, TAPX正补 mix, QType q, int total, TShortSection &out)
 {
-    const TShortSection A = st[SType::A], P = st[SType::P];
-    switch (q) {
-    case QType::早:
-        if (st[SType::M].CalcLength() <= 0)
-            return false;
-        out = st[SType::M];
-        return true;
-    case QType::晚:
-        if (st[SType::N].CalcLength() <= 0)
-            return false;
-        out = st[SType::N];
-        return true;
-    case QType::正:
-        switch (mix) {
-        case TAPX正补::A正P正: out = section(A.Start, P.Stop); return true;
-        case TAPX正补::A正P补: out = A; return true;
-        case TAPX正补::A补P正: out = P; return true;
-        case TAPX正补::A补P补: return false;
-        }
-        return false;
-    case QType::补:
-        switch (mix) {
-        case TAPX正补::A正P正: return false;
-        case TAPX正补::A正P补: out = P; return true;
-        case TAPX正补::A补P正: out = A; return true;
-        case TAPX正补::A补P补: out = section(A.Start, P.Stop); return true;
-        }
-        return false;
-    }
-    return false;
+    return QTypeHelper::TryCutHSection(q, st.v, mix, 0, total - 1, out);
 }
 
 bool hasComma(const QString &s) { return s.contains(u',') || s.contains(u'，'); }
@@ -459,7 +430,7 @@ void TTimaking::recomputeKinds()
     for (int d = 0; d < Fddnum; ++d)
         for (QType q : kKinds) {
             TShortSection s;
-            const bool has = cutDayByKind(FSArray_HSection, FDAP正补表.DArray_APX[d], q, s);
+            const bool has = cutDayByKind(FSArray_HSection, FDAP正补表.DArray_APX[d], q, total, s);
             FDAQArray_Checked[d][q] = has;
             if (has)
                 FDAQArray_HSection[d][q] = s;
@@ -541,10 +512,9 @@ void TTimaking::Decide大间(const TArrayEx<std::int8_t> &indexes)
     QList<Sega> segas;
     for (int i = 0; i < segs.size(); ++i)
         for (SType s : kStages) {
-            const TShortSection st = FSArray_HSection[s];
-            const int lo = std::max<int>(segs[i].Start, st.Start), hi = std::min<int>(segs[i].Stop, st.Stop);
-            if (st.CalcLength() > 0 && lo <= hi)
-                segas.append({segK[i], i, s, section(lo, hi)});
+            TShortSection common;
+            if (STypeHelper::TryCutHSection(s, FSArray_HSection.v, segs[i].Start, segs[i].Stop, common))
+                segas.append({segK[i], i, s, common});
         }
     const int n = int(segas.size());
     FNUM_SEGA = std::uint8_t(n);
