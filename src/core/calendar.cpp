@@ -1,6 +1,7 @@
 #include "core/calendar.h"
 
 #include "core/fault.h"
+#include "core/numeric.h"
 #include "core/text_utils.h"
 
 #include <QJsonValue>
@@ -875,6 +876,13 @@ int readInt(const QJsonObject &o, const QString &key, int absent, int lo, int hi
     if (!o.contains(key))
         return absent;
     const QJsonValue v = o.value(key);
+    if (v.isString()) {
+        // A count kept as decimal text reads the same.
+        long long x = 0;
+        if (!parseDecimal(v.toString(), lo, hi, x))
+            refuseKey(key);
+        return int(x);
+    }
     if (!v.isDouble())
         refuseKey(key);
     const double x = v.toDouble();

@@ -42,7 +42,7 @@ TEST_F(CalendarJson, WrittenBackEqualsWhatWasRead)
 
 TEST_F(CalendarJson, OlderKeysAndDefaults)
 {
-    calen = TCalen::CreateFromJosn(parse(R"({"周数":2,"NXH":1,"上午节数":4,"下午节数":4,
+    calen = TCalen::CreateFromJosn(parse(R"({"周数":"2","NXH":1,"上午节数":4,"下午节数":4,
         "上午补课日次":"0000000","下午补课日次":"0000000","作息时间":"11111111,11111111,11111111,11111111,11111111,11111111,11111111"})"));
     EXPECT_EQ(calen->NUM_W(), 2);
     EXPECT_EQ(calen->NUM_D(), 7);
@@ -81,7 +81,9 @@ TEST_P(MalformedCalendar, IsRefusedAndNothingIsLeft)
 
 const Bad kBad[] = {
     {"NxhOutOfRange", u"NXH", "3", "TCalen.CreateFromJosn.NXH"},
-    {"OldWeeksAsText", u"周数", "\"2\"", "TCalen.CreateFromJosn.周数"},
+    {"OldWeeksNotANumber", u"周数", "\"two\"", "TCalen.CreateFromJosn.周数"},
+    {"DaysAsBadText", u"天数", "\"7 \"", "TCalen.CreateFromJosn.天数"},
+    {"MorningAsBoolean", u"上午节数", "true", "TCalen.CreateFromJosn.上午节数"},
     {"NoDays", u"天数", "0", "TCalen.CreateFromJosn.天数"},
     {"TooManyDays", u"天数", "21", "TCalen.CreateFromJosn.天数"},
     {"DaysWrapAt256", u"天数", "263", "TCalen.CreateFromJosn.天数"},
