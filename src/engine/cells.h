@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,7 @@ public:
     int H;
     // Per week of the cycle the class's week-period cell of this period.
     QList<TBanWHour *> WArray_Bean;
+    void linkWeek(TBanWHour *c) { WArray_Bean.append(c); }
 };
 
 class TBanWHour {
@@ -31,6 +33,7 @@ public:
     int W;
     int H;
     TBanHour *Bell = nullptr;
+    void linkHour(TBanHour *c) { Bell = c; }
 };
 
 class TTeacherWHour;
@@ -40,6 +43,7 @@ public:
     TTeacher *Teacher; // nullptr: the cell of lessons without a teacher
     int H;
     QList<TTeacherWHour *> WArray_Tean;
+    void linkWeek(TTeacherWHour *c) { WArray_Tean.append(c); }
 };
 
 class TTeacherWHour {
@@ -49,6 +53,7 @@ public:
     int W;
     int H;
     TTeacherHour *Tell = nullptr;
+    void linkHour(TTeacherHour *c) { Tell = c; }
 };
 
 class TResWHour;
@@ -58,6 +63,7 @@ public:
     TRes *Res; // nullptr: the cell of lessons without a room
     int H;
     QList<TResWHour *> WArray_Rean;
+    void linkWeek(TResWHour *c) { WArray_Rean.append(c); }
 };
 
 class TResWHour {
@@ -67,7 +73,19 @@ public:
     int W;
     int H;
     TResHour *Rell = nullptr;
+    void linkHour(TResHour *c) { Rell = c; }
 };
+
+// Builds one owner's per-period and per-week per-period cells, linked both
+// ways, into the task's two dictionaries under the owner (nullptr: lessons
+// without a teacher or room); the destroy step frees them and removes the
+// entries.
+template <typename Owner, typename Hour, typename WHour>
+void constructCells(QHash<Owner *, QList<Hour *>> &hours, QHash<Owner *, QList<QList<WHour *>>> &wHours,
+                    Owner *owner, int weeks, int periods);
+template <typename Owner, typename Hour, typename WHour>
+void destructCells(QHash<Owner *, QList<Hour *>> &hours, QHash<Owner *, QList<QList<WHour *>>> &wHours,
+                   Owner *owner);
 
 // What changed at one day-period between a temporary-adjustment copy and its
 // permanent task: per week of the cycle the texts of the lessons taken away
@@ -93,5 +111,36 @@ struct TLSTZReport {
 };
 struct TLSTZReportBan : TLSTZReport<TLSTZReportBanDH> {};
 struct TLSTZReportTeacher : TLSTZReport<TLSTZReportTeacherDH> {};
+
+template <typename Owner, typename Hour, typename WHour>
+void constructCells(QHash<Owner *, QList<Hour *>> &hours, QHash<Owner *, QList<QList<WHour *>>> &wHours,
+                    Owner *owner, int weeks, int periods)
+{
+    destructCells(hours, wHours, owner);
+    QList<Hour *> &hs = hours[owner];
+    QList<QList<WHour *>> &whs = wHours[owner];
+    for (int h = 0; h < periods; ++h)
+        hs.append(new Hour(owner, h));
+    for (int w = 0; w < weeks; ++w) {
+        QList<WHour *> row;
+        for (int h = 0; h < periods; ++h)
+            row.append(new WHour(owner, w, h));
+        whs.append(row);
+    }
+    for (int h = 0; h < periods; ++h)
+        for (int w = 0; w < weeks; ++w) {
+            hs[h]->linkWeek(whs[w][h]);
+            whs[w][h]->linkHour(hs[h]);
+        }
+}
+
+template <typename Owner, typename Hour, typename WHour>
+void destructCells(QHash<Owner *, QList<Hour *>> &hours, QHash<Owner *, QList<QList<WHour *>>> &wHours,
+                   Owner *owner)
+{
+    for (const QList<WHour *> &row : wHours.take(owner))
+        qDeleteAll(row);
+    qDeleteAll(hours.take(owner));
+}
 
 } // namespace pk

@@ -8,8 +8,9 @@
 #include "model/course.h"
 #include "model/grade.h"
 #include "model/registry.h"
+#include "model/res.h"
+#include "core/calendar.h"
 #include "model/teacher.h"
-#include "core/course_books.h"
 #include "core/signin.h"
 
 #include <QJsonArray>
@@ -36,8 +37,13 @@ TInst::TInst()
 
 TInst::~TInst()
 {
-    // Whoever frees a task makes it current first; do it here as well, since
-    // every entity destructor below unregisters from the current task.
+    // Every entity destructor below unregisters from the current task, so
+    // this task is made current for the teardown. Freeing the current task
+    // leaves none current; freeing another one leaves the current one as it
+    // was.
+    TInstBase *previous = currentTask();
+    if (previous == this || previous == FInstPERM)
+        previous = nullptr;
     setCurrentTask(this);
 
     // Run-time state: lessons, then patterns, then figures.
@@ -51,13 +57,23 @@ TInst::~TInst()
     FWaitingPatts.clear();
     FPigures.clear();
 
-    // Rooms, groups, elements, requirements and exclusions are freed here,
-    // before the classes and teachers they refer to, once they exist.
+    // Groups, elements, requirements and exclusions are freed here, before
+    // the rooms, classes and teachers they refer to, once they exist.
+    freeEach(FReses);
+    FNames_Res.clear();
+    TRes::DestructRellEleans(nullptr);
+    FReses_WAHArray_Rean.clear();
+    FReses_HArray_Rell.clear();
     freeEach(FBans);
     FNames_Ban.clear();
+    FBans_WAHArray_Bean.clear();
+    FBans_HArray_Bell.clear();
+    FZhurens.clear();
     freeEach(FTeachers);
     FNames_Teacher.clear();
-    FZhurens.clear();
+    TTeacher::DestructTellEleans(nullptr);
+    FTeachers_WAHArray_Tean.clear();
+    FTeachers_HArray_Tell.clear();
     freeEach(FGrades);
     FNames_Grade.clear();
     freeEach(FXiaos);
@@ -66,6 +82,8 @@ TInst::~TInst()
     FNames_Course.clear();
 
     // The calendar goes after everything that is sized from it.
+    delete FCalen;
+    FCalen = nullptr;
     FRU手动灵活s.clear();
     FRU自动灵活s.clear();
     FRUScalings.clear();
@@ -77,7 +95,7 @@ TInst::~TInst()
         setCurrentTask(perm);
         delete perm;
     }
-    setCurrentTask(nullptr);
+    setCurrentTask(previous);
 }
 
 QString TInst::XName() const
@@ -93,9 +111,7 @@ QString TInst::XName() const
 
 const TUcBook &TInst::UcBook() const
 {
-    const TSignInState &state = signInState();
-    const QString name = state.ClientUser.SchoolKindAbout(FSchoolKind).UcBook;
-    const TUcBook *book = state.UcBooks ? state.UcBooks->Find(name) : nullptr;
+    const TUcBook *book = UcBookOfSchoolKind(FSchoolKind);
     if (!book)
         raise("TInst.UcBook");
     return *book;

@@ -49,6 +49,7 @@ class TResWHour;
 
 class TRule;
 class TUcBook;
+struct TNTKO;
 
 enum class TInstSegment : quint8 { isNone, is自动进行中, is手动进行中, isUndoing, isReDoing };
 
@@ -160,6 +161,8 @@ public:
     // A temporary-adjustment copy of the permanent task just read from the
     // same object; the copy owns the permanent task from here on.
     static std::unique_ptr<TInst> CreateFromJosn调整(const QJsonObject &jo, std::unique_ptr<TInst> _InstPERM);
+    // A new task from the wizard's model, stored at place _存储位置.
+    static std::unique_ptr<TInst> CreateNTK(QChar _存储位置, const TNTKO &ntko);
     // The task object with every top-level key; the task must be current.
     QJsonObject SaveToJosn() const;
 
@@ -206,6 +209,10 @@ public:
     QString GetSSOf节次起止时间标签Array() const;
     void Set节次起止时间标签ArrayBySS(const QString &ss);
     QList<TParket *> GetWaitingParkets() const;
+    QList<TTeacherHour *> TeacherNo_HArray_Tell() const { return FTeachers_HArray_Tell.value(nullptr); }
+    QList<QList<TTeacherWHour *>> TeacherNo_WAHArray_Tean() const { return FTeachers_WAHArray_Tean.value(nullptr); }
+    QList<TResHour *> ResNo_HArray_Rell() const { return FReses_HArray_Rell.value(nullptr); }
+    QList<QList<TResWHour *>> ResNo_WAHArray_Rean() const { return FReses_WAHArray_Rean.value(nullptr); }
 
     // --- temporary-adjustment comparison with the permanent task
     bool LSTZ_CheckBansAdjusted(QList<TBan *> &aBans, QList<TLSTZReportBan> &aLSTZReportBans) const;

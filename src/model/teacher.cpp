@@ -1,6 +1,8 @@
 #include "model/teacher.h"
 
+#include "core/calendar.h"
 #include "engine/cells.h"
+#include "model/grid.h"
 #include "model/registry.h"
 
 namespace pk {
@@ -13,8 +15,23 @@ TTeacher::TTeacher(const QString &name) : FName(name)
 
 TTeacher::~TTeacher()
 {
-    if (TInst *inst = currentInst())
+    if (TInst *inst = currentInst()) {
+        DestructTellEleans(this);
         unregisterNamed(inst->FTeachers, inst->FNames_Teacher, this, FName);
+    }
+}
+
+void TTeacher::ConstructTellEleans(TTeacher *teacher)
+{
+    TInst &inst = taskFor("TTeacher.ConstructTellEleans");
+    const TCalen &calen = gridCalen("TTeacher.ConstructTellEleans");
+    constructCells(inst.FTeachers_HArray_Tell, inst.FTeachers_WAHArray_Tean, teacher, calen.NUM_W(), calen.NUM_H());
+}
+
+void TTeacher::DestructTellEleans(TTeacher *teacher)
+{
+    TInst &inst = taskFor("TTeacher.DestructTellEleans");
+    destructCells(inst.FTeachers_HArray_Tell, inst.FTeachers_WAHArray_Tean, teacher);
 }
 
 bool TTeacher::TryGetItem(const QString &vName, TTeacher *&aTeacher)

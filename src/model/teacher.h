@@ -26,6 +26,10 @@ public:
     static bool TryGetItem(const QString &vName, TTeacher *&aTeacher);
     static QList<TTeacher *> ToItemArray(const QStringList &names);
     static QStringList ToNameSS(const QList<TTeacher *> &teachers);
+    // The teacher's cells (nullptr: the cells of lessons without a teacher),
+    // sized from the current calendar.
+    static void ConstructTellEleans(TTeacher *teacher);
+    static void DestructTellEleans(TTeacher *teacher);
 
     // Compares this teacher of a temporary-adjustment copy with the same teacher
     // of its permanent task; true when the lessons of some day-period differ.

@@ -177,3 +177,12 @@ TEST(GradeNames, Checks)
         EXPECT_EQ(TXiao::UISCheck_Name(QString::fromUtf8(c.name)), c.xiao) << c.name;
     }
 }
+
+TEST_F(Inst, FreeingAnotherTaskKeepsTheCurrentOne)
+{
+    auto *first = new TInst;
+    auto *second = new TInst;
+    delete first;
+    EXPECT_EQ(currentTask(), second);
+    delete second;
+}

@@ -1,5 +1,8 @@
 #include "commands.h"
 
+#include "check.h"
+#include "convert.h"
+
 namespace pkcli {
 
 int runXlsDump(const QStringList &args, Io &io);
@@ -8,6 +11,8 @@ const std::vector<Command> &commands()
 {
     static const std::vector<Command> all = {
         {"xls-dump", "xls-dump FILE", runXlsDump},
+        {"check", "check [--account FILE] FILE", runCheck},
+        {"convert", "convert [--account FILE] IN OUT", runConvert},
     };
     return all;
 }

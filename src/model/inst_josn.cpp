@@ -1,0 +1,250 @@
+#include "core/calendar.h"
+#include "core/cmx_switch.h"
+#include "core/fault.h"
+#include "core/signin.h"
+#include "core/text_utils.h"
+#include "model/grade.h"
+#include "model/inst.h"
+#include "model/ntk.h"
+#include "model/res.h"
+#include "model/teacher.h"
+
+#include <QJsonArray>
+
+namespace pk {
+
+namespace {
+
+// The conversion keys of the three non-regular kinds, in written order.
+struct QECKeys {
+    QType q;
+    const char16_t *rate;
+    const char16_t *ban;
+    const char16_t *teacher;
+};
+const QECKeys kQECKeys[] = {
+    {QType::补, u"补课折算系数", u"补课折算计入班级课量", u"补课折算计入教师课量"},
+    {QType::早, u"早课折算系数", u"早课折算计入班级课量", u"早课折算计入教师课量"},
+    {QType::晚, u"晚课折算系数", u"晚课折算计入班级课量", u"晚课折算计入教师课量"},
+};
+
+const QType kQTypes[] = {QType::正, QType::补, QType::早, QType::晚};
+
+// The entity arrays of the task object in their written order.
+const char16_t *const kEntityKeys[] = {
+    u"Courses", u"前后节互斥科目对s", u"Coursubs", u"Teachers", u"TeacherGroups", u"Bans",
+    u"BanGroups", u"Reses", u"Elems", u"Cmxs", u"Tmxs", u"BistsCustom", u"TistsCustom",
+    u"Bistls", u"Patts",
+};
+
+QString key(const char16_t *k) { return QString::fromUtf16(k); }
+
+// A dimension weight; a file without it keeps the task's default weight, as
+// reading 0 would silently switch off every rule of the dimension.
+float weight(const QJsonObject &jo, const char16_t *k, float fallback)
+{
+    const QJsonValue v = jo.value(key(k));
+    return v.isDouble() ? float(v.toDouble()) : fallback;
+}
+
+} // namespace
+
+void TInst::GetArray周期影响波单元()
+{
+    const int W = FCalen->NUM_W();
+    const int D = FCalen->NUM_D();
+    FWADArray_周期影响波单元.clear();
+    for (int w = 0; w < W; ++w) {
+        QList<T周期影响波> days;
+        for (int d = 0; d < D; ++d)
+            days.append(T周期影响波::CreateAs单元波(W, D, w, d));
+        FWADArray_周期影响波单元.append(days);
+    }
+}
+
+QString TInst::LLLEnabledToText()
+{
+    // Every code is written whatever the flags hold: the reader derives
+    // single periods from the calendar and the runs from these codes.
+    QStringList codes;
+    for (QType q : kQTypes)
+        for (int lll = 2; lll <= 3; ++lll)
+            codes.append(QTypeHelper::ToCHCHAR(q) + QString::number(lll));
+    return codes.join(u',');
+}
+
+void TInst::ReadLLLEnabled(const QString &text)
+{
+    for (QType q : kQTypes) {
+        FLLLEnabled[size_t(q)][0] = FCalen->QArray_Checked()[q];
+        FLLLEnabled[size_t(q)][1] = false;
+        FLLLEnabled[size_t(q)][2] = false;
+    }
+    for (const QString &piece : SplitByChar(text, u',')) {
+        if (piece.isEmpty())
+            raise("QTypeHelper.CHCHARTo");
+        const QType q = QTypeHelper::CHCHARTo(piece.at(0));
+        // One digit, a run length of 1..3; anything else would address a
+        // switch that does not exist.
+        const long long lll = strToInt(piece.mid(1));
+        if (piece.size() != 2 || lll < 1 || lll > 3)
+            raise("TInst.CreateFromJosn.多节连课Enabled");
+        FLLLEnabled[size_t(q)][size_t(lll - 1)] = true;
+    }
+}
+
+QJsonObject TInst::SaveToJosn() const
+{
+    QJsonObject jo;
+    jo.insert(QStringLiteral("SchoolKind"), TSchoolKindHelper::ToName(FSchoolKind));
+    jo.insert(QStringLiteral("Calen"), FCalen ? FCalen->SaveToJosn() : QJsonObject());
+    jo.insert(QStringLiteral("SS节次起止时间标签"), GetSSOf节次起止时间标签Array());
+    jo.insert(QStringLiteral("常规节连模式"), TT常规节连模式Helper::ToID(F常规节连模式));
+    jo.insert(QStringLiteral("多节连课Enabled"), LLLEnabledToText());
+    jo.insert(QStringLiteral("CSNEnabled"), FCSNEnabled);
+    jo.insert(QStringLiteral("班维权重"), double(F班维权重));
+    jo.insert(QStringLiteral("师维权重"), double(F师维权重));
+    jo.insert(QStringLiteral("资维权重"), double(F资维权重));
+    for (const QECKeys &k : kQECKeys) {
+        const TQECSetting &s = FQECSetting[size_t(k.q)];
+        jo.insert(key(k.rate), double(s.折算率));
+        jo.insert(key(k.ban), s.Enabled_班级课量当作);
+        jo.insert(key(k.teacher), s.Enabled_教师课量当作);
+    }
+    WriteRuleSwitches(jo);
+    jo.insert(QStringLiteral("Xiaos"), TXiao::GetNamesString());
+    jo.insert(QStringLiteral("Grades"), TGrade::GetNamesString());
+    for (const char16_t *k : kEntityKeys)
+        jo.insert(key(k), FUnreadJosn.value(key(k), QJsonArray()));
+    return jo;
+}
+
+void TInst::ReadQECSettings()
+{
+    const TSignInState &state = signInState();
+    // The make-up, early and evening conversions are the account's, not the
+    // file's; without an account there is nothing sound to take them from.
+    if (!state.SignedIn())
+        raise("TInst.CreateFromJosn.SchoolKindAbout");
+    const TSchoolKindAbout &about = state.ClientUser.SchoolKindAbout(FSchoolKind);
+    FQECSetting[size_t(QType::补)] = about.补QECSetting;
+    FQECSetting[size_t(QType::早)] = about.早QECSetting;
+    FQECSetting[size_t(QType::晚)] = about.晚QECSetting;
+}
+
+void TInst::KeepUnread(const QJsonObject &jo, const QString &k, bool onlyArray)
+{
+    const QJsonValue v = jo.value(k);
+    if (onlyArray && !v.isArray())
+        return;
+    FUnreadJosn.insert(k, v.isArray() ? v : QJsonValue(QJsonArray()));
+}
+
+void TInst::ReadFromJosn(const QJsonObject &jo)
+{
+    // 2. The calendar stores itself as this task's calendar.
+    std::unique_ptr<TCalen> calen = TCalen::CreateFromJosn(jo.value(QStringLiteral("Calen")).toObject());
+    if (calen.get() != FCalen)
+        raise("TInst.CreateFromJosn.Calen");
+    calen.release();
+    // 3 - 11: settings.
+    Set节次起止时间标签ArrayBySS(jo.value(QStringLiteral("SS节次起止时间标签")).toString());
+    ReadLLLEnabled(jo.value(QStringLiteral("多节连课Enabled")).toString());
+    GetArray周期影响波单元();
+    FCSNEnabled = jo.value(QStringLiteral("CSNEnabled")).toBool();
+    F常规节连模式 = TT常规节连模式Helper::IDTo(jo.value(QStringLiteral("常规节连模式")).toString());
+    FSchoolKind = TSchoolKindHelper::NameTo(jo.value(QStringLiteral("SchoolKind")).toString());
+    F班维权重 = weight(jo, u"班维权重", F班维权重);
+    F师维权重 = weight(jo, u"师维权重", F师维权重);
+    F资维权重 = weight(jo, u"资维权重", F资维权重);
+    ReadQECSettings();
+    ReadRuleSwitches(jo);
+
+    // 12. The school data, each step after what it refers to.
+    TXiao::CreateItemsFromJosn(jo);
+    TGrade::CreateItemsFromJosn(jo);
+    KeepUnread(jo, QStringLiteral("Courses"));           // courses
+    KeepUnread(jo, QStringLiteral("前后节互斥科目对s")); // course pairs
+    KeepUnread(jo, QStringLiteral("Coursubs"));          // subdivisions, then the courses' exceptions
+    TTeacher::ConstructTellEleans(nullptr);
+    KeepUnread(jo, QStringLiteral("Teachers"));          // teachers
+    KeepUnread(jo, QStringLiteral("TeacherGroups"));     // teacher groups
+    KeepUnread(jo, QStringLiteral("Bans"));              // classes
+    KeepUnread(jo, QStringLiteral("BanGroups"));         // class groups, then the own tables
+    TRes::ConstructRellEleans(nullptr);
+    KeepUnread(jo, QStringLiteral("Reses"));             // rooms
+    KeepUnread(jo, QStringLiteral("Elems"));             // elements
+    // 13. Combinations.
+    if (loadCmxs())
+        KeepUnread(jo, QStringLiteral("Cmxs"));
+    // 14. Lists that older files lack.
+    KeepUnread(jo, QStringLiteral("Tmxs"), true);
+    KeepUnread(jo, QStringLiteral("BistsCustom"), true);
+    KeepUnread(jo, QStringLiteral("TistsCustom"), true);
+    KeepUnread(jo, QStringLiteral("Bistls"), true);
+    // 15. Patterns and lessons.
+    KeepUnread(jo, QStringLiteral("Patts"));
+}
+
+std::unique_ptr<TInst> TInst::CreateFromJosn(const QJsonObject &jo)
+{
+    // A failing step frees the partly read task, in the destructor's order.
+    std::unique_ptr<TInst> inst(new TInst);
+    inst->ReadFromJosn(jo);
+    return inst;
+}
+
+std::unique_ptr<TInst> TInst::CreateFromJosn正式(const QJsonObject &jo, QChar _存储位置, const QString &_CTID,
+                                                 const QString &_Name, bool _Living)
+{
+    std::unique_ptr<TInst> inst(new TInst);
+    inst->F存储位置 = _存储位置;
+    inst->FCTID = _CTID;
+    inst->FName = _Name;
+    inst->FLiving = _Living;
+    inst->ReadFromJosn(jo);
+    return inst;
+}
+
+std::unique_ptr<TInst> TInst::CreateFromJosn调整(const QJsonObject &jo, std::unique_ptr<TInst> _InstPERM)
+{
+    std::unique_ptr<TInst> inst(new TInst);
+    TInst *perm = _InstPERM.release();
+    inst->FInstPERM = perm;
+    inst->F存储位置 = perm->F存储位置;
+    inst->FName = QStringLiteral("临时调整~") + perm->FName;
+    inst->FCTID.clear();
+    inst->FLiving = true;
+    inst->ReadFromJosn(jo);
+    return inst;
+}
+
+std::unique_ptr<TInst> TInst::CreateNTK(QChar _存储位置, const TNTKO &ntko)
+{
+    std::unique_ptr<TInst> inst(new TInst);
+    inst->F存储位置 = _存储位置;
+    inst->FCSNEnabled = true;
+    inst->FLiving = true;
+    inst->FSchoolKind = ntko.SchoolKind;
+    inst->F班维权重 = ntko.班维权重;
+    inst->F师维权重 = ntko.师维权重;
+    inst->F资维权重 = ntko.资维权重;
+    inst->F常规节连模式 = ntko.常规节连模式;
+    inst->ReadQECSettings();
+    inst->SetNewTaskRuleSwitches();
+    new TCalen(ntko.Timaking); // stores itself as the task's calendar
+    inst->GetArray周期影响波单元();
+
+    // The school data, in the order the entities refer to each other; the
+    // readers of the wizard's lists join here: courses and their tables,
+    // the cells of lessons without a teacher, teachers, subdivisions,
+    // teacher groups, classes, class groups, the cells of lessons without a
+    // room, elements, then the planned patterns of every class.
+    TXiao::CreateItems(ntko.Xiaos);
+    TGrade::CreateItems(ntko.Grades);
+    TTeacher::ConstructTellEleans(nullptr);
+    TRes::ConstructRellEleans(nullptr);
+    return inst;
+}
+
+} // namespace pk

@@ -1,0 +1,234 @@
+#include "core/calendar.h"
+#include "core/fault.h"
+#include "core/rule.h"
+#include "core/text_utils.h"
+#include "model/grade.h"
+#include "model/ntk.h"
+#include "task_fixture.h"
+
+#include <QJsonArray>
+
+using namespace pk;
+using namespace pktest;
+
+namespace {
+
+const TRule &rule(const QString &name)
+{
+    const TRuleManager &rules = ruleManager();
+    for (int i = 0; i < rules.Count(); ++i)
+        if (rules.GetItem(i).Name() == name)
+            return rules.GetItem(i);
+    throw std::logic_error("no such rule");
+}
+
+QString faultOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Fault &e) {
+        return e.where();
+    } catch (const ConvertError &) {
+        return QStringLiteral("ConvertError");
+    }
+    return QString();
+}
+
+class TaskJson : public TaskTest {};
+
+} // namespace
+
+TEST_F(TaskJson, SaveReadSaveGivesAnEqualObject)
+{
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn(taskObject(calenObject(2, 5, 1, 4, 3, 2, {{4, 9}})));
+    inst->Set节次起止时间标签ArrayBySS(QStringLiteral("07:20,08:00,,09:00"));
+    TGrade::CreateItems({QStringLiteral("高一"), QStringLiteral("高二")});
+    TXiao::CreateItems({QStringLiteral("东校")});
+    inst->MNT_RUScalingCustom设置(rule(QStringLiteral("教师饭从容")), 1, 0.75f);
+    const QJsonObject first = inst->SaveToJosn();
+    inst.reset();
+
+    // Every top-level key is there, lists included.
+    for (const char *k : {"SchoolKind", "Calen", "SS节次起止时间标签", "常规节连模式", "多节连课Enabled", "CSNEnabled",
+                          "班维权重", "师维权重", "资维权重", "补课折算系数", "早课折算计入班级课量", "晚课折算计入教师课量",
+                          "RU教师饭从容_午间", "RU教师饭从容_晚间", "RU教师指定日节互斥", "Xiaos", "Grades", "Courses",
+                          "前后节互斥科目对s", "Coursubs", "Teachers", "TeacherGroups", "Bans", "BanGroups", "Reses",
+                          "Elems", "Cmxs", "Tmxs", "BistsCustom", "TistsCustom", "Bistls", "Patts"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(k))) << k;
+    int ruleKeys = 0;
+    for (const QString &k : first.keys())
+        ruleKeys += k.startsWith(QStringLiteral("RU")) ? 1 : 0;
+    EXPECT_EQ(ruleKeys, 46);
+    EXPECT_EQ(first.value(QStringLiteral("多节连课Enabled")).toString(),
+              QStringLiteral("正2,正3,补2,补3,早2,早3,晚2,晚3"));
+
+    inst = TInst::CreateFromJosn(first);
+    EXPECT_EQ(inst->SaveToJosn(), first);
+    EXPECT_EQ(inst->FNames_Grade.size(), 2);
+    // The early kind's conversion is the account's, whatever the file says.
+    EXPECT_FLOAT_EQ(inst->FQECSetting[size_t(QType::早)].折算率, 0.8f);
+    inst.reset();
+}
+
+TEST_F(TaskJson, EntityArraysPassThroughUnchanged)
+{
+    QJsonObject jo = taskObject();
+    const QJsonArray teachers{QJsonObject{{QStringLiteral("Name"), QStringLiteral("张老师")}}};
+    jo.insert(QStringLiteral("Teachers"), teachers);
+    jo.insert(QStringLiteral("Patts"), QJsonArray{QJsonObject{{QStringLiteral("Q"), QStringLiteral("正")}}});
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
+    EXPECT_EQ(inst->EntityCount(QStringLiteral("Teachers")), 1);
+    EXPECT_EQ(inst->EntityCount(QStringLiteral("Bans")), 0);
+    const QJsonObject out = inst->SaveToJosn();
+    EXPECT_EQ(out.value(QStringLiteral("Teachers")).toArray(), teachers);
+    EXPECT_EQ(out.value(QStringLiteral("Patts")).toArray().size(), 1);
+    EXPECT_EQ(out.value(QStringLiteral("Tmxs")).toArray().size(), 0);
+}
+
+TEST_F(TaskJson, MissingRuleSwitchReadsDisabledWithStandardStrength)
+{
+    QJsonObject jo = taskObject();
+    const QJsonObject sw{{QStringLiteral("Enabled"), true},
+                         {QStringLiteral("Scaling"), 4.0},
+                         {QStringLiteral("自动灵活"), false},
+                         {QStringLiteral("手动灵活"), false}};
+    jo.insert(QStringLiteral("RU教师饭从容_午间"), sw);
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
+    const TRuleClass c = rule(QStringLiteral("教师饭从容")).RuleClass();
+    EXPECT_EQ(inst->FRUEnableds[c], (QList<bool>{true, false}));
+    EXPECT_EQ(inst->FRUScalings[c], (QList<float>{4.0f, 1.0f}));
+    EXPECT_EQ(inst->FRU自动灵活s[c], (QList<bool>{false, true}));
+    EXPECT_EQ(inst->FRU手动灵活s[c], (QList<bool>{false, true}));
+    // An object with members missing reads them false and 0.
+    inst.reset();
+    jo.insert(QStringLiteral("RU教师饭从容_晚间"), QJsonObject{});
+    inst = TInst::CreateFromJosn(jo);
+    EXPECT_EQ(inst->FRUScalings[c], (QList<float>{4.0f, 0.0f}));
+    EXPECT_EQ(inst->FRU自动灵活s[c], (QList<bool>{false, false}));
+}
+
+TEST_F(TaskJson, RunLengthSwitchText)
+{
+    // Early and evening periods exist, make-up periods do not.
+    const QJsonObject calen = calenObject(1, 5, 1, 4, 3, 1);
+    struct Case {
+        const char *text;
+        std::array<std::array<bool, 3>, 4> flags; // 正 补 早 晚
+    };
+    const Case cases[] = {
+        {"", {{{true, false, false}, {false, false, false}, {true, false, false}, {true, false, false}}}},
+        {"正2,正3,补2,补3,早2,早3,晚2,晚3",
+         {{{true, true, true}, {false, true, true}, {true, true, true}, {true, true, true}}}},
+        {"晚3,正2", {{{true, true, false}, {false, false, false}, {true, false, false}, {true, false, true}}}},
+        {"正1", {{{true, false, false}, {false, false, false}, {true, false, false}, {true, false, false}}}},
+    };
+    for (const Case &c : cases) {
+        QJsonObject jo = taskObject(calen);
+        jo.insert(QStringLiteral("多节连课Enabled"), QString::fromUtf8(c.text));
+        std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
+        EXPECT_EQ(inst->FLLLEnabled, c.flags) << c.text;
+    }
+}
+
+TEST_F(TaskJson, MalformedSettingsAreRefusedAndThePartlyReadTaskFreed)
+{
+    struct Case {
+        const char *key;
+        QJsonValue value;
+        const char *fault;
+    };
+    const Case cases[] = {
+        {"SchoolKind", QStringLiteral("高中 "), "TSchoolKindHelper.NameTo"},
+        {"常规节连模式", QStringLiteral("21"), "TT常规节连模式Helper.IDTo"},
+        {"常规节连模式", QJsonValue(), "TT常规节连模式Helper.IDTo"},
+        {"多节连课Enabled", QStringLiteral("甲2"), "QTypeHelper.CHCHARTo"},
+        {"多节连课Enabled", QStringLiteral("正2,,正3"), "QTypeHelper.CHCHARTo"},
+        {"多节连课Enabled", QStringLiteral("正x"), "ConvertError"},
+        {"多节连课Enabled", QStringLiteral("正"), "ConvertError"},
+        {"多节连课Enabled", QStringLiteral("正0"), "TInst.CreateFromJosn.多节连课Enabled"},
+        {"多节连课Enabled", QStringLiteral("晚4"), "TInst.CreateFromJosn.多节连课Enabled"},
+        {"多节连课Enabled", QStringLiteral("正23"), "TInst.CreateFromJosn.多节连课Enabled"},
+        {"Grades", QStringLiteral("高一,高一"), "TGrade.Create"},
+    };
+    for (const Case &c : cases) {
+        QJsonObject jo = taskObject();
+        jo.insert(QStringLiteral("Xiaos"), QStringLiteral("东校,西校"));
+        if (c.value.isUndefined() || c.value.isNull())
+            jo.remove(QString::fromUtf8(c.key));
+        else
+            jo.insert(QString::fromUtf8(c.key), c.value);
+        EXPECT_EQ(faultOf([&] { TInst::CreateFromJosn(jo); }), QString::fromUtf8(c.fault)) << c.key;
+        EXPECT_EQ(currentTask(), nullptr);
+    }
+}
+
+TEST_F(TaskJson, MissingWeightsKeepTheirDefaults)
+{
+    QJsonObject jo = taskObject();
+    jo.insert(QStringLiteral("师维权重"), 1.5);
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
+    EXPECT_FLOAT_EQ(inst->F班维权重, 1.0f);
+    EXPECT_FLOAT_EQ(inst->F师维权重, 1.5f);
+    EXPECT_FLOAT_EQ(inst->F资维权重, 0.5f);
+}
+
+TEST_F(TaskJson, ReadingNeedsASignedInAccount)
+{
+    ScopedSignIn nobody{TSignInState{}};
+    EXPECT_EQ(faultOf([] { TInst::CreateFromJosn(taskObject()); }),
+              QStringLiteral("TInst.CreateFromJosn.SchoolKindAbout"));
+}
+
+TEST_F(TaskJson, TemporaryAdjustmentCopy)
+{
+    const QJsonObject jo = taskObject();
+    std::unique_ptr<TInst> perm = TInst::CreateFromJosn正式(jo, u'网', QStringLiteral("T42"), QStringLiteral("期中课表"), false);
+    EXPECT_EQ(perm->FCTID, QStringLiteral("T42"));
+    EXPECT_FALSE(perm->FLiving);
+    TInst *permRaw = perm.get();
+    std::unique_ptr<TInst> copy = TInst::CreateFromJosn调整(jo, std::move(perm));
+    EXPECT_EQ(currentInst(), copy.get());
+    EXPECT_EQ(copy->FName, QStringLiteral("临时调整~期中课表"));
+    EXPECT_TRUE(copy->FCTID.isEmpty());
+    EXPECT_EQ(copy->F存储位置, QChar(u'网'));
+    EXPECT_TRUE(copy->FLiving);
+    EXPECT_TRUE(copy->IsLSTZ());
+    EXPECT_EQ(copy->FInstPERM, permRaw);
+    copy.reset();
+    EXPECT_EQ(currentTask(), nullptr);
+}
+
+
+TEST_F(TaskJson, NewTaskFromTheWizardModel)
+{
+    TNTKO ntko;
+    ntko.SchoolKind = TSchoolKind::高中;
+    ntko.Timaking = TCalen::TimakingFromJosn(calenObject(2, 5, 0, 4, 3, 0));
+    ntko.常规节连模式 = T常规节连模式::jlnm22;
+    ntko.师维权重 = 1.25f;
+    ntko.Grades = QStringList{QStringLiteral("高一"), QStringLiteral("高二")};
+    ntko.Xiaos = QStringList{QStringLiteral("本部")};
+    std::unique_ptr<TInst> inst = TInst::CreateNTK(u'网', ntko);
+    EXPECT_EQ(inst->F存储位置, QChar(u'网'));
+    EXPECT_TRUE(inst->FCSNEnabled);
+    EXPECT_TRUE(inst->FLiving);
+    EXPECT_FLOAT_EQ(inst->F师维权重, 1.25f);
+    EXPECT_EQ(inst->F常规节连模式, T常规节连模式::jlnm22);
+    EXPECT_FLOAT_EQ(inst->FQECSetting[size_t(QType::晚)].折算率, 0.75f);
+    ASSERT_NE(inst->FCalen, nullptr);
+    EXPECT_EQ(inst->FCalen->NUM_W(), 2);
+    EXPECT_EQ(inst->FWADArray_周期影响波单元.size(), 2);
+    EXPECT_EQ(inst->FWADArray_周期影响波单元[1].size(), 5);
+    EXPECT_EQ(inst->TeacherNo_HArray_Tell().size(), 7);
+    EXPECT_EQ(inst->ResNo_WAHArray_Rean().size(), 2);
+    EXPECT_EQ(TGrade::GetNamesString(), QStringLiteral("高一,高二"));
+    for (const auto &runs : inst->FLLLEnabled)
+        EXPECT_EQ(runs, (std::array<bool, 3>{true, true, true}));
+    const TRuleClass off = rule(QStringLiteral("教师同组正课一天不多头")).RuleClass();
+    EXPECT_EQ(inst->FRUEnableds.value(off), QList<bool>{false});
+    EXPECT_EQ(inst->FRUEnableds.size(), ruleManager().Count());
+
+    const QJsonObject saved = inst->SaveToJosn();
+    inst = TInst::CreateFromJosn(saved);
+    EXPECT_EQ(inst->SaveToJosn(), saved);
+}

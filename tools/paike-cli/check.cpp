@@ -1,0 +1,43 @@
+#include "check.h"
+
+#include "core/calendar.h"
+#include "model/inst.h"
+#include "task_io.h"
+
+namespace pkcli {
+
+namespace {
+
+// The entity arrays of a task object, in the order the task writes them.
+const char16_t *const kCounted[] = {
+    u"Xiaos", u"Grades", u"Courses", u"前后节互斥科目对s", u"Coursubs", u"Teachers",
+    u"TeacherGroups", u"Bans", u"BanGroups", u"Reses", u"Elems", u"Cmxs", u"Tmxs",
+    u"BistsCustom", u"TistsCustom", u"Bistls", u"Patts",
+};
+
+} // namespace
+
+int runCheck(const QStringList &arguments, Io &io)
+{
+    QStringList args = arguments;
+    QString account;
+    if (!takeAccountOption(args, account) || args.size() != 1) {
+        io.err << "usage: paike-cli check [--account FILE] FILE\n";
+        return 2;
+    }
+    return withAccount(account, io, [&] {
+        const QJsonObject jo = readTaskObject(args.at(0));
+        std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(jo);
+        const pk::TCalen &calen = *inst->FCalen;
+        io.out << "school kind: " << pk::TSchoolKindHelper::ToName(inst->FSchoolKind) << "\n";
+        io.out << "days x periods: " << calen.NUM_D() << " x " << calen.NUM_H() << "\n";
+        io.out << "weeks: " << calen.NUM_W() << "\n";
+        for (const char16_t *key : kCounted) {
+            const QString k = QString::fromUtf16(key);
+            io.out << k << ": " << inst->EntityCount(k) << "\n";
+        }
+        return 0;
+    });
+}
+
+} // namespace pkcli

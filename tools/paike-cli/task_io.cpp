@@ -1,0 +1,109 @@
+#include "task_io.h"
+
+#include "app/archive_bytes.h"
+#include "core/fault.h"
+#include "core/payload_json.h"
+#include "core/signin.h"
+#include "core/text_utils.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace pkcli {
+
+bool taskFormatOf(const QString &fileName, TaskFormat &format)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix == u"json")
+        format = TaskFormat::Json;
+    else if (suffix == u"pk")
+        format = TaskFormat::Pk;
+    else if (suffix == u"jsz" || suffix == u"pks")
+        format = TaskFormat::Archive;
+    else
+        return false;
+    return true;
+}
+
+QJsonObject readTaskObject(const QString &fileName)
+{
+    TaskFormat format;
+    if (!taskFormatOf(fileName, format))
+        throw pk::ArchiveError(QStringLiteral("未知的任务文件格式：") + fileName);
+    const QByteArray bytes = pk::readArchiveFile(fileName, pk::kMaxArchiveTextBytes);
+    std::optional<QJsonObject> object;
+    switch (format) {
+    case TaskFormat::Json: {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject())
+            object = doc.object();
+        break;
+    }
+    case TaskFormat::Pk:
+        object = pk::jsonFromArchiveText(bytes);
+        break;
+    case TaskFormat::Archive:
+        object = pk::JsonFromAttachment(bytes);
+        break;
+    }
+    if (!object)
+        throw pk::ArchiveError(QStringLiteral("任务文件内容不是有效的 JSON 对象：") + fileName);
+    return *object;
+}
+
+void writeTaskObject(const QString &fileName, const QJsonObject &object)
+{
+    TaskFormat format;
+    if (!taskFormatOf(fileName, format))
+        throw pk::ArchiveError(QStringLiteral("未知的任务文件格式：") + fileName);
+    QByteArray bytes;
+    switch (format) {
+    case TaskFormat::Json:
+        bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+        break;
+    case TaskFormat::Pk:
+        bytes = pk::archiveTextFromJson(object);
+        break;
+    case TaskFormat::Archive:
+        bytes = pk::AttachmentFromJson(object);
+        break;
+    }
+    pk::writeArchiveFile(fileName, bytes);
+}
+
+bool takeAccountOption(QStringList &args, QString &accountFile)
+{
+    accountFile = pk::defaultSignInPayloadPath();
+    const qsizetype i = args.indexOf(QStringLiteral("--account"));
+    if (i < 0)
+        return true;
+    if (i + 1 >= args.size())
+        return false;
+    accountFile = args.at(i + 1);
+    args.remove(i, 2);
+    return true;
+}
+
+int withAccount(const QString &accountFile, Io &io, const std::function<int()> &body)
+{
+    try {
+        if (accountFile.isEmpty())
+            throw pk::PayloadError(QStringLiteral("找不到登录数据文件 signin-payload.json"));
+        const pk::TSignInPayload payload = pk::readSignInPayloadFile(accountFile);
+        pk::ScopedSignIn signIn(QStringLiteral("paike-cli"), payload);
+        return body();
+    } catch (const pk::Fault &f) {
+        io.err << "paike-cli: " << f.where() << "\n";
+    } catch (const pk::ArchiveError &e) {
+        io.err << "paike-cli: " << e.text() << "\n";
+    } catch (const pk::PayloadError &e) {
+        io.err << "paike-cli: " << e.message() << "\n";
+    } catch (const std::exception &e) {
+        io.err << "paike-cli: " << QString::fromUtf8(e.what()) << "\n";
+    }
+    return 1;
+}
+
+} // namespace pkcli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "commands.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace pk {
+class TInst;
+}
+
+namespace pkcli {
+
+// The task file formats, chosen by extension: ".json" UTF-8 JSON, ".pk" the
+// UTF-16LE text with its byte-order mark, ".jsz" and ".pks" the archive bytes.
+enum class TaskFormat { Json, Pk, Archive };
+bool taskFormatOf(const QString &fileName, TaskFormat &format);
+
+// Reads a task object; throws pk::ArchiveError with the user's message.
+QJsonObject readTaskObject(const QString &fileName);
+// Writes through a temporary file: a failure keeps an existing file.
+void writeTaskObject(const QString &fileName, const QJsonObject &object);
+
+// Splits "--account FILE" off the arguments; the default is the sample
+// sign-in payload that ships with the program. False on a malformed option.
+bool takeAccountOption(QStringList &args, QString &accountFile);
+
+// Runs body with the account of the payload file signed in, catching every
+// error of reading and writing: it goes to stderr and the exit code is 1.
+int withAccount(const QString &accountFile, Io &io, const std::function<int()> &body);
+
+} // namespace pkcli
