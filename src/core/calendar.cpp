@@ -929,6 +929,8 @@ TTimaking TCalen::TimakingFromJosn(const QJsonObject &o)
     if (!idText.isEmpty() && idText.size() != days)
         refuseKey(QStringLiteral("DayIDs"));
     const QString titleText = readText(o, QStringLiteral("DayTitles"));
+    if (!titleText.isEmpty() && SplitByChar(titleText, u',').size() != days)
+        refuseKey(QStringLiteral("DayTitles"));
     TDArray<QString> titles = TDay::FNS_TO_TitleArray(nxh, days, titleText);
     if (titles.Length() != days)
         refuseKey(QStringLiteral("DayTitles"));
