@@ -1,5 +1,6 @@
 #include "app/soap_wire.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,44 @@ TEST(SoapWire, SoapActionNamesTheOperation)
     EXPECT_EQ(pk::soap::operationFromSoapAction("\"urn:srIntf-ISr#LoadInst\""), QStringLiteral("LoadInst"));
     EXPECT_EQ(pk::soap::operationFromSoapAction("urn:srIntf-ISr#Login"), QStringLiteral("Login"));
     EXPECT_EQ(pk::soap::operationFromSoapAction("\"urn:other#Login\""), QString());
+}
+
+} // namespace
+
+namespace {
+
+// Damaged messages from the network must be refused, never crash or hang:
+// cut, flip and splice bytes of a valid multipart message.
+TEST(SoapWire, DamagedMessagesNeverCrashTheReader)
+{
+    pk::soap::Message m;
+    m.operation = QStringLiteral("LoadInstResponse");
+    m.addBool(QStringLiteral("return"), true);
+    m.addAttachment(QStringLiteral("Attachment"), QByteArray(300, 'z') + "\r\n--");
+    const pk::soap::Body good = pk::soap::encode(m);
+    QRandomGenerator random(20261214);
+    int refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray body = good.bytes;
+        const int edits = 1 + int(random.bounded(4));
+        for (int e = 0; e < edits; ++e) {
+            const qsizetype at = qsizetype(random.bounded(int(body.size())));
+            switch (random.bounded(4)) {
+            case 0: body[at] = char(random.bounded(256)); break;
+            case 1: body.truncate(at); break;
+            case 2: body.insert(at, "\r\n--"); break;
+            default: body.remove(at, qsizetype(random.bounded(40))); break;
+            }
+            if (body.isEmpty())
+                body = "x";
+        }
+        try {
+            pk::soap::decode(good.contentType, body);
+        } catch (const pk::soap::WireError &) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace
