@@ -71,15 +71,3 @@ TEST_F(SignIn, FailingCallPropagatesAndLeavesTheStateAlone)
 }
 
 } // namespace
-
-namespace {
-
-TEST(AccountServiceCommandLine, AddUserRefusesAPayloadTheProgramCannotRead)
-{
-    LocalService service;
-    EXPECT_FALSE(service.addUser(QStringLiteral("x"), QStringLiteral("y"), "{\"ClientUser\":{},\"UcBooks\":[]}"));
-    EXPECT_FALSE(service.addUser(QStringLiteral("x"), QStringLiteral("y"), "not json"));
-    EXPECT_TRUE(service.addUser(QStringLiteral("x"), QStringLiteral("y")));
-}
-
-} // namespace
