@@ -58,6 +58,19 @@ void BM_XlsWrite1000x30(benchmark::State &state)
 }
 BENCHMARK(BM_XlsWrite1000x30)->Unit(benchmark::kMillisecond);
 
+// Encoding alone, from a writer already filled.
+void BM_XlsEncode1000x30(benchmark::State &state)
+{
+    pk::xls::WorkbookWriter book;
+    fill(book);
+    for (auto _ : state) {
+        QByteArray bytes;
+        pk::xls::Error error;
+        benchmark::DoNotOptimize(book.toBytes(bytes, error));
+    }
+}
+BENCHMARK(BM_XlsEncode1000x30)->Unit(benchmark::kMillisecond);
+
 void BM_XlsRead1000x30(benchmark::State &state)
 {
     const QByteArray bytes = workbookBytes();

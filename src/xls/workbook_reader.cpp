@@ -423,6 +423,8 @@ public:
 private:
     void add(unsigned row, unsigned col, CellType type, const QString &t, double v)
     {
+        if (col >= 256)
+            return; // beyond the format's columns: no valid writer puts a cell there
         m_s.cells.append(Cell{int(row), int(col), type, t, v});
     }
 

@@ -58,8 +58,9 @@ public:
     const Sheet *sheet(const QString &name) const;
 };
 
-// Files above this size are refused before they are read.
-constexpr qsizetype kMaxWorkbookFileSize = 256 * 1024 * 1024;
+// Files above this size are refused before they are read: a school's plan
+// is far smaller, and reading keeps several copies of the cells in memory.
+constexpr qsizetype kMaxWorkbookFileSize = 64 * 1024 * 1024;
 
 bool readWorkbook(const QByteArray &file, Workbook &out, Error &error);
 bool readWorkbookFile(const QString &path, Workbook &out, Error &error);

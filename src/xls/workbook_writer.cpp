@@ -447,7 +447,7 @@ QByteArray WorkbookWriter::workbookStream() const
     QByteArray b;
     put16(b, 1200); // UTF-16
     s.record(rec::CodePage, b);
-    b.clear();
+    b.resize(0);
     put16(b, 0x0168);
     put16(b, 0x001E);
     put16(b, 0x3A5C);
@@ -458,18 +458,18 @@ QByteArray WorkbookWriter::workbookStream() const
     put16(b, 1);      // selected tabs
     put16(b, 600);    // tab bar width ratio
     s.record(rec::Window1, b);
-    b.clear();
+    b.resize(0);
     put16(b, 0);
     s.record(rec::DateMode, b);
     table.write(s);
-    b.clear();
+    b.resize(0);
     put16(b, 0x8000); // built-in style on XF 0
     put8(b, 0);       // "Normal"
     put8(b, 0xFF);
     s.record(rec::Style, b);
     std::vector<qsizetype> sheetPositions;
     for (const auto &sheet : m_sheets) {
-        b.clear();
+        b.resize(0);
         put32(b, 0); // patched once the sheet's offset is known
         put8(b, 0);  // visible
         put8(b, 0);  // worksheet
@@ -486,7 +486,7 @@ QByteArray WorkbookWriter::workbookStream() const
 
         s.record(rec::Bof, bof(rec::BofWorksheet));
         for (const auto &[col, c] : sh.m_columns) {
-            b.clear();
+            b.resize(0);
             put16(b, unsigned(col));
             put16(b, unsigned(col));
             put16(b, unsigned(c.widthUnits >= 0 ? c.widthUnits : 2340)); // 2340: the usual 8.43 characters
@@ -521,7 +521,7 @@ QByteArray WorkbookWriter::workbookStream() const
             firstCol = std::min(firstCol, span.first);
             lastCol = std::max(lastCol, span.second);
         }
-        b.clear();
+        b.resize(0);
         put32(b, uint32_t(firstRow));
         put32(b, uint32_t(lastRow + 1));
         put16(b, unsigned(firstCol));
@@ -537,7 +537,7 @@ QByteArray WorkbookWriter::workbookStream() const
             for (auto it = rowIt; it != rows.end() && it->first < blockEnd; ++it) {
                 const auto h = sh.m_rowHeights.find(it->first);
                 const bool custom = h != sh.m_rowHeights.end();
-                b.clear();
+                b.resize(0);
                 put16(b, unsigned(it->first));
                 put16(b, unsigned(std::max(it->second.first, 0)));
                 put16(b, unsigned(it->second.second + 1));
@@ -551,7 +551,7 @@ QByteArray WorkbookWriter::workbookStream() const
                 const int r = int(cellIt->first / kMaxColumns), col = int(cellIt->first % kMaxColumns);
                 const SheetWriter::CellData &c = cellIt->second;
                 const int x = xf(sh.effectiveFormat(r, col, &c));
-                b.clear();
+                b.resize(0);
                 put16(b, unsigned(r));
                 put16(b, unsigned(col));
                 if (c.kind == SheetWriter::CellData::Text) {
@@ -590,7 +590,7 @@ QByteArray WorkbookWriter::workbookStream() const
                 ++rowIt;
         }
 
-        b.clear();
+        b.resize(0);
         put16(b, i == 0 ? 0x06B6 : 0x00B6); // grid, headers, zeros; the first sheet selected
         put16(b, 0);
         put16(b, 0);
@@ -603,7 +603,7 @@ QByteArray WorkbookWriter::workbookStream() const
 
         for (qsizetype first = 0; first < sh.m_merged.size(); first += kMaxMergesPerRecord) {
             const qsizetype n = std::min<qsizetype>(kMaxMergesPerRecord, sh.m_merged.size() - first);
-            b.clear();
+            b.resize(0);
             put16(b, unsigned(n));
             for (qsizetype k = first; k < first + n; ++k) {
                 const CellRange &m = sh.m_merged[k];
