@@ -27,12 +27,12 @@ TInst::TInst()
     // would silently drop every switch of a task passing through.
     if (ruleManager().Count() == 0)
         InitRules();
-    for (auto &runs : FLLLEnabled)
-        runs = {true, true, true};
-    FQECSetting[size_t(QType::正)].SetValue(1.0f, true, true);
-    FQECSetting[size_t(QType::补)].SetValue(1.0f, true, true);
-    FQECSetting[size_t(QType::早)].SetValue(0.5f, true, false);
-    FQECSetting[size_t(QType::晚)].SetValue(0.5f, true, true);
+    for (TLLLArray<bool> &runs : FLLLEnabled)
+        runs.fill(true);
+    FQECSetting[QType::正].SetValue(1.0f, true, true);
+    FQECSetting[QType::补].SetValue(1.0f, true, true);
+    FQECSetting[QType::早].SetValue(0.5f, true, false);
+    FQECSetting[QType::晚].SetValue(0.5f, true, true);
 }
 
 TInst::~TInst()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calen_arrays.h"
 #include "core/current_task.h"
 #include "core/enums.h"
 #include "core/evaluation.h"
@@ -78,15 +79,14 @@ public:
     TSchoolKind FSchoolKind = TSchoolKind::学前;
     QStringList F节次起止时间标签Array;
     T常规节连模式 F常规节连模式 = T常规节连模式::jlnm11;
-    // Per lesson kind, whether runs of 1, 2 and 3 periods are enabled
-    // ([q][lll - 1]).
-    std::array<std::array<bool, 3>, 4> FLLLEnabled{};
+    // Per lesson kind, whether runs of 1, 2 and 3 periods are enabled.
+    TQArray<TLLLArray<bool>> FLLLEnabled{};
     float F班维权重 = 1.0f;
     float F师维权重 = 1.0f;
     float F资维权重 = 0.5f;
     bool FCSNEnabled = false;
     // Per lesson kind how it counts as regular lessons.
-    std::array<TQECSetting, 4> FQECSetting{};
+    TQArray<TQECSetting> FQECSetting{};
 
     // --- entity lists (user order) and name dictionaries (exact names)
     QList<TCourse *> FCourses;

@@ -76,9 +76,9 @@ QString TInst::LLLEnabledToText()
 void TInst::ReadLLLEnabled(const QString &text)
 {
     for (QType q : kQTypes) {
-        FLLLEnabled[size_t(q)][0] = FCalen->QArray_Checked()[q];
-        FLLLEnabled[size_t(q)][1] = false;
-        FLLLEnabled[size_t(q)][2] = false;
+        FLLLEnabled[q][1] = FCalen->QArray_Checked()[q];
+        FLLLEnabled[q][2] = false;
+        FLLLEnabled[q][3] = false;
     }
     for (const QString &piece : SplitByChar(text, u',')) {
         if (piece.isEmpty())
@@ -89,7 +89,7 @@ void TInst::ReadLLLEnabled(const QString &text)
         const long long lll = strToInt(piece.mid(1));
         if (piece.size() != 2 || lll < 1 || lll > 3)
             raise("TInst.CreateFromJosn.多节连课Enabled");
-        FLLLEnabled[size_t(q)][size_t(lll - 1)] = true;
+        FLLLEnabled[q][int(lll)] = true;
     }
 }
 
@@ -106,7 +106,7 @@ QJsonObject TInst::SaveToJosn() const
     jo.insert(QStringLiteral("师维权重"), double(F师维权重));
     jo.insert(QStringLiteral("资维权重"), double(F资维权重));
     for (const QECKeys &k : kQECKeys) {
-        const TQECSetting &s = FQECSetting[size_t(k.q)];
+        const TQECSetting &s = FQECSetting[k.q];
         jo.insert(key(k.rate), double(s.折算率));
         jo.insert(key(k.ban), s.Enabled_班级课量当作);
         jo.insert(key(k.teacher), s.Enabled_教师课量当作);
@@ -127,9 +127,9 @@ void TInst::ReadQECSettings()
     if (!state.SignedIn())
         raise("TInst.CreateFromJosn.SchoolKindAbout");
     const TSchoolKindAbout &about = state.ClientUser.SchoolKindAbout(FSchoolKind);
-    FQECSetting[size_t(QType::补)] = about.补QECSetting;
-    FQECSetting[size_t(QType::早)] = about.早QECSetting;
-    FQECSetting[size_t(QType::晚)] = about.晚QECSetting;
+    FQECSetting[QType::补] = about.补QECSetting;
+    FQECSetting[QType::早] = about.早QECSetting;
+    FQECSetting[QType::晚] = about.晚QECSetting;
 }
 
 void TInst::KeepUnread(const QJsonObject &jo, const QString &k, bool onlyArray)

@@ -57,6 +57,20 @@ inline QJsonObject taskObject(const QJsonObject &calen = calenObject(1, 5, 0, 4,
     };
 }
 
+// The run-length switches as "123,123,123,123" digits 1/0, kinds in the
+// order 正 补 早 晚.
+inline QString runLengths(const pk::TQArray<pk::TLLLArray<bool>> &flags)
+{
+    QStringList kinds;
+    for (pk::QType q : {pk::QType::正, pk::QType::补, pk::QType::早, pk::QType::晚}) {
+        QString k;
+        for (int lll = 1; lll <= 3; ++lll)
+            k += flags[q][lll] ? u'1' : u'0';
+        kinds.append(k);
+    }
+    return kinds.join(u',');
+}
+
 // Signed in with the sample account; leaves no current task behind.
 class TaskTest : public ::testing::Test {
 protected:

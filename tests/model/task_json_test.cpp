@@ -66,7 +66,7 @@ TEST_F(TaskJson, SaveReadSaveGivesAnEqualObject)
     EXPECT_EQ(inst->SaveToJosn(), first);
     EXPECT_EQ(inst->FNames_Grade.size(), 2);
     // The early kind's conversion is the account's, whatever the file says.
-    EXPECT_FLOAT_EQ(inst->FQECSetting[size_t(QType::早)].折算率, 0.8f);
+    EXPECT_FLOAT_EQ(inst->FQECSetting[QType::早].折算率, 0.8f);
     inst.reset();
 }
 
@@ -113,20 +113,19 @@ TEST_F(TaskJson, RunLengthSwitchText)
     const QJsonObject calen = calenObject(1, 5, 1, 4, 3, 1);
     struct Case {
         const char *text;
-        std::array<std::array<bool, 3>, 4> flags; // 正 补 早 晚
+        const char *flags; // 正 补 早 晚, lengths 1 2 3
     };
     const Case cases[] = {
-        {"", {{{true, false, false}, {false, false, false}, {true, false, false}, {true, false, false}}}},
-        {"正2,正3,补2,补3,早2,早3,晚2,晚3",
-         {{{true, true, true}, {false, true, true}, {true, true, true}, {true, true, true}}}},
-        {"晚3,正2", {{{true, true, false}, {false, false, false}, {true, false, false}, {true, false, true}}}},
-        {"正1", {{{true, false, false}, {false, false, false}, {true, false, false}, {true, false, false}}}},
+        {"", "100,000,100,100"},
+        {"正2,正3,补2,补3,早2,早3,晚2,晚3", "111,011,111,111"},
+        {"晚3,正2", "110,000,100,101"},
+        {"正1", "100,000,100,100"},
     };
     for (const Case &c : cases) {
         QJsonObject jo = taskObject(calen);
         jo.insert(QStringLiteral("多节连课Enabled"), QString::fromUtf8(c.text));
         std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
-        EXPECT_EQ(inst->FLLLEnabled, c.flags) << c.text;
+        EXPECT_EQ(runLengths(inst->FLLLEnabled), QString::fromUtf8(c.flags)) << c.text;
     }
 }
 
@@ -214,7 +213,7 @@ TEST_F(TaskJson, NewTaskFromTheWizardModel)
     EXPECT_TRUE(inst->FLiving);
     EXPECT_FLOAT_EQ(inst->F师维权重, 1.25f);
     EXPECT_EQ(inst->F常规节连模式, T常规节连模式::jlnm22);
-    EXPECT_FLOAT_EQ(inst->FQECSetting[size_t(QType::晚)].折算率, 0.75f);
+    EXPECT_FLOAT_EQ(inst->FQECSetting[QType::晚].折算率, 0.75f);
     ASSERT_NE(inst->FCalen, nullptr);
     EXPECT_EQ(inst->FCalen->NUM_W(), 2);
     EXPECT_EQ(inst->FWADArray_周期影响波单元.size(), 2);
@@ -222,8 +221,7 @@ TEST_F(TaskJson, NewTaskFromTheWizardModel)
     EXPECT_EQ(inst->TeacherNo_HArray_Tell().size(), 7);
     EXPECT_EQ(inst->ResNo_WAHArray_Rean().size(), 2);
     EXPECT_EQ(TGrade::GetNamesString(), QStringLiteral("高一,高二"));
-    for (const auto &runs : inst->FLLLEnabled)
-        EXPECT_EQ(runs, (std::array<bool, 3>{true, true, true}));
+    EXPECT_EQ(runLengths(inst->FLLLEnabled), QStringLiteral("111,111,111,111"));
     const TRuleClass off = rule(QStringLiteral("教师同组正课一天不多头")).RuleClass();
     EXPECT_EQ(inst->FRUEnableds.value(off), QList<bool>{false});
     EXPECT_EQ(inst->FRUEnableds.size(), ruleManager().Count());

@@ -36,8 +36,7 @@ TEST_F(TaskSettings, NewTaskDefaults)
     auto *inst = new TInst;
     EXPECT_EQ(inst->FSchoolKind, TSchoolKind::学前);
     EXPECT_EQ(inst->F常规节连模式, T常规节连模式::jlnm11);
-    for (const auto &runs : inst->FLLLEnabled)
-        EXPECT_EQ(runs, (std::array<bool, 3>{true, true, true}));
+    EXPECT_EQ(runLengths(inst->FLLLEnabled), QStringLiteral("111,111,111,111"));
     const struct {
         QType q;
         float rate;
@@ -48,7 +47,7 @@ TEST_F(TaskSettings, NewTaskDefaults)
                {QType::早, 0.5f, true, false},
                {QType::晚, 0.5f, true, true}};
     for (const auto &c : qec) {
-        const TQECSetting &s = inst->FQECSetting[size_t(c.q)];
+        const TQECSetting &s = inst->FQECSetting[c.q];
         EXPECT_FLOAT_EQ(s.折算率, c.rate);
         EXPECT_EQ(s.Enabled_班级课量当作, c.ban);
         EXPECT_EQ(s.Enabled_教师课量当作, c.teacher);
