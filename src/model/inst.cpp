@@ -6,6 +6,7 @@
 #include "engine/rules.h"
 #include "model/ban.h"
 #include "model/course.h"
+#include "model/elem.h"
 #include "model/grade.h"
 #include "model/registry.h"
 #include "model/res.h"
@@ -57,8 +58,11 @@ TInst::~TInst()
     FWaitingPatts.clear();
     FPigures.clear();
 
-    // Groups, elements, requirements and exclusions are freed here, before
-    // the rooms, classes and teachers they refer to, once they exist.
+    // Requirements and exclusions are freed here, before the elements they
+    // refer to, once they exist.
+    F合班Elems.clear();
+    freeEach(FElems);
+    // Groups are freed here, before the rooms, classes and teachers.
     freeEach(FReses);
     FNames_Res.clear();
     TRes::DestructRellEleans(nullptr);

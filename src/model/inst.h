@@ -42,6 +42,7 @@ class TParket;
 class TVari;
 class THITEM;
 class TBanHour;
+class TBanDHour;
 class TBanWHour;
 class TTeacherHour;
 class TTeacherWHour;
@@ -136,6 +137,10 @@ public:
     QList<TParket *> FParkets;
     QList<TParket *> FSettledParkets;
     QList<TParket *> FWaitingParkets;
+    QList<TBanDHour *> FSOWMobilizedBellites;
+    QList<TPigure *> FSOWMobilizedPigures;
+    QList<TPatt *> FSOWMobilizedPatts;
+    QList<TParket *> FSOWMobilizedParkets;
     QList<TVari *> FSOWVaris;
     bool FSOW允许触动消极课子 = false;
     double FSettledWeight0 = 0;

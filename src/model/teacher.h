@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/calen_arrays.h"
+#include "core/weekly.h"
 #include "model/object.h"
 
 #include <QList>
@@ -10,6 +12,29 @@ namespace pk {
 
 struct TLSTZReportTeacher;
 class TTeacherTPG;
+class TGrade;
+class TXiao;
+class TCourse;
+class TElem;
+class TTist;
+
+// A teacher's tally of the elements taught in one grade, campus or course:
+// the elements and, per lesson kind, the sum of their weekly totals.
+template <typename Key>
+class TElemTally {
+public:
+    explicit TElemTally(Key *key) : FKey(key) {}
+
+    void AddElem(TElem *elem);
+    // Subtracts the element's totals, then drops its first entry.
+    void RemoveElem(TElem *elem);
+    void MNTDoOn_Elem一周课数Change(TElem *elem, QType q, const TWTASInt &changeNUM);
+
+    Key *FKey;
+    QList<TElem *> FElems;
+    // Sums over the cycle; a plain counter, so it never wraps.
+    TQArray<int> F课节数{};
+};
 
 // A teacher (教师) of the current task. Holds the name and the task
 // registration; settings, tables, tallies and JSON come with the teachers'
@@ -34,6 +59,33 @@ public:
     // Compares this teacher of a temporary-adjustment copy with the same teacher
     // of its permanent task; true when the lessons of some day-period differ.
     bool LSTZ_CheckAdjusted(TTeacher *perm, TLSTZReportTeacher &report) const;
+
+    class TGradeAbout : public TElemTally<TGrade> {
+    public:
+        explicit TGradeAbout(TGrade *grade) : TElemTally(grade) {}
+        TGrade *Grade() const { return FKey; }
+    };
+    class TXiaoAbout : public TElemTally<TXiao> {
+    public:
+        explicit TXiaoAbout(TXiao *xiao) : TElemTally(xiao) {}
+        TXiao *Xiao() const { return FKey; }
+    };
+    // Also the teacher's time-range requirements that count the course,
+    // overall and per working day-period.
+    class TCourseAbout : public TElemTally<TCourse> {
+    public:
+        explicit TCourseAbout(TCourse *course);
+        ~TCourseAbout();
+        TCourseAbout(const TCourseAbout &) = delete;
+        TCourseAbout &operator=(const TCourseAbout &) = delete;
+        TCourse *Course() const { return FKey; }
+        void InitTists();
+        void ClearTists();
+
+        QList<TTist *> FTists;
+        // [d][h]; a list at working day-periods only.
+        QList<QList<QList<TTist *> *>> FDAHArray_Tists;
+    };
 
     QString FName;
     QList<TTeacherTPG *> FTPGs;

@@ -3,6 +3,7 @@
 #include "core/text_utils.h"
 #include "model/ban.h"
 #include "model/course.h"
+#include "model/elem.h"
 #include "model/preset_table.h"
 #include "model/teacher.h"
 #include "model/warning_table.h"
@@ -276,4 +277,29 @@ TEST_F(Tables, WarningExceptionTables)
     EXPECT_EQ(table.SaveToFNS(), QStringLiteral("D0H0(T2,T)"));
     EXPECT_EQ(faultOf([] { TRG日节警戒例外表 t(TDim::班, nullptr, QStringLiteral("D0H0(T)")); }),
               QStringLiteral("TBan.GetItem"));
+}
+
+TEST_F(Tables, TeacherTalliesOfAGrade)
+{
+    open(calenObject(2, 5, 0, 4, 3, 0, {{4, 6}}));
+    auto *e1 = new TElem;
+    auto *e2 = new TElem;
+    e1->F课节数[QType::正] = TWTASInt::Create(2, {3, 2});
+    e2->F课节数[QType::正] = TWTASInt::Create(2, {4});
+    e2->F课节数[QType::晚] = TWTASInt::Create(2, {1});
+    TTeacher::TGradeAbout tally(nullptr);
+    tally.AddElem(e1);
+    tally.AddElem(e2);
+    EXPECT_EQ(tally.F课节数[QType::正], 13);
+    EXPECT_EQ(tally.F课节数[QType::晚], 2);
+    tally.RemoveElem(e1);
+    EXPECT_EQ(tally.FElems, QList<TElem *>{e2});
+    EXPECT_EQ(tally.F课节数[QType::正], 8);
+    tally.MNTDoOn_Elem一周课数Change(e2, QType::补, TWTASInt::Create(2, {1, 0}));
+    EXPECT_EQ(tally.F课节数[QType::补], 1);
+
+    TTeacher::TCourseAbout course(C);
+    ASSERT_EQ(course.FDAHArray_Tists.size(), 5);
+    EXPECT_NE(course.FDAHArray_Tists[4][5], nullptr);
+    EXPECT_EQ(course.FDAHArray_Tists[4][6], nullptr); // a rest day-period has no list
 }
