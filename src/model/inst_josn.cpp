@@ -95,6 +95,8 @@ void TInst::ReadLLLEnabled(const QString &text)
 
 QJsonObject TInst::SaveToJosn() const
 {
+    // The entity writers work on the current task.
+    ScopedCurrentTask current(const_cast<TInst *>(this));
     QJsonObject jo;
     jo.insert(QStringLiteral("SchoolKind"), TSchoolKindHelper::ToName(FSchoolKind));
     jo.insert(QStringLiteral("Calen"), FCalen ? FCalen->SaveToJosn() : QJsonObject());

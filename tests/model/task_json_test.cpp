@@ -230,3 +230,23 @@ TEST_F(TaskJson, NewTaskFromTheWizardModel)
     inst = TInst::CreateFromJosn(saved);
     EXPECT_EQ(inst->SaveToJosn(), saved);
 }
+
+TEST_F(TaskJson, AFailedCopyFreesItsPermanentTaskToo)
+{
+    QJsonObject bad = taskObject();
+    bad.insert(QStringLiteral("SchoolKind"), QStringLiteral("大学"));
+    std::unique_ptr<TInst> perm = TInst::CreateFromJosn正式(taskObject(), u'地', QStringLiteral("T1"), QStringLiteral("课表"), true);
+    EXPECT_EQ(faultOf([&] { TInst::CreateFromJosn调整(bad, std::move(perm)); }), QStringLiteral("TSchoolKindHelper.NameTo"));
+    EXPECT_EQ(currentTask(), nullptr);
+}
+
+TEST_F(TaskJson, SavingATaskThatIsNotCurrent)
+{
+    std::unique_ptr<TInst> first = TInst::CreateFromJosn(taskObject());
+    TGrade::CreateItems({QStringLiteral("高一")});
+    std::unique_ptr<TInst> second = TInst::CreateFromJosn(taskObject());
+    EXPECT_EQ(first->SaveToJosn().value(QStringLiteral("Grades")).toString(), QStringLiteral("高一"));
+    EXPECT_EQ(currentInst(), second.get());
+    second.reset();
+    first.reset();
+}
