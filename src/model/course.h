@@ -2,9 +2,13 @@
 
 #include "model/object.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 namespace pk {
+
+class TCoursub;
 
 // A course (科目) of the current task. Holds the name and the task
 // registration; its settings, subdivisions and JSON come with the courses'
@@ -21,6 +25,9 @@ public:
     static bool FindItem(const QString &vName, TCourse *&aItem);
 
     QString FName;
+    // The course's subdivisions in creation order, and by suffix.
+    QList<TCoursub *> FCoursubs;
+    QHash<QString, TCoursub *> FExts_Coursub;
 };
 
 } // namespace pk

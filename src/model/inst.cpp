@@ -6,6 +6,7 @@
 #include "engine/rules.h"
 #include "model/ban.h"
 #include "model/course.h"
+#include "model/coursub.h"
 #include "model/elem.h"
 #include "model/grade.h"
 #include "model/registry.h"
@@ -82,6 +83,8 @@ TInst::~TInst()
     FNames_Grade.clear();
     freeEach(FXiaos);
     FNames_Xiao.clear();
+    freeEach(FCoursubs);
+    FNames_Coursub.clear();
     freeEach(FCourses);
     FNames_Course.clear();
 

@@ -5,6 +5,7 @@
 #include "core/text_utils.h"
 #include "model/ban.h"
 #include "model/course.h"
+#include "model/coursub.h"
 #include "model/grid.h"
 #include "model/teacher.h"
 
@@ -250,9 +251,9 @@ QString TRG日节警戒例外表::ObjToFNS(TObject *obj) const
         return static_cast<TBan *>(obj)->FName;
     case TDim::师:
         return static_cast<TTeacher *>(obj)->FName;
+    case TDim::科:
+        return static_cast<TCoursub *>(obj)->FExt;
     default:
-        // Subdivision members are written by their suffix once subdivisions
-        // are part of the model.
         raise("TRG日节警戒例外表.ObjToFNS");
     }
 }
@@ -264,6 +265,14 @@ TObject *TRG日节警戒例外表::FNSToObj(const QString &text) const
         return TBan::GetItem(text);
     case TDim::师:
         return TTeacher::GetItem(text);
+    case TDim::科: {
+        // A suffix among the master course's subdivisions.
+        const auto *course = static_cast<const TCourse *>(FMaster);
+        TCoursub *coursub = course ? course->FExts_Coursub.value(text, nullptr) : nullptr;
+        if (!coursub)
+            raise("TRG日节警戒例外表.FNSToObj");
+        return coursub;
+    }
     default:
         raise("TRG日节警戒例外表.FNSToObj");
     }

@@ -3,6 +3,7 @@
 #include "core/text_utils.h"
 #include "model/ban.h"
 #include "model/course.h"
+#include "model/coursub.h"
 #include "model/elem.h"
 #include "model/preset_table.h"
 #include "model/teacher.h"
@@ -302,4 +303,21 @@ TEST_F(Tables, TeacherTalliesOfAGrade)
     ASSERT_EQ(course.FDAHArray_Tists.size(), 5);
     EXPECT_NE(course.FDAHArray_Tists[4][5], nullptr);
     EXPECT_EQ(course.FDAHArray_Tists[4][6], nullptr); // a rest day-period has no list
+}
+
+TEST_F(Tables, WarningExceptionsOfACoursesSubdivisions)
+{
+    open(calenObject(1, 5, 0, 4, 3, 0));
+    auto *arts = new TCoursub(C, QStringLiteral("文"));
+    auto *sciences = new TCoursub(C, QStringLiteral("理"));
+    EXPECT_EQ(sciences->Name(), QStringLiteral("C-理"));
+    TRG日节警戒例外表 table(TDim::科, C, QStringLiteral("D0H1(文,理),D2H2(理)"));
+    EXPECT_EQ(table.GetDHVAsArray(0, 1), (QList<TObject *>{arts, sciences}));
+    EXPECT_EQ(table.SaveToFNS(), QStringLiteral("D0H1(文,理),D2H2(理)"));
+    table.Remove例外对象(sciences);
+    EXPECT_EQ(table.SaveToFNS(), QStringLiteral("D0H1(文)"));
+    table.Remove例外对象(arts);
+    EXPECT_TRUE(table.CheckedDHItems().isEmpty());
+    EXPECT_EQ(faultOf([&] { TRG日节警戒例外表 t(TDim::科, C, QStringLiteral("D0H1(史)")); }),
+              QStringLiteral("TRG日节警戒例外表.FNSToObj"));
 }
