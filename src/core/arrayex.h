@@ -3,10 +3,22 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 #include <vector>
 
 namespace pk {
+
+// Length of any array-like value: the calendar-shaped arrays answer
+// Length(), standard containers size().
+template <typename A>
+int lengthOf(const A &a)
+{
+    if constexpr (requires { a.Length(); })
+        return static_cast<int>(a.Length());
+    else
+        return static_cast<int>(std::size(a));
+}
 
 // The program's growable array: one contiguous, 0-based block of T with list
 // operations. A copy owns its own elements (value semantics). Elements are

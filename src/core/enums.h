@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/arrayex.h"
+
 #include <QChar>
 #include <QString>
 
@@ -174,7 +176,7 @@ template <typename Flags>
 TX01 TotalWCheckeds(const Flags &flags)
 {
     bool buf[2] = {false, false};
-    const int n = static_cast<int>(std::size(flags));
+    const int n = lengthOf(flags);
     for (int i = 0; i < n && i < 2; ++i)
         buf[i] = static_cast<bool>(flags[i]);
     return TotalWCheckeds(buf, n);

@@ -1,6 +1,7 @@
 #include "core/evaluation.h"
 
 #include "core/array_routines.h"
+#include "core/calen_arrays.h"
 #include "core/fault.h"
 
 #include <cfloat>
@@ -115,6 +116,13 @@ T周期影响波::T周期影响波(int weekCount, int dayCount)
 {
     if (weekCount < 0 || dayCount < 0)
         raise("T周期影响波.Create");
+}
+
+T周期影响波 T周期影响波::Create() { return T周期影响波(calenCount(CalAxis::W), calenCount(CalAxis::D)); }
+
+T周期影响波 T周期影响波::CreateAs单元波(int w, int d)
+{
+    return CreateAs单元波(calenCount(CalAxis::W), calenCount(CalAxis::D), w, d);
 }
 
 T周期影响波 T周期影响波::CreateAs单元波(int weekCount, int dayCount, int w, int d)

@@ -147,10 +147,14 @@ public:
     T周期影响波() = default;
     // A zero wave for a cycle of weekCount weeks of dayCount days.
     T周期影响波(int weekCount, int dayCount);
+    // A zero wave sized from the current calendar; raises
+    // "TCalenArrays.Count" when no calendar is current.
+    static T周期影响波 Create();
 
     // The unit wave of day d in week w: the day itself 1, falling by 1/N per
     // day forward around the cycle of N days.
     static T周期影响波 CreateAs单元波(int weekCount, int dayCount, int w, int d);
+    static T周期影响波 CreateAs单元波(int w, int d); // current calendar
 
     int WeekCount() const { return m_weeks; }
     int DayCount() const { return m_days; }

@@ -1,5 +1,6 @@
 #include "core/weekly.h"
 
+#include "core/calen_arrays.h"
 #include "core/text_utils.h"
 
 #include <QStringList>
@@ -28,6 +29,15 @@ TWTASInt TWTASInt::Create(int weekCount, std::initializer_list<int> values)
 {
     return Create(weekCount, std::vector<int>(values));
 }
+
+TWTASInt TWTASInt::Create() { return Create(calenCount(CalAxis::W), std::vector<int>{}); }
+
+TWTASInt TWTASInt::Create(std::initializer_list<int> values)
+{
+    return Create(calenCount(CalAxis::W), std::vector<int>(values));
+}
+
+TWTASInt TWTASInt::FNSTo(const QString &text) { return FNSTo(calenCount(CalAxis::W), text); }
 
 TWTASInt TWTASInt::FNSTo(int weekCount, const QString &text)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/arrayex.h"
 #include "core/enums.h"
 #include "core/fault.h"
 
@@ -22,15 +23,20 @@ struct TWTASInt {
     // them in order, any other number leaves every week 0.
     static TWTASInt Create(int weekCount, std::initializer_list<int> values);
     static TWTASInt Create(int weekCount, const std::vector<int> &values);
-    // From a per-week array (any container with size() and []).
+    // The same for the current calendar's number of weeks; raises
+    // "TCalenArrays.Count" when no calendar is current.
+    static TWTASInt Create();
+    static TWTASInt Create(std::initializer_list<int> values);
+    // From a per-week array (a TWArray or any container with size() and []).
     template <typename WArray>
     static TWTASInt CreateFromWArray(const WArray &seprs)
     {
         TWTASInt r;
-        r.Seprs.resize(static_cast<std::size_t>(std::size(seprs)));
-        for (std::size_t w = 0; w < r.Seprs.size(); ++w) {
-            r.Seprs[w] = static_cast<std::int32_t>(seprs[w]);
-            r.Total += r.Seprs[w];
+        const int n = lengthOf(seprs);
+        r.Seprs.resize(static_cast<std::size_t>(n));
+        for (int w = 0; w < n; ++w) {
+            r.Seprs[static_cast<std::size_t>(w)] = static_cast<std::int32_t>(seprs[w]);
+            r.Total += r.Seprs[static_cast<std::size_t>(w)];
         }
         return r;
     }
@@ -39,6 +45,7 @@ struct TWTASInt {
     // Raises "FNSToWArray" for no piece or more pieces than weeks; a piece
     // that is not a decimal integer raises ConvertError.
     static TWTASInt FNSTo(int weekCount, const QString &text);
+    static TWTASInt FNSTo(const QString &text); // current calendar
     // The text form: one number when every week is equal, else joined by "|".
     QString ToFNS() const;
 
@@ -48,10 +55,10 @@ struct TWTASInt {
     template <typename WArray>
     void Change(const WArray &changeNum)
     {
-        if (static_cast<std::size_t>(std::size(changeNum)) != Seprs.size())
+        if (lengthOf(changeNum) != WeekCount())
             raise("TWTASInt.Change");
-        for (std::size_t w = 0; w < Seprs.size(); ++w) {
-            Seprs[w] += static_cast<std::int32_t>(changeNum[w]);
+        for (int w = 0; w < WeekCount(); ++w) {
+            Seprs[static_cast<std::size_t>(w)] += static_cast<std::int32_t>(changeNum[w]);
             Total += static_cast<std::int32_t>(changeNum[w]);
         }
     }
@@ -70,10 +77,10 @@ struct TWTASInt {
     template <typename Flags>
     int CheckSeprs负数位(Flags &flags) const
     {
-        if (static_cast<std::size_t>(std::size(flags)) != Seprs.size())
+        if (lengthOf(flags) != WeekCount())
             raise("TWTASInt.CheckSeprs负数位置");
-        for (std::size_t w = 0; w < Seprs.size(); ++w)
-            flags[w] = Seprs[w] < 0;
+        for (int w = 0; w < WeekCount(); ++w)
+            flags[w] = Seprs[static_cast<std::size_t>(w)] < 0;
         return CheckSeprs负数位();
     }
     int CheckSeprs负数位() const;

@@ -233,3 +233,23 @@ TEST(T周期影响波, ArithmeticAndFluctuation)
     EXPECT_EQ(c.ToArray(), a.ToArray());
     EXPECT_FAULT(a.Plus(zero), "T周期影响波.Plus");
 }
+
+#include "calen_test_support.h"
+
+namespace {
+using CurrentCalendar = test::CalenFixture;
+} // namespace
+
+TEST_F(CurrentCalendar, InfluenceWaveSizedFromTheCalendar)
+{
+    EXPECT_FAULT(T周期影响波::Create(), "TCalenArrays.Count");
+    make({.nxh = 1, .days = 5});
+    const T周期影响波 unit = T周期影响波::CreateAs单元波(0, 0);
+    EXPECT_EQ(unit.ToArray(), T周期影响波::CreateAs单元波(1, 5, 0, 0).ToArray());
+    make({.nxh = 2, .days = 7});
+    const T周期影响波 zero = T周期影响波::Create();
+    EXPECT_EQ(zero.WeekCount(), 2);
+    EXPECT_EQ(zero.DayCount(), 7);
+    EXPECT_TRUE(zero.CheckIsZero());
+    EXPECT_FLOAT_EQ(T周期影响波::CreateAs单元波(1, 6).at(0, 0), 13.0f / 14.0f);
+}

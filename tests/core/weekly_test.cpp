@@ -177,3 +177,36 @@ TEST(LLLTypeHelper, Texts)
         EXPECT_EQ(LLLTypeHelper::ToText(c.lll, c.ke), s(c.text));
     EXPECT_FAULT(LLLTypeHelper::ToText(4, false), "LLLTypeHelper.ToText");
 }
+
+#include "calen_test_support.h"
+
+namespace {
+using CurrentCalendar = test::CalenFixture;
+} // namespace
+
+TEST_F(CurrentCalendar, WeeklyCountsTakeTheCalendarsWeeks)
+{
+    EXPECT_FAULT(TWTASInt::Create(), "TCalenArrays.Count"); // no calendar yet
+
+    make({.nxh = 2});
+    EXPECT_EQ(TWTASInt::Create(), w2(0, 0));
+    EXPECT_EQ(TWTASInt::Create({3}), w2(3, 3));
+    EXPECT_EQ(TWTASInt::FNSTo(s("4")).Total, 8);
+    EXPECT_EQ(TWTASInt::FNSTo(s("3|2")), w2(3, 2));
+
+    // The calendar's own per-week arrays work with every array form.
+    TWArray<int> change = TWArray<int>::from({1, -2});
+    TWTASInt v = TWTASInt::CreateFromWArray(change);
+    EXPECT_EQ(v, w2(1, -2));
+    v.Change(change);
+    EXPECT_EQ(v, w2(2, -4));
+    TWArray<bool> flags = TWArray<bool>::from({true, true});
+    EXPECT_EQ(v.CheckSeprs负数位(flags), 1);
+    EXPECT_FALSE(flags[0]);
+    EXPECT_TRUE(flags[1]);
+    EXPECT_EQ(TotalWCheckeds(flags), TX01::x01);
+
+    make({.nxh = 1});
+    EXPECT_EQ(TWTASInt::Create({3, 2}), TWTASInt::Create(1, {3}));
+    EXPECT_FAULT(TWTASInt::FNSTo(s("4|2")), "FNSToWArray");
+}
