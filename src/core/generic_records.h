@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include "core/calen_arrays.h"
 
 namespace pk {
 
@@ -58,7 +58,7 @@ struct TBeforeAfter {
 template <typename T>
 struct TQTAS {
     T Total{};
-    std::array<T, 4> Seprs{};
+    TQArray<T> Seprs{};
 };
 
 } // namespace pk

@@ -143,5 +143,6 @@ TEST(GenericRecords, SmallRecordsHoldTheirFields)
     EXPECT_EQ(ms.Sub, s("张"));
     TQTAS<int> q;
     EXPECT_EQ(q.Total, 0);
-    EXPECT_EQ(q.Seprs.size(), 4u);
+    q.Seprs[QType::补] = 3;
+    EXPECT_EQ(q.Seprs.v, (std::array<int, 4>{0, 3, 0, 0}));
 }
