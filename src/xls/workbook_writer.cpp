@@ -379,6 +379,16 @@ void SheetWriter::setRowHeight(int row, double points)
     m_rowHeights[row] = std::clamp(int(std::lround(points * 20)), 0, 0x7FFF);
 }
 
+std::vector<std::pair<uint32_t, const SheetWriter::CellData *>> SheetWriter::sortedCells() const
+{
+    std::vector<std::pair<uint32_t, const CellData *>> cells;
+    cells.reserve(m_cells.size());
+    for (const auto &[k, c] : m_cells)
+        cells.emplace_back(k, &c);
+    std::sort(cells.begin(), cells.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return cells;
+}
+
 WorkbookWriter::WorkbookWriter() : m_default(std::make_shared<CellFormat>()) {}
 
 SheetWriter &WorkbookWriter::addSheet(const QString &name)
@@ -424,6 +434,7 @@ QByteArray WorkbookWriter::workbookStream() const
     // Formats and shared strings of all sheets first: the globals list them.
     FormatTable table(*m_default);
     std::vector<std::vector<int>> xfOfFormat(m_sheets.size());
+    std::vector<std::vector<std::pair<uint32_t, const SheetWriter::CellData *>>> cellsOf;
     QVector<QString> strings;
     QHash<QString, uint32_t> stringIndex;
     uint32_t textCells = 0;
@@ -431,13 +442,14 @@ QByteArray WorkbookWriter::workbookStream() const
         const SheetWriter &s = *m_sheets[i];
         for (const CellFormat &f : s.m_formats)
             xfOfFormat[i].push_back(table.xfFor(f));
-        for (const auto &[k, c] : s.m_cells) {
-            if (c.kind != SheetWriter::CellData::Text)
+        cellsOf.push_back(s.sortedCells());
+        for (const auto &[k, c] : cellsOf.back()) {
+            if (c->kind != SheetWriter::CellData::Text)
                 continue;
             ++textCells;
-            if (!stringIndex.contains(c.text)) {
-                stringIndex.insert(c.text, uint32_t(strings.size()));
-                strings.append(c.text);
+            if (stringIndex.constFind(c->text) == stringIndex.constEnd()) {
+                stringIndex.insert(c->text, uint32_t(strings.size()));
+                strings.append(c->text);
             }
         }
     }
@@ -481,6 +493,7 @@ QByteArray WorkbookWriter::workbookStream() const
 
     for (size_t i = 0; i < m_sheets.size(); ++i) {
         const SheetWriter &sh = *m_sheets[i];
+        const auto &cells = cellsOf[i];
         set32(s.bytes(), sheetPositions[i], uint32_t(s.size()));
         const auto xf = [&](int format) { return format >= 0 ? xfOfFormat[i][size_t(format)] : kDefaultXf; };
 
@@ -498,7 +511,7 @@ QByteArray WorkbookWriter::workbookStream() const
 
         // Rows that carry cells or a height, with the used range.
         std::map<int, std::pair<int, int>> rows; // row -> first, last column
-        for (const auto &[k, c] : sh.m_cells) {
+        for (const auto &[k, c] : cells) {
             const int r = int(k / kMaxColumns), col = int(k % kMaxColumns);
             auto it = rows.try_emplace(r, col, col).first;
             it->second.first = std::min(it->second.first, col);
@@ -531,7 +544,7 @@ QByteArray WorkbookWriter::workbookStream() const
 
         // Rows in blocks of 32: the block's ROW records, then its cells.
         auto rowIt = rows.begin();
-        auto cellIt = sh.m_cells.begin();
+        auto cellIt = cells.begin();
         while (rowIt != rows.end()) {
             const int blockEnd = (rowIt->first / kRowsPerBlock + 1) * kRowsPerBlock;
             for (auto it = rowIt; it != rows.end() && it->first < blockEnd; ++it) {
@@ -547,9 +560,9 @@ QByteArray WorkbookWriter::workbookStream() const
                 put32(b, 0x000F0100u | (custom ? 0x40u : 0u));
                 s.record(rec::Row, b);
             }
-            while (cellIt != sh.m_cells.end() && int(cellIt->first / kMaxColumns) < blockEnd) {
+            while (cellIt != cells.end() && int(cellIt->first / kMaxColumns) < blockEnd) {
                 const int r = int(cellIt->first / kMaxColumns), col = int(cellIt->first % kMaxColumns);
-                const SheetWriter::CellData &c = cellIt->second;
+                const SheetWriter::CellData &c = *cellIt->second;
                 const int x = xf(sh.effectiveFormat(r, col, &c));
                 b.resize(0);
                 put16(b, unsigned(r));
@@ -568,14 +581,14 @@ QByteArray WorkbookWriter::workbookStream() const
                     // A run of formatted empty cells in one row: one MULBLANK.
                     auto end = std::next(cellIt);
                     int lastBlank = col;
-                    while (end != sh.m_cells.end() && lastBlank + 1 < kMaxColumns && end->second.kind == SheetWriter::CellData::Blank
+                    while (end != cells.end() && lastBlank + 1 < kMaxColumns && end->second->kind == SheetWriter::CellData::Blank
                            && end->first == key(r, lastBlank + 1)) {
                         ++lastBlank;
                         ++end;
                     }
                     for (auto it = cellIt; it != end; ++it) {
                         const int ic = int(it->first % kMaxColumns);
-                        put16(b, unsigned(xf(sh.effectiveFormat(r, ic, &it->second))));
+                        put16(b, unsigned(xf(sh.effectiveFormat(r, ic, it->second))));
                     }
                     if (lastBlank == col) {
                         s.record(rec::Blank, b);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -97,7 +98,9 @@ private:
 
     QString m_name;
     std::shared_ptr<const CellFormat> m_defaults;
-    std::map<uint32_t, CellData> m_cells; // key row * 256 + col: row-major order
+    // Key row * 256 + col; sorted into row-major order when written.
+    std::unordered_map<uint32_t, CellData> m_cells;
+    std::vector<std::pair<uint32_t, const CellData *>> sortedCells() const;
     std::map<int, Column> m_columns;
     std::map<int, int> m_rowHeights; // twips
     QVector<CellRange> m_merged;
