@@ -53,6 +53,7 @@ public:
     }
 
     bool truncated() const { return m_pos < m_s.size() && !fits(m_pos); }
+    qsizetype position() const { return m_pos; }
 
 private:
     bool fits(qsizetype pos) const
@@ -432,7 +433,11 @@ private:
     Sheet &m_s;
 };
 
-bool readSheet(const QByteArray &stream, const Globals &g, const BoundSheet &b, Sheet &sheet, Error &error)
+// Sheets of a sound file do not overlap, so all of them together span the
+// stream at most once; sheet directories that point into one another would
+// have each sheet read again, so the bytes read are counted against a budget.
+bool readSheet(const QByteArray &stream, const Globals &g, const BoundSheet &b, Sheet &sheet, qsizetype &budget,
+               Error &error)
 {
     sheet.name = b.name;
     sheet.hidden = (b.visibility & 3) != 0;
@@ -448,7 +453,13 @@ bool readSheet(const QByteArray &stream, const Globals &g, const BoundSheet &b, 
         bool active = false;
         unsigned row = 0, col = 0;
     } pendingString;
+    qsizetype mergedArea = 0;
     while (rs.next(r)) {
+        budget -= r.data.size() + 4;
+        if (budget < 0) {
+            error = corrupt("工作表数据互相重叠");
+            return false;
+        }
         if (r.id == rec::Bof) {
             ++depth; // an embedded chart or object: skipped as a whole
             continue;
@@ -553,8 +564,17 @@ bool readSheet(const QByteArray &stream, const Globals &g, const BoundSheet &b, 
                 unsigned r0, r1, c0, c1;
                 if (!in.u16(r0) || !in.u16(r1) || !in.u16(c0) || !in.u16(c1))
                     break;
-                if (r0 <= r1 && c0 <= c1)
-                    sheet.merged.append(CellRange{int(r0), int(c0), int(r1), int(c1)});
+                if (r0 > r1 || c0 > c1 || (r0 == r1 && c0 == c1))
+                    continue;
+                // Sound merged ranges do not overlap, so together they cover
+                // at most the whole sheet; more means a broken file, and the
+                // bound keeps spreading texts over the ranges cheap.
+                mergedArea += qsizetype(r1 - r0 + 1) * (c1 - c0 + 1);
+                if (mergedArea > qsizetype(65536) * 256) {
+                    error = corrupt("合并区域互相重叠");
+                    return false;
+                }
+                sheet.merged.append(CellRange{int(r0), int(c0), int(r1), int(c1)});
             }
             break;
         }
@@ -682,11 +702,12 @@ bool readWorkbook(const QByteArray &file, Workbook &out, Error &error)
         return false;
     out.dates1904 = g.dates1904;
     out.codePage = g.codePage;
+    qsizetype budget = stream.size();
     for (const BoundSheet &b : g.sheets) {
         if (b.type != 0)
             continue; // charts and macro modules hold no cells to read
         Sheet s;
-        if (!readSheet(stream, g, b, s, error)) {
+        if (!readSheet(stream, g, b, s, budget, error)) {
             out = Workbook{};
             return false;
         }

@@ -38,7 +38,8 @@ public:
     CellRange usedRange() const;
     const Cell *cell(int row, int col) const;
     QString text(int row, int col) const;
-    // The merged range holding the cell, or nullptr.
+    // The merged range holding the cell, or nullptr. Linear in the merged
+    // ranges: for a whole sheet use textGrid().
     const CellRange *mergedRangeAt(int row, int col) const;
     // The text the cell shows on screen: inside a merged range every cell
     // reads the range's (top-left) text.

@@ -303,3 +303,79 @@ TEST(XlsRecords, SharedStringsSplitAtRecordEnds)
     EXPECT_EQ(sh.text(1, 0), QStringLiteral("ab语文"));
     EXPECT_EQ(sh.text(2, 0), QStringLiteral("z"));
 }
+
+namespace {
+
+// A workbook of `sheets` directory entries that all point at one sheet
+// holding the given records.
+QByteArray sharedSheetStream(int sheets, const std::vector<std::pair<uint16_t, QByteArray>> &records)
+{
+    StreamMaker s;
+    s.record(rec::Bof, bof(rec::BofGlobals));
+    std::vector<qsizetype> positions;
+    for (int i = 0; i < sheets; ++i) {
+        QByteArray b;
+        put32(b, 0);
+        put8(b, 0);
+        put8(b, 0);
+        put8(b, 1);
+        put8(b, 0);
+        b.append(char('A' + i % 26));
+        positions.push_back(s.size() + 4);
+        s.record(rec::BoundSheet, b);
+    }
+    s.record(rec::Eof, {});
+    for (qsizetype p : positions)
+        set32(s.bytes(), p, uint32_t(s.size()));
+    s.record(rec::Bof, bof(rec::BofWorksheet));
+    for (const auto &[id, body] : records)
+        s.record(id, body);
+    s.record(rec::Eof, {});
+    return s.bytes();
+}
+
+QByteArray merges(const std::vector<CellRange> &ranges)
+{
+    QByteArray b;
+    put16(b, unsigned(ranges.size()));
+    for (const CellRange &r : ranges) {
+        put16(b, unsigned(r.firstRow));
+        put16(b, unsigned(r.lastRow));
+        put16(b, unsigned(r.firstCol));
+        put16(b, unsigned(r.lastCol));
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(XlsRecords, OverlapsThatWouldMakeReadingSlowAreRefused)
+{
+    const QByteArray filler(6000, 'x');
+    const CellRange whole{0, 0, 65535, 255};
+    const struct {
+        const char *name;
+        QByteArray stream;
+        bool readable;
+    } cases[] = {
+        {"one sheet", sharedSheetStream(1, {{0x00EF, filler}}), true},
+        {"sheets sharing their records", sharedSheetStream(40, {{0x00EF, filler}}), false},
+        {"merged ranges within the sheet", sharedSheetStream(1, {{rec::MergedCells, merges({{0, 0, 1, 1}, {2, 0, 65535, 255}})}}), true},
+        {"merged ranges over the sheet twice", sharedSheetStream(1, {{rec::MergedCells, merges({whole, whole})}}), false},
+    };
+    for (const auto &c : cases) {
+        Workbook book;
+        Error error;
+        EXPECT_EQ(readWorkbook(buildCompoundFile(QStringLiteral("Workbook"), c.stream), book, error), c.readable)
+            << c.name;
+        if (!c.readable)
+            EXPECT_EQ(int(error.kind), int(ErrorKind::Corrupt)) << c.name;
+    }
+    // A one-cell "merge" means nothing and is dropped.
+    Workbook book;
+    Error error;
+    ASSERT_TRUE(readWorkbook(buildCompoundFile(QStringLiteral("Workbook"),
+                                               sharedSheetStream(1, {{rec::MergedCells, merges({{2, 2, 2, 2}, {0, 0, 0, 1}})}})),
+                             book, error));
+    EXPECT_EQ(book.sheets.first().merged, (QVector<CellRange>{{0, 0, 0, 1}}));
+}
