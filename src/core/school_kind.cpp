@@ -67,10 +67,13 @@ TSchoolKindAbout TSchoolKindAbout::CreateFromJosn(const QJsonObject &o, const QS
         TQECSetting *setting;
     } kinds[] = {{u"补课", &r.补QECSetting}, {u"早课", &r.早QECSetting}, {u"晚课", &r.晚QECSetting}};
     for (const auto &k : kinds) {
+        // One key after the other, so a payload lacking several is reported
+        // at the first of them.
         const QString p = QString::fromUtf16(k.prefix);
-        k.setting->SetValue(float(number(o, p + QStringLiteral("折算系数"), where)),
-                            boolean(o, p + QStringLiteral("折算计入班级课量"), where),
-                            boolean(o, p + QStringLiteral("折算计入教师课量"), where));
+        const double rate = number(o, p + QStringLiteral("折算系数"), where);
+        const bool classFlag = boolean(o, p + QStringLiteral("折算计入班级课量"), where);
+        const bool teacherFlag = boolean(o, p + QStringLiteral("折算计入教师课量"), where);
+        k.setting->SetValue(float(rate), classFlag, teacherFlag);
     }
     r.UcBook = text(o, QStringLiteral("UcBook"), where);
     return r;

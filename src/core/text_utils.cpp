@@ -218,10 +218,11 @@ QStringList CommaTextItems(const QString &text)
     // The comma-text reading of the string lists the stored forms were
     // written with: ',' and blanks (any character up to ' ') separate, a
     // double-quoted item is taken whole ("" inside stands for one quote), and a
-    // comma followed by nothing or by another comma yields an empty item.
+    // comma followed by nothing or by another comma yields an empty item. A NUL
+    // counts as a blank: it ends no item of its own, so the scan always moves on.
     QStringList items;
     const int n = int(text.size());
-    auto blank = [&](int i) { return i < n && text[i].unicode() >= 1 && text[i].unicode() <= u' '; };
+    auto blank = [&](int i) { return i < n && text[i].unicode() <= u' '; };
     int i = 0;
     while (blank(i))
         ++i;

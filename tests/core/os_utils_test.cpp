@@ -40,6 +40,36 @@ TEST(Pinyin, InitialsOfTexts)
     EXPECT_EQ(MakeKJM(QStringLiteral("信息技术（高一）")), QStringLiteral("XXJSGY"));
 }
 
+TEST(Pinyin, FirstAndLastCharacterOfEveryLevel1Row)
+{
+    // The first and last level-1 character of each letter, with the one just
+    // before the row's first character read under the previous letter.
+    const struct {
+        char16_t first;
+        char16_t last;
+        char letter;
+    } rows[] = {
+        {u'啊', u'澳', 'A'}, {u'芭', u'怖', 'B'}, {u'擦', u'错', 'C'}, {u'搭', u'堕', 'D'},
+        {u'蛾', u'贰', 'E'}, {u'发', u'咐', 'F'}, {u'噶', u'过', 'G'}, {u'哈', u'祸', 'H'},
+        {u'击', u'骏', 'J'}, {u'喀', u'阔', 'K'}, {u'垃', u'络', 'L'}, {u'妈', u'穆', 'M'},
+        {u'拿', u'诺', 'N'}, {u'哦', u'沤', 'O'}, {u'啪', u'瀑', 'P'}, {u'期', u'群', 'Q'},
+        {u'然', u'弱', 'R'}, {u'撒', u'所', 'S'}, {u'塌', u'唾', 'T'}, {u'挖', u'误', 'W'},
+        {u'昔', u'迅', 'X'}, {u'压', u'孕', 'Y'}, {u'匝', u'座', 'Z'},
+    };
+    for (const auto &r : rows) {
+        const QString letter(QChar(r.letter));
+        EXPECT_EQ(GetPinyinInitial(Cp936Code(r.first)), letter) << r.letter;
+        EXPECT_EQ(GetPinyinInitial(Cp936Code(r.last)), letter) << r.letter;
+        EXPECT_EQ(ToPinyinInitials(QString(QChar(r.first)) + QChar(r.last), QString()), letter + letter);
+    }
+    for (size_t i = 1; i < std::size(rows); ++i) {
+        const quint16 first = Cp936Code(rows[i].first);
+        // Rows that start a new lead byte follow the previous lead's last code (xxFE).
+        const quint16 before = (first & 0xFF) == 0xA1 ? quint16(first - 0x100 + 0xFE - 0xA1) : quint16(first - 1);
+        EXPECT_EQ(before, Cp936Code(rows[i - 1].last)) << rows[i].letter;
+    }
+}
+
 TEST(Pinyin, TableBoundariesAndLookups)
 {
     EXPECT_EQ(Cp936Code(u'初'), 0xB3F5);

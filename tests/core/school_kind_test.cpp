@@ -70,6 +70,29 @@ TEST(SchoolKind, AboutRefusesBadObjects)
         {"补课折算计入班级课量", QJsonValue(1), "登录数据有误：“高中.补课折算计入班级课量”的值类型不对"},
         {"班维权重", QJsonValue(QJsonValue::Null), "登录数据有误：缺少“高中.班维权重”"},
     };
+    // Keys are read in their order: with several missing, the first is named.
+    for (const char *kind : {"补课", "早课", "晚课"}) {
+        QJsonObject o = kindObject();
+        const QString p = QString::fromUtf8(kind);
+        o.remove(p + QStringLiteral("折算计入教师课量"));
+        o.remove(p + QStringLiteral("折算计入班级课量"));
+        o.remove(p + QStringLiteral("折算系数"));
+        o.remove(QStringLiteral("UcBook"));
+        try {
+            TSchoolKindAbout::CreateFromJosn(o, QStringLiteral("初中"));
+            ADD_FAILURE() << kind;
+        } catch (const PayloadError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("登录数据有误：缺少“初中.%1折算系数”").arg(p));
+        }
+        o.insert(p + QStringLiteral("折算系数"), 1.0);
+        try {
+            TSchoolKindAbout::CreateFromJosn(o, QStringLiteral("初中"));
+            ADD_FAILURE() << kind;
+        } catch (const PayloadError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("登录数据有误：缺少“初中.%1折算计入班级课量”").arg(p));
+        }
+    }
+
     for (const auto &c : cases) {
         QJsonObject o = kindObject();
         if (c.value.isUndefined())

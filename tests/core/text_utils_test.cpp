@@ -192,6 +192,23 @@ TEST(CommaText, ItemsAndConversion)
         EXPECT_THROW(CommaTextToShortInts(QString::fromUtf8(bad), a), ConvertError) << bad;
         EXPECT_EQ(a.items.size(), 1u) << bad;
     }
+    // A NUL separates like a blank; it must not stall the scan.
+    const struct {
+        QString in;
+        std::vector<int> out;
+    } withNul[] = {
+        {QString::fromUtf16(u"1\0", 2), {1}},
+        {QString::fromUtf16(u"\0", 1), {}},
+        {QString::fromUtf16(u"1\0002,3", 5), {1, 2, 3}},
+        {QString::fromUtf16(u"\"4\"\0", 4), {4}},
+    };
+    for (const auto &c : withNul) {
+        Int8s a;
+        CommaTextToShortInts(c.in, a);
+        EXPECT_EQ(std::vector<int>(a.items.begin(), a.items.end()), c.out) << c.in.size();
+    }
+    EXPECT_EQ(CommaTextItems(QString::fromUtf16(u"a\0\0,b", 5)), (QStringList{"a", "b"}));
+
     TArrayEx<std::int8_t> arr{5};
     CommaTextToShortInts(QStringLiteral("-7, 8"), arr);
     EXPECT_EQ(ShortIntsToCommaText(arr), QStringLiteral("5,-7,8"));
