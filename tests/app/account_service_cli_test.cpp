@@ -1,4 +1,5 @@
 // The account service's command line, which scripts and tests rely on.
+#include "app/soap_client.h"
 #include "local_service.h"
 
 #include <QProcess>
@@ -24,6 +25,24 @@ TEST(AccountServiceCommandLine, AddUserRefusesAPayloadTheProgramCannotRead)
     EXPECT_FALSE(service.addUser(QStringLiteral("x"), QStringLiteral("y"), "{\"ClientUser\":{},\"UcBooks\":[]}"));
     EXPECT_FALSE(service.addUser(QStringLiteral("x"), QStringLiteral("y"), "not json"));
     EXPECT_TRUE(service.addUser(QStringLiteral("x"), QStringLiteral("y")));
+}
+
+// Resetting a password with --add-user while the service runs takes effect
+// at once: the old password no longer signs in or calls.
+TEST(AccountServiceCommandLine, AddUserReplacesThePasswordOfARunningService)
+{
+    LocalService service;
+    ASSERT_NE(service.port(), 0);
+    ASSERT_TRUE(service.addUser(QStringLiteral("u"), QStringLiteral("old")));
+    pk::ISr sr(pk::ServiceConfig{service.baseAddress(), 20000});
+    const QString client = QStringLiteral("127.0.0.1");
+    EXPECT_NO_THROW(sr.QueryInstInfos(QStringLiteral("u"), QStringLiteral("old"), client));
+
+    ASSERT_TRUE(service.addUser(QStringLiteral("u"), QStringLiteral("new")));
+    EXPECT_THROW(sr.QueryInstInfos(QStringLiteral("u"), QStringLiteral("old"), client), pk::ServiceError);
+    QString notice;
+    EXPECT_FALSE(sr.Login(QString(), QStringLiteral("u"), QStringLiteral("old"), client, notice).has_value());
+    EXPECT_NO_THROW(sr.QueryInstInfos(QStringLiteral("u"), QStringLiteral("new"), client));
 }
 
 TEST(AccountServiceCommandLine, ListensOnLoopbackOnlyAndRefusesBadArguments)

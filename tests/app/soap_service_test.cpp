@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QXmlStreamReader>
+#include <memory>
 #include <functional>
 #include <zlib.h>
 
@@ -463,6 +465,212 @@ TEST(ServiceClient, SilentServerFailsTheCallWithinTheTimeOutAndSawTheRequest)
                              "<ClientIPCity>127.0.0.1 本机</ClientIPCity><InstName>任务</InstName>"
                              "<forWhat>打开任务</forWhat></ns1:LoadInst>"))
         << xml.toStdString();
+}
+
+// A peer that keeps each whole request and answers it with a fault, so that
+// what the client sends is checked against the operation table itself rather
+// than against the local service's reading of it.
+class RecordingPeer {
+public:
+    struct Request {
+        QByteArray head;
+        QByteArray body;
+    };
+
+    RecordingPeer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
+                    *buffer += s->readAll();
+                    const qsizetype end = buffer->indexOf("\r\n\r\n");
+                    if (end < 0)
+                        return;
+                    const QByteArray head = buffer->left(end);
+                    const qsizetype at = head.toLower().indexOf("content-length:");
+                    if (at < 0)
+                        return;
+                    const qsizetype eol = head.indexOf("\r\n", at);
+                    const qsizetype length = head.mid(at + 15, eol < 0 ? -1 : eol - at - 15).trimmed().toLongLong();
+                    if (buffer->size() < end + 4 + length)
+                        return;
+                    requests.append({head, buffer->mid(end + 4, length)});
+                    buffer->clear();
+                    const pk::soap::Body fault = pk::soap::encodeFault(QStringLiteral("recorded"));
+                    s->write("HTTP/1.1 500 Internal Server Error\r\nContent-Type: " + fault.contentType
+                             + "\r\nContent-Length: " + QByteArray::number(fault.bytes.size())
+                             + "\r\nConnection: close\r\n\r\n" + fault.bytes);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString baseAddress() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QList<Request> requests;
+
+private:
+    QTcpServer m_server;
+};
+
+QByteArray headerValue(const QByteArray &head, const QByteArray &name)
+{
+    for (const QByteArray &line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+// The operation element of a request body: its namespace, name, and the
+// children in order with their namespace, text and href.
+struct SentOperation {
+    QString namespaceUri;
+    QString name;
+    struct Child {
+        QString namespaceUri;
+        QString name;
+        QString text;
+        QString href;
+    };
+    QList<Child> children;
+};
+
+SentOperation readSentOperation(const QByteArray &body)
+{
+    const qsizetype from = body.indexOf("<?xml");
+    const QByteArray endTag = "Envelope>";
+    const qsizetype to = body.indexOf(endTag, from);
+    QXmlStreamReader r(body.mid(from, to < 0 ? -1 : to + endTag.size() - from));
+    SentOperation op;
+    int depth = 0;
+    while (!r.atEnd()) {
+        const auto t = r.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 3) {
+                op.namespaceUri = r.namespaceUri().toString();
+                op.name = r.name().toString();
+            } else if (depth == 4) {
+                op.children.append({r.namespaceUri().toString(), r.name().toString(), QString(),
+                                    r.attributes().value(QStringLiteral("href")).toString()});
+            }
+        } else if (t == QXmlStreamReader::Characters && depth == 4) {
+            op.children.last().text += r.text();
+        } else if (t == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    return op;
+}
+
+// Every operation the program calls: element names (the two spellings of
+// the password and of the purpose included), parameter order, SOAPAction,
+// endpoint path and body type, each parameter given its own value so that a
+// swap shows.
+TEST(ServiceClient, EveryOperationSendsItsElementsInOrder)
+{
+    RecordingPeer peer;
+    pk::ISr sr(pk::ServiceConfig{peer.baseAddress(), 20000});
+    const QByteArray bytes("archive\r\n--bytes", 16);
+    QString out;
+    std::optional<QByteArray> outBytes;
+    const struct {
+        const char *operation;
+        std::function<void()> call;
+        QStringList names;
+        QStringList texts; // "@" for an attachment reference
+    } rows[] = {
+        {"QueryClientIPCity", [&] { sr.QueryClientIPCity(); }, {}, {}},
+        {"CheckClientExeIllegal", [&] { sr.CheckClientExeIllegal(QStringLiteral("1.2.3.4"), out); },
+         {"CurrentVersion"}, {"1.2.3.4"}},
+        {"Login", [&] { sr.Login(QStringLiteral("b"), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("c"), out); },
+         {"BrandRestricted", "UserCode", "password", "ClientIPCity"}, {"b", "u", "p", "c"}},
+        {"Logout", [&] { sr.Logout(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("c")); },
+         {"UserCode", "password", "ClientIPCity"}, {"u", "p", "c"}},
+        {"ChangePassword",
+         [&] { sr.ChangePassword(QStringLiteral("u"), QStringLiteral("old"), QStringLiteral("c"), QStringLiteral("new")); },
+         {"UserCode", "PasswordBefore", "ClientIPCity", "PasswordAfter"}, {"u", "old", "c", "new"}},
+        {"WriteUserLog",
+         [&] {
+             sr.WriteUserLog(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("c"),
+                             QStringLiteral("批量自动排课成功"), QStringLiteral("课表,呼叫课子数12"));
+         },
+         {"UserCode", "password", "ClientIPCity", "Operation", "Note"},
+         {"u", "p", "c", "批量自动排课成功", "课表,呼叫课子数12"}},
+        {"LeaveWord", [&] { sr.LeaveWord(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("c"), QStringLiteral("留言")); },
+         {"UserCode", "password", "ClientIPCity", "Text"}, {"u", "p", "c", "留言"}},
+        {"QueryInstInfos", [&] { sr.QueryInstInfos(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("c")); },
+         {"UserCode", "Password", "ClientIPCity"}, {"u", "p", "c"}},
+        {"NewInst",
+         [&] {
+             sr.NewInst(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("c"), QStringLiteral("任务"), true,
+                        QStringLiteral("新建任务"), bytes, out);
+         },
+         {"UserCode", "Password", "ClientIPCity", "InstNameNative", "living", "forwhat", "Attachment"},
+         {"u", "p", "c", "任务", "true", "新建任务", "@"}},
+        {"LoadInst",
+         [&] {
+             sr.LoadInst(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("c"), QStringLiteral("任务"),
+                         QStringLiteral("存档导出"), outBytes);
+         },
+         {"UserCode", "Password", "ClientIPCity", "InstName", "forWhat"}, {"u", "p", "c", "任务", "存档导出"}},
+        {"SaveInst",
+         [&] { sr.SaveInst(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("c"), QStringLiteral("任务"), bytes, out); },
+         {"UserCode", "Password", "ClientIPCity", "InstName", "Attachment"}, {"u", "p", "c", "任务", "@"}},
+        {"MakeInstLiving",
+         [&] { sr.MakeInstLiving(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("c"), QStringLiteral("任务"), out); },
+         {"UserCode", "Password", "ClientIPCity", "InstName"}, {"u", "p", "c", "任务"}},
+        {"CopyInst",
+         [&] {
+             sr.CopyInst(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("c"), QStringLiteral("旧"),
+                         QStringLiteral("新"), out);
+         },
+         {"UserCode", "Password", "ClientIPCity", "ByInstName", "newInstNameNative"}, {"u", "p", "c", "旧", "新"}},
+        {"DeleteInst", [&] { sr.DeleteInst(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("c"), QStringLiteral("任务")); },
+         {"UserCode", "Password", "ClientIPCity", "InstName"}, {"u", "p", "c", "任务"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.operation);
+        const QString operation = QString::fromLatin1(row.operation);
+        peer.requests.clear();
+        try {
+            row.call();
+            ADD_FAILURE() << "no fault";
+        } catch (const pk::ServiceError &e) {
+            EXPECT_EQ(e.kind(), pk::ServiceError::Kind::Fault);
+            EXPECT_EQ(e.text(), QStringLiteral("recorded"));
+        }
+        ASSERT_EQ(peer.requests.size(), 1);
+        const RecordingPeer::Request &req = peer.requests.first();
+        EXPECT_TRUE(req.head.startsWith("POST /ws/OvkService.dll/soap/ISr HTTP/1.1\r\n"));
+        EXPECT_EQ(headerValue(req.head, "soapaction"), QByteArray("\"urn:srIntf-ISr#" + operation.toLatin1() + "\""));
+        const bool attached = row.texts.contains(QStringLiteral("@"));
+        const QByteArray type = headerValue(req.head, "content-type");
+        if (attached) {
+            EXPECT_TRUE(type.startsWith("multipart/related;")) << type.toStdString();
+        } else {
+            EXPECT_EQ(type, QByteArray("text/xml; charset=\"utf-8\""));
+        }
+
+        const SentOperation op = readSentOperation(req.body);
+        EXPECT_EQ(op.namespaceUri, QStringLiteral("urn:srIntf-ISr"));
+        EXPECT_EQ(op.name, operation);
+        QStringList names, texts;
+        for (const SentOperation::Child &c : op.children) {
+            EXPECT_TRUE(c.namespaceUri.isEmpty()) << c.name.toStdString();
+            names.append(c.name);
+            texts.append(c.href.startsWith(QLatin1String("cid:")) ? QStringLiteral("@") : c.text);
+        }
+        EXPECT_EQ(names.join(u' ').toStdString(), row.names.join(u' ').toStdString());
+        EXPECT_EQ(texts.join(u' ').toStdString(), row.texts.join(u' ').toStdString());
+        if (attached) {
+            EXPECT_TRUE(req.body.contains(QByteArray("\r\n\r\n" + bytes + "\r\n--")));
+        }
+    }
 }
 
 TEST(ServiceClient, UnreachableServerIsATransportFailure)

@@ -124,6 +124,11 @@ HttpResponse AccountService::handle(const HttpRequest &request)
     } catch (const ArchiveError &e) {
         status = 500;
         body = soap::encodeFault(e.text());
+    } catch (const std::exception &) {
+        // Nothing may escape into the event loop: one bad request must not
+        // end the service.
+        status = 500;
+        body = soap::encodeFault(QStringLiteral("服务内部错误"));
     }
     return {status, body.contentType, body.bytes};
 }

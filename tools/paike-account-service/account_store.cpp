@@ -106,17 +106,22 @@ void AccountStore::setUser(const QString &code, const QString &password, const Q
 
 bool AccountStore::checkPassword(const QString &code, const QString &password)
 {
-    const QByteArray keyed = QMessageAuthenticationCode::hash(password.toUtf8(), m_cacheKey, QCryptographicHash::Sha256);
-    const auto cached = m_verified.constFind(code);
-    if (cached != m_verified.constEnd() && sameBytes(*cached, keyed))
-        return true;
     QSqlQuery q = run(db(), QStringLiteral("SELECT salt, hash, iterations FROM users WHERE code = ?"), {code});
     if (!q.next())
         return false;
+    const QByteArray salt = q.value(0).toByteArray();
+    const QByteArray stored = q.value(1).toByteArray();
     const int iterations = q.value(2).toInt();
     if (iterations < 1)
         return false;
-    if (!sameBytes(derive(password, q.value(0).toByteArray(), iterations), q.value(1).toByteArray()))
+    // The cached check holds only while the stored hash is the one it was
+    // made against: --add-user in another process may have replaced it.
+    const QByteArray keyed =
+        QMessageAuthenticationCode::hash(password.toUtf8() + '\0' + stored, m_cacheKey, QCryptographicHash::Sha256);
+    const auto cached = m_verified.constFind(code);
+    if (cached != m_verified.constEnd() && sameBytes(*cached, keyed))
+        return true;
+    if (!sameBytes(derive(password, salt, iterations), stored))
         return false;
     m_verified.insert(code, keyed);
     return true;

@@ -59,8 +59,8 @@ public:
 private:
     QSqlDatabase db() const;
     QString m_connection;
-    // Passwords already checked this run, as keyed hashes: spares a key
-    // derivation on every call.
+    // Passwords already checked this run, as keyed hashes of the password
+    // with the stored hash: spares a key derivation on every call.
     QHash<QString, QByteArray> m_verified;
     QByteArray m_cacheKey;
 };
