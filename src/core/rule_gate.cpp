@@ -6,6 +6,7 @@
 #include "core/text_utils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -102,9 +103,20 @@ bool TRuleGate::CheckSameToAnother(const TRuleGate &other) const
 
 namespace {
 
+// The shortest plain decimal that reads back to the number: the reader takes
+// no exponent, so 100000 must not become 1e+05.
+QString wantText(float v)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        raise("TRuleGate.ToFNS");
+    return QString::fromLatin1(buf, int(res.ptr - buf));
+}
+
 QString numberText(const TRule &rule, const TRuleGate &g)
 {
-    return rule.NLAutoSupported() && g.NAuto ? QStringLiteral("n") : floatToText(g.NWant);
+    return rule.NLAutoSupported() && g.NAuto ? QStringLiteral("n") : wantText(g.NWant);
 }
 
 } // namespace

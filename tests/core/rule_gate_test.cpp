@@ -180,14 +180,23 @@ TEST(TRuleGate, ShortTextRoundTripsEveryLevel)
     EXPECT_EQ(unset.ToFNS(*threeTends()), QStringLiteral("?=2"));
 }
 
+// Numbers are written as plain decimals, never with an exponent, which the
+// reader would refuse.
 TEST(TRuleGate, NumbersReadBackAsWritten)
 {
     auto rule = atMostOnly();
-    for (float v : {4.0f, 10.0f, 2.5f, 0.5f, 12.25f, 0.0f}) {
-        const QString text = soft(u' ', v).ToFNS(*rule);
+    const struct { float value; const char *text; } cases[] = {
+        {4, "Y4"}, {10, "Y10"}, {2.5f, "Y2.5"}, {0.5f, "Y0.5"}, {12.25f, "Y12.25"}, {0, "Y0"},
+        {0.1f, "Y0.1"}, {100000, "Y100000"}, {1e7f, "Y10000000"}, {0.0001f, "Y0.0001"},
+        {123456789.0f, "Y123456792"},
+    };
+    for (const auto &c : cases) {
+        const QString text = soft(u' ', c.value).ToFNS(*rule);
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
+        EXPECT_EQ(soft(u' ', c.value).ToUOS(*rule), QStringLiteral("≤") + text.mid(1));
         TRuleGate g;
         g.FNSParse(*rule, text);
-        EXPECT_EQ(g.NWant, v) << text.toStdString();
+        EXPECT_EQ(g.NWant, c.value) << c.text;
         EXPECT_EQ(g.Level, EType::Y);
     }
 }

@@ -306,6 +306,20 @@ TEST_F(Rules, GateTextsOfEveryRule)
         EXPECT_EQ(s.ToFNS(r), sample);
         EXPECT_FAULT(s.FNSParse(r, sample + u'x'), "TRuleGate.FNSParse");
 
+        // Every level, the unset one included, reads back as it was written.
+        for (EType level : {EType::G, EType::Y, EType::R, EType::eNull}) {
+            const QChar mode = r.ModeCount() ? r.Modes()[r.ModeCount() - 1] : QChar();
+            TRuleGate w = TRuleGate::Create(level, mode);
+            w.NWant = 3;
+            const QString text = w.ToFNS(r);
+            TRuleGate back = TRuleGate::CreateGreen();
+            if (!r.Moded())
+                back.Mode = mode;
+            back.NWant = r.NL() ? 0 : 3;
+            back.FNSParse(r, text);
+            EXPECT_TRUE(back == w) << int(level) << ' ' << text.toStdString();
+        }
+
         if (e.nlPrefix) {
             const QString prefix = u8(e.nlPrefix);
             EXPECT_FAULT(s.FNSParse(r, prefix + QStringLiteral("05")), "TRuleGate.FNSParse.iPickupNWA");
