@@ -5,6 +5,7 @@
 #include "model/grade.h"
 #include "model/inst.h"
 #include "model/teacher.h"
+#include "task_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -136,21 +137,11 @@ TEST_F(Inst, GradeLookupAndRepeatedNames)
 {
     auto *inst = new TInst;
     TGrade::CreateItems({QStringLiteral("高一")});
-    try {
-        TGrade::GetItem(QStringLiteral("高二"));
-        ADD_FAILURE();
-    } catch (const Fault &f) {
-        EXPECT_EQ(f.where(), QStringLiteral("TGrade.GetItem"));
-    }
-    try {
-        TXiao::GetItem(QStringLiteral("东校"));
-        ADD_FAILURE();
-    } catch (const Fault &f) {
-        EXPECT_EQ(f.where(), QStringLiteral("TXiao.GetItem"));
-    }
+    EXPECT_EQ(pktest::faultOf([] { TGrade::GetItem(QStringLiteral("高二")); }), QStringLiteral("TGrade.GetItem"));
+    EXPECT_EQ(pktest::faultOf([] { TXiao::GetItem(QStringLiteral("东校")); }), QStringLiteral("TXiao.GetItem"));
     EXPECT_EQ(TGrade::GetItem(QStringLiteral("高二"), true)->Index(), 1);
     QJsonObject jo{{QStringLiteral("Xiaos"), QStringLiteral("东校,东校")}};
-    EXPECT_THROW(TXiao::CreateItemsFromJosn(jo), Fault);
+    EXPECT_EQ(pktest::faultOf([&] { TXiao::CreateItemsFromJosn(jo); }), QStringLiteral("TXiao.Create"));
     EXPECT_EQ(inst->FXiaos.size(), 1);
     delete inst;
 }

@@ -17,18 +17,6 @@ using namespace pktest;
 
 namespace {
 
-QString faultOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Fault &e) {
-        return e.where();
-    } catch (const ConvertError &) {
-        return QStringLiteral("ConvertError");
-    }
-    return QString();
-}
-
 // A task over the given calendar, with courses C, D, teachers T, T1, T2 and
 // classes B1, B2.
 class Tables : public TaskTest {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "core/fault.h"
+#include "core/rule.h"
 #include "core/signin.h"
+#include "core/text_utils.h"
 #include "model/inst.h"
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 namespace pktest {
 
@@ -69,6 +74,30 @@ inline QString runLengths(const pk::TQArray<pk::TLLLArray<bool>> &flags)
         kinds.append(k);
     }
     return kinds.join(u',');
+}
+
+// The registered rule of that name (without the leading "TRU").
+inline const pk::TRule &ruleNamed(const QString &name)
+{
+    const pk::TRuleManager &rules = pk::ruleManager();
+    for (int i = 0; i < rules.Count(); ++i)
+        if (rules.GetItem(i).Name() == name)
+            return rules.GetItem(i);
+    throw std::logic_error("no such rule");
+}
+
+// What f raises: a fault's text, "ConvertError" for the standard conversion
+// error, empty when it raises nothing.
+inline QString faultOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const pk::Fault &e) {
+        return e.where();
+    } catch (const pk::ConvertError &) {
+        return QStringLiteral("ConvertError");
+    }
+    return QString();
 }
 
 // Signed in with the sample account; leaves no current task behind.

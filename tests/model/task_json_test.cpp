@@ -13,27 +13,6 @@ using namespace pktest;
 
 namespace {
 
-const TRule &rule(const QString &name)
-{
-    const TRuleManager &rules = ruleManager();
-    for (int i = 0; i < rules.Count(); ++i)
-        if (rules.GetItem(i).Name() == name)
-            return rules.GetItem(i);
-    throw std::logic_error("no such rule");
-}
-
-QString faultOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Fault &e) {
-        return e.where();
-    } catch (const ConvertError &) {
-        return QStringLiteral("ConvertError");
-    }
-    return QString();
-}
-
 class TaskJson : public TaskTest {};
 
 } // namespace
@@ -44,7 +23,7 @@ TEST_F(TaskJson, SaveReadSaveGivesAnEqualObject)
     inst->Set节次起止时间标签ArrayBySS(QStringLiteral("07:20,08:00,,09:00"));
     TGrade::CreateItems({QStringLiteral("高一"), QStringLiteral("高二")});
     TXiao::CreateItems({QStringLiteral("东校")});
-    inst->MNT_RUScalingCustom设置(rule(QStringLiteral("教师饭从容")), 1, 0.75f);
+    inst->MNT_RUScalingCustom设置(ruleNamed(QStringLiteral("教师饭从容")), 1, 0.75f);
     const QJsonObject first = inst->SaveToJosn();
     inst.reset();
 
@@ -68,6 +47,48 @@ TEST_F(TaskJson, SaveReadSaveGivesAnEqualObject)
     // The early kind's conversion is the account's, whatever the file says.
     EXPECT_FLOAT_EQ(inst->FQECSetting[QType::早].折算率, 0.8f);
     inst.reset();
+}
+
+TEST_F(TaskJson, RuleSwitchKeysOfTheFortyRules)
+{
+    const char *const expected[] = {
+        "RU科目单时班数上限", "RU科目指定日节不排", "RU班级指定时间不排节连", "RU课素时区分布_好节次自动",
+        "RU课素时区分布_最好节次自动", "RU课素时区分布_自定义", "RU班级指定时间节连分布", "RU课素不得非法连堂",
+        "RU课素周期影响均衡", "RU课素一天半天不多堂", "RU班级指定周日节预排", "RU班级指定日节不排",
+        "RU班级非法空课尽量少", "RU班级课性周期影响均衡_文", "RU班级课性周期影响均衡_理",
+        "RU班级课性周期影响均衡_体", "RU班级课性周期影响均衡_趣", "RU班级课负周期影响均衡",
+        "RU班级前后节互斥科目对", "RU班级科目前后节次不相邻", "RU班级科目一天半天不相容", "RU教师指定周日节预排",
+        "RU教师指定日节不排", "RU教师指定时间课数分布", "RU教师同嫌课量上限", "RU教师单时课数禁超一",
+        "RU教师单趟课数上限", "RU教师区间不多趟", "RU教师单口课数上限", "RU教师单日课数上限",
+        "RU教师正课进度对齐", "RU教师同组正课一天不多头", "RU教师有课口数多少", "RU教师有课日数多少",
+        "RU教师有课日课数尽量均衡", "RU教师一天不多口", "RU教师饭从容_午间", "RU教师饭从容_晚间",
+        "RU教师一天不多强备课组", "RU教师一天半天不多校", "RU教师一天之内课时跨度上限",
+        "RU教师周末周首不都有课", "RU教师主科所教各班连上", "RU资源指定日节不排", "RU资源单时用量不超限",
+        "RU教师指定日节互斥",
+    };
+    QStringList want;
+    for (const char *k : expected)
+        want.append(QString::fromUtf8(k));
+    want.sort();
+    ASSERT_EQ(want.size(), 46);
+
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn(taskObject());
+    const QJsonObject jo = inst->SaveToJosn();
+    QStringList got;
+    for (const QString &k : jo.keys())
+        if (k.startsWith(QStringLiteral("RU")))
+            got.append(k);
+    got.sort();
+    EXPECT_EQ(got, want);
+    // Each switch object carries exactly the four members.
+    const QStringList members{QStringLiteral("Enabled"), QStringLiteral("Scaling"), QStringLiteral("手动灵活"),
+                              QStringLiteral("自动灵活")};
+    for (const QString &k : got) {
+        QStringList keys = jo.value(k).toObject().keys();
+        keys.sort();
+        EXPECT_EQ(keys, members) << k.toStdString();
+        EXPECT_TRUE(jo.value(k).toObject().value(QStringLiteral("Scaling")).isDouble()) << k.toStdString();
+    }
 }
 
 TEST_F(TaskJson, EntityArraysPassThroughUnchanged)
@@ -94,7 +115,7 @@ TEST_F(TaskJson, MissingRuleSwitchReadsDisabledWithStandardStrength)
                          {QStringLiteral("手动灵活"), false}};
     jo.insert(QStringLiteral("RU教师饭从容_午间"), sw);
     std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
-    const TRuleClass c = rule(QStringLiteral("教师饭从容")).RuleClass();
+    const TRuleClass c = ruleNamed(QStringLiteral("教师饭从容")).RuleClass();
     EXPECT_EQ(inst->FRUEnableds[c], (QList<bool>{true, false}));
     EXPECT_EQ(inst->FRUScalings[c], (QList<float>{4.0f, 1.0f}));
     EXPECT_EQ(inst->FRU自动灵活s[c], (QList<bool>{false, true}));
@@ -197,7 +218,6 @@ TEST_F(TaskJson, TemporaryAdjustmentCopy)
     EXPECT_EQ(currentTask(), nullptr);
 }
 
-
 TEST_F(TaskJson, NewTaskFromTheWizardModel)
 {
     TNTKO ntko;
@@ -222,7 +242,7 @@ TEST_F(TaskJson, NewTaskFromTheWizardModel)
     EXPECT_EQ(inst->ResNo_WAHArray_Rean().size(), 2);
     EXPECT_EQ(TGrade::GetNamesString(), QStringLiteral("高一,高二"));
     EXPECT_EQ(runLengths(inst->FLLLEnabled), QStringLiteral("111,111,111,111"));
-    const TRuleClass off = rule(QStringLiteral("教师同组正课一天不多头")).RuleClass();
+    const TRuleClass off = ruleNamed(QStringLiteral("教师同组正课一天不多头")).RuleClass();
     EXPECT_EQ(inst->FRUEnableds.value(off), QList<bool>{false});
     EXPECT_EQ(inst->FRUEnableds.size(), ruleManager().Count());
 

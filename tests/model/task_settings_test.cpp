@@ -8,25 +8,6 @@ using namespace pktest;
 
 namespace {
 
-const TRule &rule(const QString &name)
-{
-    const TRuleManager &rules = ruleManager();
-    for (int i = 0; i < rules.Count(); ++i)
-        if (rules.GetItem(i).Name() == name)
-            return rules.GetItem(i);
-    throw std::logic_error("no such rule");
-}
-
-QString faultOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Fault &e) {
-        return e.where();
-    }
-    return QString();
-}
-
 class TaskSettings : public TaskTest {};
 
 } // namespace
@@ -69,8 +50,8 @@ TEST_F(TaskSettings, RuleSwitchOperations)
 {
     auto *inst = new TInst;
     inst->SetNewTaskRuleSwitches();
-    const TRule &plain = rule(QStringLiteral("教师单日课数上限"));
-    const TRule &parted = rule(QStringLiteral("教师饭从容"));
+    const TRule &plain = ruleNamed(QStringLiteral("教师单日课数上限"));
+    const TRule &parted = ruleNamed(QStringLiteral("教师饭从容"));
     const TRuleClass c = plain.RuleClass();
 
     inst->MNT_RUScalingCustom提升(plain, 0);

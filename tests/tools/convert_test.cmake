@@ -37,3 +37,9 @@ endif()
 if(NOT err MATCHES "TSchoolKindHelper.NameTo")
   message(FATAL_ERROR "no reading error on stderr: ${err}")
 endif()
+
+# Checking the same task fails with the reading error on stderr.
+execute_process(COMMAND ${CLI} check ${OUT}/broken.json RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "TSchoolKindHelper.NameTo")
+  message(FATAL_ERROR "check of a broken task: ${rc} ${err}")
+endif()
