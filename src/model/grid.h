@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/calendar.h"
 #include "core/current_task.h"
 #include "core/fault.h"
 
 namespace pk {
-
-class TCalen;
 
 // The current calendar, which sizes every table of the task; the fault
 // `where` when the current task has none.
@@ -15,6 +14,22 @@ inline TCalen &gridCalen(const char *where)
     if (!calen)
         raise(where);
     return *calen;
+}
+
+// One item "D<d>H<h>(members)" of an exception text: the working day-period
+// (`where` when it rests) and the text between the parentheses.
+inline QString takeExceptionItem(const QString &item, const TCalen &calen, const char *where, int &d, int &h)
+{
+    QString rest = item;
+    d = TDay::LeftPickupDIndex(rest, calen.NUM_D());
+    h = THour::LeftPickupHIndex(rest, calen.NUM_H());
+    if (!calen.CheckWork_DH(d, h))
+        raise(where);
+    if (rest.startsWith(u'('))
+        rest.remove(0, 1);
+    if (rest.endsWith(u')'))
+        rest.chop(1);
+    return rest;
 }
 
 } // namespace pk

@@ -210,6 +210,8 @@ std::unique_ptr<TInst> TInst::CreateFromJosn正式(const QJsonObject &jo, QChar 
 
 std::unique_ptr<TInst> TInst::CreateFromJosn调整(const QJsonObject &jo, std::unique_ptr<TInst> _InstPERM)
 {
+    if (!_InstPERM)
+        raise("TInst.CreateFromJosn调整");
     std::unique_ptr<TInst> inst(new TInst);
     TInst *perm = _InstPERM.release();
     inst->FInstPERM = perm;

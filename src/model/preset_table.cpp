@@ -301,6 +301,9 @@ TRG预排表::TDHValues TRG预排表::FNSToDHValue(const QString &fns) const
 
 QString TRG预排表::DHValueToFNS(const TDHValues &values) const
 {
+    // One value per week of the cycle; anything else would read past the list.
+    if (values.size() != FW || FW < 1 || FW > 2)
+        raise("TRG预排表.DHValueToFNS");
     if (values.size() == 1 || (values.size() == 2 && values[0].CheckSameTo(values[1])))
         return values[0].ToFNS(FBT);
     return values[0].ToFNS(FBT) + u'|' + values[1].ToFNS(FBT);
@@ -450,6 +453,8 @@ TRG预排例外表::TDHWAArray TRG预排例外表::FNSToDHWAArray(const QString 
 
 QString TRG预排例外表::DHWAArrayToFNS(const TDHWAArray &arrays) const
 {
+    if (arrays.size() != FW || FW < 1 || FW > 2)
+        raise("TRG预排例外表.DHWAArrayToFNS");
     auto names = [this](const QList<TObject *> &objs) {
         QStringList r;
         for (TObject *o : objs)
@@ -474,17 +479,8 @@ void TRG预排例外表::ReadFromFNS(const QString &fns)
     };
     QList<Item> parsed;
     for (const QString &item : items) {
-        QString rest = item;
         Item it{};
-        it.d = TDay::LeftPickupDIndex(rest, calen.NUM_D());
-        it.h = THour::LeftPickupHIndex(rest, calen.NUM_H());
-        if (!calen.CheckWork_DH(it.d, it.h))
-            raise(where);
-        if (rest.startsWith(u'('))
-            rest.remove(0, 1);
-        if (rest.endsWith(u')'))
-            rest.chop(1);
-        it.arrays = FNSToDHWAArray(rest);
+        it.arrays = FNSToDHWAArray(takeExceptionItem(item, calen, where, it.d, it.h));
         parsed.append(it);
     }
     for (const Item &it : parsed)

@@ -291,16 +291,8 @@ void TRG日节警戒例外表::ReadFromFNS(const QString &fns)
     };
     QList<Item> parsed;
     for (const QString &item : items) {
-        QString rest = item;
         Item it;
-        it.d = TDay::LeftPickupDIndex(rest, calen.NUM_D());
-        it.h = THour::LeftPickupHIndex(rest, calen.NUM_H());
-        if (!calen.CheckWork_DH(it.d, it.h))
-            raise(where);
-        if (rest.startsWith(u'('))
-            rest.remove(0, 1);
-        if (rest.endsWith(u')'))
-            rest.chop(1);
+        const QString rest = takeExceptionItem(item, calen, where, it.d, it.h);
         for (const QString &piece : SplitByChar(rest, u','))
             it.members.append(FNSToObj(piece));
         parsed.append(it);

@@ -59,6 +59,9 @@ private:
 class TRG日节警戒例外表 {
 public:
     TRG日节警戒例外表(TDim dim, TObject *master, const QString &fns = QString());
+    // The index points into this table's own lists.
+    TRG日节警戒例外表(const TRG日节警戒例外表 &) = delete;
+    TRG日节警戒例外表 &operator=(const TRG日节警戒例外表 &) = delete;
 
     TDim DIM() const { return FDIM; }
     TObject *Master() const { return FMaster; }
