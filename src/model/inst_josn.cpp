@@ -139,6 +139,10 @@ void TInst::KeepUnread(const QJsonObject &jo, const QString &k, bool onlyArray)
     const QJsonValue v = jo.value(k);
     if (onlyArray && !v.isArray())
         return;
+    // A missing list is an empty one; anything else in its place would be
+    // written back as an empty list, losing what the file held.
+    if (!v.isUndefined() && !v.isArray())
+        raise(QStringLiteral("TInst.CreateFromJosn.") + k);
     FUnreadJosn.insert(k, v.isArray() ? v : QJsonValue(QJsonArray()));
 }
 

@@ -97,6 +97,8 @@ TEST_F(TaskJson, EntityArraysPassThroughUnchanged)
     const QJsonArray teachers{QJsonObject{{QStringLiteral("Name"), QStringLiteral("张老师")}}};
     jo.insert(QStringLiteral("Teachers"), teachers);
     jo.insert(QStringLiteral("Patts"), QJsonArray{QJsonObject{{QStringLiteral("Q"), QStringLiteral("正")}}});
+    // The later lists are read only when they hold an array.
+    jo.insert(QStringLiteral("Tmxs"), QJsonValue());
     std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
     EXPECT_EQ(inst->EntityCount(QStringLiteral("Teachers")), 1);
     EXPECT_EQ(inst->EntityCount(QStringLiteral("Bans")), 0);
@@ -169,6 +171,8 @@ TEST_F(TaskJson, MalformedSettingsAreRefusedAndThePartlyReadTaskFreed)
         {"多节连课Enabled", QStringLiteral("晚4"), "TInst.CreateFromJosn.多节连课Enabled"},
         {"多节连课Enabled", QStringLiteral("正23"), "TInst.CreateFromJosn.多节连课Enabled"},
         {"Grades", QStringLiteral("高一,高一"), "TGrade.Create"},
+        {"Teachers", QJsonObject{}, "TInst.CreateFromJosn.Teachers"},
+        {"Patts", QStringLiteral("[]"), "TInst.CreateFromJosn.Patts"},
     };
     for (const Case &c : cases) {
         QJsonObject jo = taskObject();
