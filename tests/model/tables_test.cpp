@@ -226,6 +226,21 @@ TEST_F(Tables, RegularDaysLeftByAWarningTable)
     EXPECT_EQ(table.Calc正课可用天数(), 5);
 }
 
+TEST_F(Tables, OnlyRegularWorkingPeriodsMakeADayAvailable)
+{
+    // One early, seven regular and one evening period; day 3's regular
+    // periods rest.
+    open(calenObject(1, 5, 1, 4, 3, 1, {{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}}));
+    TRG日节警戒表 table;
+    EXPECT_EQ(table.Calc正课可用天数(), 4);
+    // Day 4 keeps only its early and evening periods.
+    for (int h = 1; h <= 7; ++h)
+        table.DHSet(4, h, EType::R);
+    EXPECT_EQ(table.Calc正课可用天数(), 3);
+    table.DHSet(4, 7, EType::Y);
+    EXPECT_EQ(table.Calc正课可用天数(), 4);
+}
+
 TEST_F(Tables, WarningExtPerCourse)
 {
     open(calenObject(1, 5, 0, 4, 3, 0));
