@@ -83,14 +83,20 @@ float deviationRms(const V *values, int n, float mean)
 {
     double squares = 0;
     for (int i = 0; i < n; ++i) {
-        const float dev = static_cast<float>(values[i]) - mean;
+        // Rounded once to single precision: an integer beyond 2^24 made a
+        // float first would lose digits before the subtraction.
+        const float dev = static_cast<float>(static_cast<double>(values[i]) - static_cast<double>(mean));
         squares += double(dev) * double(dev);
     }
     return static_cast<float>(std::sqrt(squares / n));
 }
 
-float cv(float sd, float mean)
+// |SD / mean| with the mean computed once; 0 when the mean is 0.
+template <typename V>
+float cvOf(const V *values, int n, const char *where)
 {
+    const float mean = meanOf(values, n, where);
+    const float sd = deviationRms(values, n, mean);
     if (mean == 0.0f)
         return 0.0f;
     return std::fabs(sd / mean);
@@ -106,14 +112,7 @@ float CalcSinglesStdDev(const float *values, int n, float &mean)
     return deviationRms(values, n, mean);
 }
 
-float CalcSinglesCV(const float *values, int n)
-{
-    float mean = 0;
-    if (n < 1)
-        raise("CalcSinglesCV");
-    const float sd = CalcSinglesStdDev(values, n, mean);
-    return cv(sd, mean);
-}
+float CalcSinglesCV(const float *values, int n) { return cvOf(values, n, "CalcSinglesCV"); }
 
 float CalcSinglesRMS(const float *values, int n)
 {
@@ -144,13 +143,6 @@ float CalcBytesStdDev(const std::uint8_t *values, int n, float &mean)
     return deviationRms(values, n, mean);
 }
 
-float CalcBytesCV(const std::uint8_t *values, int n)
-{
-    float mean = 0;
-    if (n < 1)
-        raise("CalcBytesCV");
-    const float sd = CalcBytesStdDev(values, n, mean);
-    return cv(sd, mean);
-}
+float CalcBytesCV(const std::uint8_t *values, int n) { return cvOf(values, n, "CalcBytesCV"); }
 
 } // namespace pk

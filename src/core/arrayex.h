@@ -50,7 +50,19 @@ public:
 
     void Append(const T &value) { FData.push_back(value); }
     void Append(T &&value) { FData.push_back(std::move(value)); }
-    void Append(const TArrayEx &other) { FData.insert(FData.end(), other.FData.begin(), other.FData.end()); }
+    void Append(const TArrayEx &other)
+    {
+        // Appending an array to itself must not read from storage that the
+        // insert reallocates.
+        if (&other == this) {
+            const std::size_t n = FData.size();
+            FData.reserve(2 * n);
+            for (std::size_t i = 0; i < n; ++i)
+                FData.push_back(FData[i]);
+            return;
+        }
+        FData.insert(FData.end(), other.FData.begin(), other.FData.end());
+    }
     void Append(std::initializer_list<T> values) { FData.insert(FData.end(), values.begin(), values.end()); }
 
     // Inserts before index (clamped to 0..count); returns where it went.

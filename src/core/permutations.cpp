@@ -67,10 +67,11 @@ void BuildPermutations(int n, TAAInts &table)
     BuildPermutations(n, count, table);
 }
 
-TPermutationTable::TPermutationTable(int n) : m_n(n), m_rows(factorial(n))
+TPermutationTable::TPermutationTable(int n) : m_n(n), m_rows(0)
 {
     if (n < 1 || n > kMaxN)
         raise("TPermutationTable");
+    m_rows = factorial(n);
     m_cells = buildFlat<std::uint8_t>(n);
 }
 

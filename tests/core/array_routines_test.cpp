@@ -92,6 +92,14 @@ TEST(Statistics, SinglesAndInts)
     EXPECT_FLOAT_EQ(mean, 2.5f);
     EXPECT_FLOAT_EQ(CalcIntsMean(ints, 3), 2.0f);
     EXPECT_FAULT(CalcIntsStdDev(ints, 0), "CalcIntsStdDev");
+
+    // Deviations of integers beyond 2^24 are taken before rounding: the mean
+    // 16777218 is exact, the deviations are -1 and 1.
+    const std::int32_t big[] = {16777217, 16777219};
+    EXPECT_EQ(CalcIntsStdDev(big, 2, mean), 1.0f);
+    EXPECT_EQ(mean, 16777218.0f);
+    EXPECT_FAULT(CalcSinglesCV(oneThree, 0), "CalcSinglesCV");
+    EXPECT_FAULT(CalcBytesCV(nullptr, 0), "CalcBytesCV");
 }
 
 TEST(Statistics, Bytes)

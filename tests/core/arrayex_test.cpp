@@ -30,6 +30,18 @@ TEST(TArrayEx, AppendKeepsOrderFromEmpty)
     EXPECT_EQ(a, (TArrayEx<int>{7, 80, 9}));
 }
 
+TEST(TArrayEx, AppendOfItselfDoublesTheContent)
+{
+    TArrayEx<QString> a{s("a"), s("b"), s("c")};
+    a.Append(a);
+    EXPECT_EQ(items(a), (std::vector<QString>{s("a"), s("b"), s("c"), s("a"), s("b"), s("c")}));
+    a.Append(a[0]); // an element of the array itself
+    EXPECT_EQ(a[6], s("a"));
+    TArrayEx<int> empty;
+    empty.Append(empty);
+    EXPECT_EQ(empty.GetLen(), 0);
+}
+
 TEST(TArrayEx, DeleteRanges)
 {
     const struct {

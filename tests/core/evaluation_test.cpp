@@ -1,4 +1,5 @@
 #include "core/evaluation.h"
+#include "core/notifier.h"
 
 #include "expect_fault.h"
 
@@ -120,6 +121,9 @@ TEST(TEVGeneral, CompareOrderIsErrorThenSoftThenGood)
 
 TEST(TEVGeneral, CompareToAnotherRoundsOtherToSingleWithoutMessages)
 {
+    // Mid-scheduling the comparison must never stop at a message.
+    RecordingNotifier rec;
+    ScopedNotifier scope(&rec);
     // The other's sums are rounded to single precision: 0.1 as double and as
     // float differ, and the rounding decides the tie.
     TEVGeneral mine;
@@ -152,6 +156,14 @@ TEST(TEVGeneral, CompareToAnotherRoundsOtherToSingleWithoutMessages)
     plain.错 = -5;
     EXPECT_EQ(nan.CompareToAnother(plain), 1);
     EXPECT_EQ(plain.CompareToAnother(nan), -1);
+
+    // Infinities compare as values: minus infinity is worse than any sum.
+    TEVGeneral inf;
+    inf.错 = -5;
+    inf.矬 = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(plain.CompareToAnother(inf), -1);
+    EXPECT_EQ(negInf.CompareToAnother(plain), -1);
+    EXPECT_TRUE(rec.messages.empty());
 }
 
 TEST(TEVGeneral, BriefCheckAndTrend)

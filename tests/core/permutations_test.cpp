@@ -78,3 +78,13 @@ TEST(Permutations, LargestTable)
     EXPECT_FAULT(Permutations(1), "Permutations");
     EXPECT_FAULT(Permutations(11), "Permutations");
 }
+
+TEST(Permutations, SizesOutsideTheTablesRaise)
+{
+    for (int n : {-1, 0, 11, 13, 40})
+        EXPECT_FAULT(TPermutationTable{n}, "TPermutationTable") << n;
+    TAAInts t;
+    for (int n : {0, 11, 13})
+        EXPECT_FAULT(BuildPermutations(n, t), "BuildPermutations") << n;
+    EXPECT_EQ(TPermutationTable(1).RowCount(), 1);
+}
