@@ -557,10 +557,59 @@ TDH TDHour::GetDiff_SubtractAnother(const TDHour *other) const
 
 // ---- The calendar ---------------------------------------------------------------------------
 
+namespace {
+
+// The record must have been through every Decide… step: the build indexes
+// its tables by period, gap, segment and day without further checks.
+bool recordIsComplete(const TTimaking &t)
+{
+    using namespace calen_limits;
+    const int D = t.Fddnum, H = t.F一天节数Total, SEG = t.FNUM_SEG, SEGA = t.FNUM_SEGA;
+    if ((t.F周数 != 1 && t.F周数 != 2) || D < 1 || D > MaxDays || H < MinMorningHours + MinAfternoonHours
+        || H > MaxDayHours || t.FNUM_J != H - 1 || SEG < 1 || SEGA < SEG || SEGA > H)
+        return false;
+    if (t.FDayIDArray.Length() != D || t.FDayTitleArray.Length() != D || t.FDAP正补表.DArray_APA.Length() != D
+        || t.FDASArray_Q.Length() != D || t.FDAQArray_HSection.Length() != D || t.FDAQArray_Checked.Length() != D
+        || t.FDAHArray_Q.dims() != std::array<int, 2>{D, H} || t.FDH作息表.DAHArray.dims() != std::array<int, 2>{D, H})
+        return false;
+    if (t.FHArray_K.Length() != H || t.FHArray_S.Length() != H || t.FHArray_SEG.Length() != H
+        || t.FHArray_SEGA.Length() != H || t.FJArray_JianKind.Length() != H - 1 || t.FSEGArray_K.Length() != SEG
+        || t.FSEGArray_HSection.Length() != SEG || t.FSEGAArray_K.Length() != SEGA || t.FSEGAArray_SEG.Length() != SEGA
+        || t.FSEGAArray_S.Length() != SEGA || t.FSEGAArray_HSection.Length() != SEGA)
+        return false;
+    for (int h = 0; h < H; ++h)
+        if (t.FHArray_SEG[h] < 0 || t.FHArray_SEG[h] >= SEG || t.FHArray_SEGA[h] < 0 || t.FHArray_SEGA[h] >= SEGA)
+            return false;
+    for (int i = 0; i < SEGA; ++i)
+        if (t.FSEGAArray_SEG[i] < 0 || t.FSEGAArray_SEG[i] >= SEG || !t.FSArray_Checked[t.FSEGAArray_S[i]])
+            return false;
+    // Every period's stage and lesson kind must have objects to link to.
+    for (int d = 0; d < D; ++d) {
+        for (int h = 0; h < H; ++h) {
+            const QType q = t.FDAHArray_Q(d, h);
+            if (!t.FSArray_Checked[t.FHArray_S[h]] || !t.FQArray_Checked[q] || !t.FDAQArray_Checked[d][q])
+                return false;
+        }
+        for (SType s : kStages)
+            if (t.FSArray_Checked[s] && !t.FQArray_Checked[t.FDASArray_Q[d][s]])
+                return false;
+    }
+    for (int gh = 1; gh <= 2; ++gh)
+        for (std::int8_t h : t.FGH12Array_Indexs[gh])
+            if (h < 0 || h >= H)
+                return false;
+    for (std::int8_t h : t.FHIndexs师同嫌)
+        if (h < 0 || h >= H)
+            return false;
+    return true;
+}
+
+} // namespace
+
 TCalen::TCalen(const TTimaking &record) : m(record)
 {
     TInstBase *task = currentTask();
-    if (!task)
+    if (!task || !recordIsComplete(m))
         raise("TCalen.Create");
     task->FCalen = this;
     try {
@@ -934,6 +983,9 @@ TTimaking TCalen::TimakingFromJosn(const QJsonObject &o)
     TDArray<QString> titles = TDay::FNS_TO_TitleArray(nxh, days, titleText);
     if (titles.Length() != days)
         refuseKey(QStringLiteral("DayTitles"));
+    for (const QString &title : titles)
+        if (!TTimaking::IsStorableDayTitle(title))
+            refuseKey(QStringLiteral("DayTitles"));
     TTimaking t = TTimaking::Create(nxh, days, TDay::FNS_TO_IDArray(nxh, days, idText), titles);
 
     const int M = readInt(o, QStringLiteral("早节数"), 0, 0, MaxStageHours);

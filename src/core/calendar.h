@@ -100,7 +100,7 @@ public:
         if (values.size() == 1)
             a.fill(*values.begin());
         else if (values.size() == 2)
-            for (int i = 0; i < weeks; ++i)
+            for (int i = 0; i < weeks && i < 2; ++i)
                 a[i] = *(values.begin() + i);
         return a;
     }
@@ -764,7 +764,8 @@ public:
 class TCalen {
 public:
     // Builds the calendar from a making record and stores it as the current
-    // task's FCalen first; raises "TCalen.Create" when no task is current.
+    // task's FCalen first; raises "TCalen.Create" when no task is current or
+    // the record has not been through every Decide… step.
     explicit TCalen(const TTimaking &record);
     ~TCalen();
     TCalen(const TCalen &) = delete;

@@ -93,6 +93,7 @@ const Bad kBad[] = {
     {"TitlesTooMany", u"DayTitles", "\"a,b,c,d,e,f,g,h\"", "TCalen.CreateFromJosn.DayTitles"},
     {"TitlesTooFew", u"DayTitles", "\"a,b\"", "TCalen.CreateFromJosn.DayTitles"},
     {"TitlesPastAnyWeek", u"DayTitles", "\",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\"", "TCalen.CreateFromJosn.DayTitles"},
+    {"TitleWithWideComma", u"DayTitles", "\"a,b,c，d,e,f,g\"", "TCalen.CreateFromJosn.DayTitles"},
     {"MorningMissing", u"上午节数", nullptr, "TCalen.CreateFromJosn.上午节数"},
     {"MorningTooFew", u"上午节数", "1", "TCalen.CreateFromJosn.上午节数"},
     {"AfternoonMissing", u"下午节数", nullptr, "TCalen.CreateFromJosn.下午节数"},

@@ -342,6 +342,32 @@ TEST_F(Calendar, DayLabelsCanChangeButNotTakeAComma)
     EXPECT_EQ(faultOf([&] { c.SetDayID(-1, QChar(u'x')); }), QStringLiteral("TCalen.SetDayID"));
 }
 
+TEST_F(Calendar, RecordMissingADecideStepIsRefused)
+{
+    enum Skip { None, Kinds, WorkRest, Breaks };
+    for (Skip skip : {None, Kinds, WorkRest, Breaks}) {
+        TTimaking t = TTimaking::Create(1, 5, TDay::GetIDArray_Default(1, 5), TDay::GetTitleArray_Default(1, 5));
+        t.Decide一天节数MAPN(1, 4, 3, 0);
+        if (skip != Kinds)
+            t.DecideDAP正补表By补课日次(QStringLiteral("00000"), QStringLiteral("00001"));
+        if (skip != WorkRest)
+            t.DecideDH作息表By公休时间({TDH::Create(4, 7)});
+        if (skip != Breaks)
+            t.Decide大间({2});
+        t.Decide好节次({1});
+        t.Decide最好节次({});
+        std::unique_ptr<TCalen> c;
+        EXPECT_EQ(faultOf([&] { c = std::make_unique<TCalen>(t); }),
+                  skip == None ? QString() : QStringLiteral("TCalen.Create"))
+            << skip;
+        EXPECT_EQ(task.FCalen, c.get());
+        if (c) {
+            EXPECT_EQ(c->ArrayDHours()(4, 7)->Qob->Q, QType::补);
+            EXPECT_TRUE(c->ArrayDHours()(4, 7)->Rest());
+        }
+    }
+}
+
 TEST(CalendarNoTask, NeedsACurrentTask)
 {
     EXPECT_EQ(faultOf([] { TCalen::CreateFromJosn(calenJson({})); }), QStringLiteral("TCalen.Create"));
