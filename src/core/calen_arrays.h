@@ -118,7 +118,12 @@ public:
         for (std::size_t i = 0; i < m_count; ++i)
             m_data[i] = o.m_data[i];
     }
-    CalArray(CalArray &&) noexcept = default;
+    // A moved-from array is left empty, never with lengths but no block.
+    CalArray(CalArray &&o) noexcept
+        : m_dims(o.m_dims), m_strides(o.m_strides), m_data(std::move(o.m_data)), m_count(o.m_count)
+    {
+        o.reset();
+    }
     CalArray &operator=(const CalArray &o)
     {
         if (this != &o) {
@@ -127,7 +132,17 @@ public:
         }
         return *this;
     }
-    CalArray &operator=(CalArray &&) noexcept = default;
+    CalArray &operator=(CalArray &&o) noexcept
+    {
+        if (this != &o) {
+            m_dims = o.m_dims;
+            m_strides = o.m_strides;
+            m_data = std::move(o.m_data);
+            m_count = o.m_count;
+            o.reset();
+        }
+        return *this;
+    }
 
     // One-level arrays from a list of values.
     static CalArray from(std::initializer_list<T> values) requires(R == 1)
@@ -218,6 +233,13 @@ public:
     }
 
 private:
+    void reset()
+    {
+        m_dims.fill(0);
+        computeStrides();
+        m_data.reset();
+        m_count = 0;
+    }
     std::size_t offset(const Dims &idx) const
     {
         std::size_t off = 0;

@@ -111,6 +111,17 @@ TEST(CalenArraysNoCalendar, GivenCountsAndResizeInPlace)
     a.resize({3, 4});
     EXPECT_EQ(a(1, 2), 0); // was cut off at width 2
     EXPECT_EQ(faultOf([] { TDHour::CreateArraySized<int>(128, 1); }), QStringLiteral("TCalenArrays.CreateArray"));
+
+    // A moved-from array is empty, not a shape without a block.
+    auto moved = std::move(a);
+    EXPECT_EQ(moved(0, 0), 1);
+    EXPECT_EQ(a.Length(), 0); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(a.count(), 0u);
+    EXPECT_EQ(a.begin(), a.end());
+    a = TDHour::CreateArraySized<int>(1, 1);
+    moved = std::move(a);
+    EXPECT_EQ(moved.dims(), (std::array<int, 2>{1, 1}));
+    EXPECT_TRUE(a.isEmpty());
     EXPECT_EQ(faultOf([] { TDHour::CreateArray<int>(); }), QStringLiteral("TCalenArrays.Count"));
 
     auto heads = CreateCountedArray<int>(3, 1);
