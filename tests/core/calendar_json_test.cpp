@@ -126,3 +126,43 @@ TEST_F(CalendarJson, WeekGridOfMoreThan255PeriodsIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Every key given every odd value: the reader either builds a calendar that
+// writes back what it read, or refuses with a fault; it never crashes and
+// never leaves a calendar behind.
+TEST_F(CalendarJson, OddValuesUnderEveryKeyAreReadOrRefused)
+{
+    const char16_t *keys[] = {u"NXH", u"周数", u"天数", u"DayIDs", u"DayTitles", u"早节数", u"上午节数", u"下午节数",
+                              u"晚节数", u"上午补课日次", u"下午补课日次", u"大间", u"作息时间", u"好节次", u"最好节次",
+                              u"师同嫌节次"};
+    const char *values[] = {"null", "true", "-1", "0", "1", "2", "3", "7", "9", "16", "127", "128", "255", "256",
+                            "65536", "1e300", "-0.5", "\"\"", "\"0\"", "\"9\"", "\"-1\"", "\"1,2\"", "\"1,,2\"",
+                            "\"127\"", "\"128\"", "\"0000000\"", "\"1111111\"", "\"一二三四五六日\"", "\"a,b,c,d,e,f,g\"",
+                            "\"111111111,111111111,111111111,111111111,111111111,111111111,111111111\"", "[1]", "{}"};
+    for (const char16_t *k : keys) {
+        for (const char *v : values) {
+            QJsonObject o = calenJson({.nxh = 1, .days = 7, .m = 1, .a = 4, .p = 3, .n = 1,
+                                       .bigBreaks = QStringLiteral("2"), .good = QStringLiteral("1,2"),
+                                       .best = QStringLiteral("1"), .dislike = QStringLiteral("8")});
+            const QString key = QString::fromUtf16(k);
+            o.insert(key, QJsonDocument::fromJson(QByteArray("[") + v + "]").array().at(0));
+            const std::string what = key.toStdString() + " = " + v;
+            try {
+                calen = TCalen::CreateFromJosn(o);
+            } catch (const Fault &) {
+                EXPECT_EQ(calen, nullptr) << what;
+                EXPECT_EQ(task.FCalen, nullptr) << what;
+                continue;
+            }
+            const QJsonObject out = calen->SaveToJosn();
+            calen.reset();
+            calen = TCalen::CreateFromJosn(out);
+            EXPECT_EQ(calen->SaveToJosn(), out) << what;
+            calen.reset();
+        }
+    }
+}
+
+} // namespace
