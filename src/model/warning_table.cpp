@@ -97,6 +97,11 @@ bool TRG日节警戒表::CheckDH(int d, int h, TYR &yr) const
 
 bool TRG日节警戒表::CheckDH(const TDHour *dHour) const { return GetDH(dHour) != EType::G; }
 
+bool TRG日节警戒表::CheckDH(const TDHour *dHour, TYR &yr) const
+{
+    return CheckDH(dHour->Day->Index, dHour->Hour->Index, yr);
+}
+
 void TRG日节警戒表::DHSet(int d, int h, EType rl)
 {
     if (d < 0 || d >= FD || h < 0 || h >= FH || rl == EType::eNull)
@@ -406,6 +411,11 @@ TGYR TRG日节警戒表Ext::DHGetGYR(int d, int h, TCourse *course) const
 {
     const EType own = CourseDHGet(course, d, h);
     return own != EType::eNull ? own : GeneralDH(d, h);
+}
+
+bool TRG日节警戒表Ext::DHCheckYR(const TDHour *dHour, TCourse *course, TYR &yr) const
+{
+    return DHCheckYR(dHour->Day->Index, dHour->Hour->Index, course, yr);
 }
 
 bool TRG日节警戒表Ext::DHCheckYR(int d, int h, TCourse *course, TYR &yr) const

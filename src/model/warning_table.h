@@ -34,6 +34,7 @@ public:
     // True for Y or R, which yr then receives (left alone otherwise).
     bool CheckDH(int d, int h, TYR &yr) const;
     bool CheckDH(const TDHour *dHour) const;
+    bool CheckDH(const TDHour *dHour, TYR &yr) const;
     void DHSet(int d, int h, EType rl);
     // Working day-periods only; the others keep their level.
     void LoadFromDAHArrayGYR(const QList<QList<TGYR>> &dahArrayGYR);
@@ -110,6 +111,7 @@ public:
     EType CourseDHGet(TCourse *course, int d, int h) const;
     void CourseDHSet(TCourse *course, int d, int h, EType aE);
     bool DHCheckYR(int d, int h, TCourse *course, TYR &yr) const;
+    bool DHCheckYR(const TDHour *dHour, TCourse *course, TYR &yr) const;
     TGYR DHGetGYR(int d, int h, TCourse *course) const;
     bool CheckNotEmpty() const;
     QString SaveToFNS_GeneralDHYRs() const;

@@ -185,6 +185,11 @@ TEST_F(Tables, WarningTexts)
     TYR yr = EType::G;
     EXPECT_TRUE(table.CheckDH(0, 3, yr));
     EXPECT_EQ(yr, EType::R);
+    yr = EType::G;
+    EXPECT_TRUE(table.CheckDH(inst->FCalen->ArrayDHours()[2][0], yr));
+    EXPECT_EQ(yr, EType::Y);
+    EXPECT_FALSE(table.CheckDH(inst->FCalen->ArrayDHours()[2][1], yr));
+    EXPECT_EQ(yr, EType::Y); // left alone
     table.DHSet(2, 0, EType::R);
     EXPECT_EQ(table.CheckedDHItems().size(), 2);
     table.DHSet(2, 0, EType::G);
@@ -251,6 +256,9 @@ TEST_F(Tables, WarningExtPerCourse)
     TYR yr = EType::G;
     EXPECT_FALSE(ext.DHCheckYR(1, 1, C, yr));
     EXPECT_TRUE(ext.DHCheckYR(1, 1, D, yr));
+    EXPECT_FALSE(ext.DHCheckYR(inst->FCalen->ArrayDHours()[1][1], C, yr));
+    EXPECT_TRUE(ext.DHCheckYR(inst->FCalen->ArrayDHours()[1][1], D, yr));
+    EXPECT_EQ(yr, EType::R);
     EXPECT_EQ(ext.SaveToFNS_CourseSpecifiedDHs(C), QStringLiteral("D1H1√"));
     const QJsonObject jo = ext.SaveToJosn();
     TRG日节警戒表Ext back;
