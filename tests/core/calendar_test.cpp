@@ -271,6 +271,17 @@ TEST_F(Calendar, GoodPeriodsAndTypicalMaps)
     EXPECT_EQ(same.CheckTimapDH_TYP(same.TypicalTimapDHs().at(TTimapDHTYP::timapdhtyp正GH2)),
               TTimapDHTYP::timapdhtyp正GH1);
 
+    // A good early period joins the calendar's good periods but no lesson
+    // kind's list; a resting good period stays out of the typical map.
+    TCalen &early = make({.days = 5, .m = 1, .a = 4, .p = 3,
+                          .workRest = QStringLiteral("11111111,11111111,11111111,11111111,10111111"),
+                          .good = QStringLiteral("0,1")});
+    EXPECT_EQ(early.GH12Array_Hours()[1].size(), 2u);
+    EXPECT_EQ(early.ArrayQobs()[QType::早]->GH12Array_DHours[1].size(), 0u);
+    EXPECT_EQ(early.ArrayQobs()[QType::正]->GH12Array_DHours[1].size(), 5u);
+    const TTimapDH &earlyGood = early.TypicalTimapDHs().at(TTimapDHTYP::timapdhtyp正GH1);
+    EXPECT_EQ(earlyGood.ToFNS(), QStringLiteral("01000000,01000000,01000000,01000000,00000000"));
+
     TCalen &none = make({.days = 5, .a = 4, .p = 3});
     EXPECT_TRUE(none.TypicalTimapDHs().empty());
     EXPECT_EQ(none.GetSSOfGH12Hours(1), QString());
