@@ -1,6 +1,7 @@
 #include "app/settings_file.h"
 
 #include "core/ascii.h"
+#include "core/codepage.h"
 #include "core/fault.h"
 #include "core/notifier.h"
 #include "core/numeric.h"
@@ -10,8 +11,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
-#include <cerrno>
-#include <iconv.h>
 #include <memory>
 #include <openssl/evp.h>
 #include <optional>
@@ -30,37 +29,6 @@ std::optional<CuliConfig> &configSlot()
 {
     static std::optional<CuliConfig> config;
     return config;
-}
-
-// One iconv conversion; on a sequence it cannot convert it writes `bad` and
-// steps over `step` input bytes.
-QByteArray convert(const char *to, const char *from, const QByteArray &in, const QByteArray &bad, int step)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == iconv_t(-1))
-        raise("iconv_open");
-    std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
-    QByteArray out;
-    char *src = const_cast<char *>(in.constData());
-    size_t left = size_t(in.size());
-    char buffer[1024];
-    while (left > 0) {
-        char *dst = buffer;
-        size_t room = sizeof buffer;
-        const size_t rc = iconv(cd, &src, &left, &dst, &room);
-        out.append(buffer, qsizetype(dst - buffer));
-        if (rc == size_t(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // EILSEQ or EINVAL (cut short at the end): one replacement.
-            out += bad;
-            const size_t skip = qMin(size_t(step), left);
-            src += skip;
-            left -= skip;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    return out;
 }
 
 QByteArray aesKey(const QString &key)
@@ -234,20 +202,6 @@ CuliConfig setCuliConfig(const CuliConfig &config)
     const CuliConfig previous = culiConfig();
     configSlot() = config;
     return previous;
-}
-
-QByteArray toAnsi(const QString &text)
-{
-    const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    // A character the code page lacks is one or two UTF-16 units; stepping
-    // two bytes at a time keeps to unit boundaries.
-    return convert("CP936", "UTF-16LE", utf16, "?", 2);
-}
-
-QString fromAnsi(const QByteArray &bytes)
-{
-    const QByteArray utf16 = convert("UTF-16LE", "CP936", bytes, QByteArray("\xFD\xFF", 2), 1);
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(utf16.constData()), utf16.size() / 2);
 }
 
 QString EncryptString(const QString &text, const QString &key)

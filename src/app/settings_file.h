@@ -50,9 +50,4 @@ bool LoadCuliRemember(TLocalInfoRemember &remember, bool showErrors);
 bool SaveCuliRemember(bool showErrors, bool rememberUserCode, bool rememberPassword, const QString &password,
                       const QString &userCode);
 
-// Code page 936 ("ANSI") conversions; characters the code page lacks become
-// '?', undecodable bytes U+FFFD.
-QByteArray toAnsi(const QString &text);
-QString fromAnsi(const QByteArray &bytes);
-
 } // namespace pk

@@ -1,5 +1,6 @@
 #include "core/os_utils.h"
 
+#include "core/codepage.h"
 #include "core/fault.h"
 #include "core/pinyin_rare_table.h"
 #include "paike_version.h"
@@ -7,9 +8,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-
-#include <cerrno>
-#include <iconv.h>
 
 namespace pk {
 
@@ -113,44 +111,6 @@ bool SplitAtCharPos(const QString &text, QChar c, QString &before, QString &afte
 
 namespace {
 
-// One conversion state for a run of characters; iconv states are not shared.
-class Cp936Encoder {
-public:
-    Cp936Encoder() : m_cd(iconv_open("CP936", "UTF-16LE")) {}
-    ~Cp936Encoder()
-    {
-        if (m_cd != iconv_t(-1))
-            iconv_close(m_cd);
-    }
-    Cp936Encoder(const Cp936Encoder &) = delete;
-    Cp936Encoder &operator=(const Cp936Encoder &) = delete;
-
-    // The code page bytes of one or two UTF-16 units; empty when the code
-    // page lacks the character.
-    QByteArray encode(const char16_t *units, int count)
-    {
-        if (m_cd == iconv_t(-1))
-            return {};
-        char in[4];
-        for (int i = 0; i < count; ++i) {
-            in[2 * i] = char(units[i] & 0xFF);
-            in[2 * i + 1] = char(units[i] >> 8);
-        }
-        char out[8];
-        char *inPtr = in;
-        char *outPtr = out;
-        size_t inLeft = size_t(2 * count);
-        size_t outLeft = sizeof out;
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0)
-            return {};
-        return QByteArray(out, int(outPtr - out));
-    }
-
-private:
-    iconv_t m_cd;
-};
-
 quint16 twoByteCode(const QByteArray &bytes)
 {
     if (bytes.size() != 2)
@@ -201,9 +161,7 @@ QString initialOrDefault(QChar c, quint16 code, const QString &defaultText)
 
 quint16 Cp936Code(QChar c)
 {
-    Cp936Encoder enc;
-    const char16_t u = c.unicode();
-    return twoByteCode(enc.encode(&u, 1));
+    return twoByteCode(Cp936Encoder().encode(QStringView(&c, 1), {}));
 }
 
 QString GetPinyinInitial(quint16 code)
@@ -246,7 +204,8 @@ QString ToPinyinInitials(const QString &text, const QString &defaultText)
         int count = 1;
         if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]))
             count = 2;
-        const QByteArray bytes = enc.encode(units + i, count);
+        // Empty when the code page lacks the character.
+        const QByteArray bytes = enc.encode(QStringView(units + i, count), {});
         i += count - 1;
         if (bytes.isEmpty()) {
             r += u'?';

@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include "core/codepage.h"
 #include "core/fault.h"
 #include "core/notifier.h"
 
