@@ -15,21 +15,21 @@ namespace pk {
 
 namespace {
 
-QChar levelChar(EType e)
-{
-    switch (e) {
-    case EType::G:
-        return u'√';
-    case EType::Y:
-        return u'○';
-    case EType::R:
-        return u'×';
-    default:
-        return u'?';
-    }
-}
-
 QString dhCode(int d, int h) { return QStringLiteral("D%1H%2").arg(d).arg(h); }
+
+// The level text of a day-period array: one item for each working
+// day-period whose level is not `unsaved`.
+QString levelText(const TCalen &calen, int fd, int fh, const std::vector<EType> &levels, EType unsaved)
+{
+    QStringList items;
+    for (int d = 0; d < fd; ++d)
+        for (int h = 0; h < fh; ++h) {
+            const EType e = levels[size_t(d * fh + h)];
+            if (calen.CheckWork_DH(d, h) && e != unsaved)
+                items.append(dhCode(d, h) + ETypeHelper::ToNotationChar(e, TEQNotation::en勾圈叉));
+        }
+    return items.join(u',');
+}
 
 // One item "D<d>H<h><level>" of a level text. The level must be one of √○×,
 // or Y/R where G is not allowed; the day-period must be a working one, since
@@ -54,6 +54,15 @@ LevelItem readLevelItem(const QString &item, const char *where, bool gAllowed)
     if (r.e == EType::eNull || (!gAllowed && r.e == EType::G) || !calen.CheckWork_DH(r.d, r.h))
         raise(where);
     return r;
+}
+
+// Every item is checked before the caller changes its table.
+QList<LevelItem> readLevelItems(const QString &fns, const char *where)
+{
+    QList<LevelItem> items;
+    for (const QString &item : SplitByChar(fns, u','))
+        items.append(readLevelItem(item, where, true));
+    return items;
 }
 
 } // namespace
@@ -138,34 +147,20 @@ void TRG日节警戒表::LoadFromArrayDHYRs(const QList<TDHYR> &arrayDHYRs)
 QList<TDHYR> TRG日节警戒表::FNSToArrayDHYRs(const QString &fns)
 {
     QList<TDHYR> r;
-    for (const QString &item : SplitByChar(fns, u',')) {
-        const LevelItem li = readLevelItem(item, "TRG日节警戒表.FNSToArrayDHYRs", true);
+    for (const LevelItem &li : readLevelItems(fns, "TRG日节警戒表.FNSToArrayDHYRs"))
         r.append({TDH::Create(li.d, li.h), li.e});
-    }
     return r;
 }
 
 void TRG日节警戒表::ReadFromFNS(const QString &fns)
 {
-    // Every item is checked before the table changes.
-    QList<LevelItem> items;
-    for (const QString &item : SplitByChar(fns, u','))
-        items.append(readLevelItem(item, "TRG日节警戒表.ReadFromFNS", true));
-    for (const LevelItem &li : items)
+    for (const LevelItem &li : readLevelItems(fns, "TRG日节警戒表.ReadFromFNS"))
         DHSet(li.d, li.h, li.e);
 }
 
 QString TRG日节警戒表::SaveToFNS() const
 {
-    const TCalen &calen = gridCalen("TRG日节警戒表.SaveToFNS");
-    QStringList items;
-    for (int d = 0; d < FD; ++d)
-        for (int h = 0; h < FH; ++h) {
-            const EType e = FDAHArray[size_t(d * FH + h)];
-            if (calen.CheckWork_DH(d, h) && e != EType::G)
-                items.append(dhCode(d, h) + levelChar(e));
-        }
-    return items.join(u',');
+    return levelText(gridCalen("TRG日节警戒表.SaveToFNS"), FD, FH, FDAHArray, EType::G);
 }
 
 int TRG日节警戒表::Calc正课可用天数() const
@@ -433,23 +428,12 @@ QString TRG日节警戒表Ext::SaveToFNS_GeneralDHYRs() const
 {
     if (FGeneralYRDHCount == 0)
         return QString();
-    const TCalen &calen = gridCalen("TRG日节警戒表Ext.SaveToFNS_GeneralDHYRs");
-    QStringList items;
-    for (int d = 0; d < FD; ++d)
-        for (int h = 0; h < FH; ++h) {
-            const EType e = FGeneralDAHArray[size_t(d * FH + h)];
-            if (calen.CheckWork_DH(d, h) && e != EType::G)
-                items.append(dhCode(d, h) + levelChar(e));
-        }
-    return items.join(u',');
+    return levelText(gridCalen("TRG日节警戒表Ext.SaveToFNS_GeneralDHYRs"), FD, FH, FGeneralDAHArray, EType::G);
 }
 
 void TRG日节警戒表Ext::ReadFromFNS_GeneralDAHAYRs(const QString &fns)
 {
-    QList<LevelItem> items;
-    for (const QString &item : SplitByChar(fns, u','))
-        items.append(readLevelItem(item, "TRG日节警戒表.ReadFromFNS", true));
-    for (const LevelItem &li : items)
+    for (const LevelItem &li : readLevelItems(fns, "TRG日节警戒表.ReadFromFNS"))
         GeneralDHSet(li.d, li.h, li.e);
 }
 
@@ -458,23 +442,13 @@ QString TRG日节警戒表Ext::SaveToFNS_CourseSpecifiedDHs(TCourse *course) con
     auto it = FSpecifiedCourses.constFind(course);
     if (it == FSpecifiedCourses.constEnd())
         return QString();
-    const TCalen &calen = gridCalen("TRG日节警戒表Ext.SaveToFNS_CourseSpecifiedDHs");
-    QStringList items;
-    for (int d = 0; d < FD; ++d)
-        for (int h = 0; h < FH; ++h) {
-            const EType e = it->DAHArray[size_t(d * FH + h)];
-            if (calen.CheckWork_DH(d, h) && e != EType::eNull)
-                items.append(dhCode(d, h) + levelChar(e));
-        }
-    return items.join(u',');
+    return levelText(gridCalen("TRG日节警戒表Ext.SaveToFNS_CourseSpecifiedDHs"), FD, FH, it->DAHArray,
+                     EType::eNull);
 }
 
 void TRG日节警戒表Ext::ReadFromFNS_CourseSpecifiedDHs(TCourse *course, const QString &fns)
 {
-    QList<LevelItem> items;
-    for (const QString &item : SplitByChar(fns, u','))
-        items.append(readLevelItem(item, "TRG日节警戒表.ReadFromFNS_CourseSpecifiedDHs", true));
-    for (const LevelItem &li : items)
+    for (const LevelItem &li : readLevelItems(fns, "TRG日节警戒表.ReadFromFNS_CourseSpecifiedDHs"))
         CourseDHSet(course, li.d, li.h, li.e);
 }
 
