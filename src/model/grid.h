@@ -3,6 +3,10 @@
 #include "core/calendar.h"
 #include "core/current_task.h"
 #include "core/fault.h"
+#include "core/text_utils.h"
+
+#include <QList>
+#include <QStringList>
 
 namespace pk {
 
@@ -30,6 +34,30 @@ inline QString takeExceptionItem(const QString &item, const TCalen &calen, const
     if (rest.endsWith(u')'))
         rest.chop(1);
     return rest;
+}
+
+template <class Members>
+struct ExceptionItem {
+    int d;
+    int h;
+    Members members;
+};
+
+// The items of an exception text, each item's members read by `read`; every
+// item is read before the caller changes its table.
+template <class Members, class Read>
+QList<ExceptionItem<Members>> readExceptionItems(const QString &fns, const char *where, Read read)
+{
+    const TCalen &calen = gridCalen(where);
+    QStringList items;
+    SplitOutsideBrackets(fns, u',', u'(', u')', items);
+    QList<ExceptionItem<Members>> parsed;
+    for (const QString &item : items) {
+        ExceptionItem<Members> it{};
+        it.members = read(takeExceptionItem(item, calen, where, it.d, it.h));
+        parsed.append(it);
+    }
+    return parsed;
 }
 
 } // namespace pk

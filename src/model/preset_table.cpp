@@ -468,23 +468,10 @@ QString TRG预排例外表::DHWAArrayToFNS(const TDHWAArray &arrays) const
 
 void TRG预排例外表::ReadFromFNS(const QString &fns)
 {
-    const char *where = "TRG预排例外表.ReadFromFNS";
-    const TCalen &calen = gridCalen(where);
-    QStringList items;
-    SplitOutsideBrackets(fns, u',', u'(', u')', items);
-    struct Item {
-        int d;
-        int h;
-        TDHWAArray arrays;
-    };
-    QList<Item> parsed;
-    for (const QString &item : items) {
-        Item it{};
-        it.arrays = FNSToDHWAArray(takeExceptionItem(item, calen, where, it.d, it.h));
-        parsed.append(it);
-    }
-    for (const Item &it : parsed)
-        SetDH(it.d, it.h, it.arrays);
+    const auto items = readExceptionItems<TDHWAArray>(fns, "TRG预排例外表.ReadFromFNS",
+                                                      [this](const QString &rest) { return FNSToDHWAArray(rest); });
+    for (const auto &it : items)
+        SetDH(it.d, it.h, it.members);
 }
 
 QString TRG预排例外表::SaveToFNS() const

@@ -280,24 +280,14 @@ TObject *TRG日节警戒例外表::FNSToObj(const QString &text) const
 
 void TRG日节警戒例外表::ReadFromFNS(const QString &fns)
 {
-    const char *where = "TRG日节警戒例外表.ReadFromFNS";
-    const TCalen &calen = gridCalen(where);
-    QStringList items;
-    SplitOutsideBrackets(fns, u',', u'(', u')', items);
-    struct Item {
-        int d;
-        int h;
-        QList<TObject *> members;
-    };
-    QList<Item> parsed;
-    for (const QString &item : items) {
-        Item it;
-        const QString rest = takeExceptionItem(item, calen, where, it.d, it.h);
-        for (const QString &piece : SplitByChar(rest, u','))
-            it.members.append(FNSToObj(piece));
-        parsed.append(it);
-    }
-    for (const Item &it : parsed)
+    const auto items =
+        readExceptionItems<QList<TObject *>>(fns, "TRG日节警戒例外表.ReadFromFNS", [this](const QString &rest) {
+            QList<TObject *> members;
+            for (const QString &piece : SplitByChar(rest, u','))
+                members.append(FNSToObj(piece));
+            return members;
+        });
+    for (const auto &it : items)
         SetDH(it.d, it.h, it.members);
 }
 
