@@ -5,26 +5,15 @@
 
 #include "core/calendar.h"
 #include "core/fault.h"
+#include "expect_fault.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
 
-#include <functional>
 #include <memory>
 
 namespace pk::test {
-
-// The text of the fault a call raises, or "" when it raises none.
-inline QString faultOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Fault &e) {
-        return e.where();
-    }
-    return QString();
-}
 
 struct CalenShape {
     int nxh = 1;

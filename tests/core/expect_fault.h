@@ -1,10 +1,27 @@
 #pragma once
 
 #include "core/fault.h"
+#include "core/text_utils.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
+
+#include <functional>
+
+// What f raises: a fault's text, "ConvertError" for the standard conversion
+// error, empty when it raises nothing.
+inline QString faultOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const pk::Fault &e) {
+        return e.where();
+    } catch (const pk::ConvertError &) {
+        return QStringLiteral("ConvertError");
+    }
+    return QString();
+}
 
 // Runs f and checks that it raises an internal fault with exactly `where`.
 template <typename F>

@@ -2,6 +2,7 @@
 #include "core/errors.h"
 #include "core/fault.h"
 #include "core/text_utils.h"
+#include "expect_fault.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,6 @@ struct Int8s {
     long long GetLen() const { return (long long)items.size(); }
     std::int8_t operator[](long long i) const { return items[size_t(i)]; }
 };
-
-QString faultOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Fault &e) {
-        return e.where();
-    }
-    return QString();
-}
 
 } // namespace
 

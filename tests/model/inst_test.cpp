@@ -137,11 +137,11 @@ TEST_F(Inst, GradeLookupAndRepeatedNames)
 {
     auto *inst = new TInst;
     TGrade::CreateItems({QStringLiteral("高一")});
-    EXPECT_EQ(pktest::faultOf([] { TGrade::GetItem(QStringLiteral("高二")); }), QStringLiteral("TGrade.GetItem"));
-    EXPECT_EQ(pktest::faultOf([] { TXiao::GetItem(QStringLiteral("东校")); }), QStringLiteral("TXiao.GetItem"));
+    EXPECT_EQ(faultOf([] { TGrade::GetItem(QStringLiteral("高二")); }), QStringLiteral("TGrade.GetItem"));
+    EXPECT_EQ(faultOf([] { TXiao::GetItem(QStringLiteral("东校")); }), QStringLiteral("TXiao.GetItem"));
     EXPECT_EQ(TGrade::GetItem(QStringLiteral("高二"), true)->Index(), 1);
     QJsonObject jo{{QStringLiteral("Xiaos"), QStringLiteral("东校,东校")}};
-    EXPECT_EQ(pktest::faultOf([&] { TXiao::CreateItemsFromJosn(jo); }), QStringLiteral("TXiao.Create"));
+    EXPECT_EQ(faultOf([&] { TXiao::CreateItemsFromJosn(jo); }), QStringLiteral("TXiao.Create"));
     EXPECT_EQ(inst->FXiaos.size(), 1);
     delete inst;
 }

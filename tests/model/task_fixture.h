@@ -6,9 +6,10 @@
 #include "core/text_utils.h"
 #include "model/inst.h"
 
+#include "../core/expect_fault.h"
+
 #include <QJsonObject>
 #include <QString>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -84,20 +85,6 @@ inline const pk::TRule &ruleNamed(const QString &name)
         if (rules.GetItem(i).Name() == name)
             return rules.GetItem(i);
     throw std::logic_error("no such rule");
-}
-
-// What f raises: a fault's text, "ConvertError" for the standard conversion
-// error, empty when it raises nothing.
-inline QString faultOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const pk::Fault &e) {
-        return e.where();
-    } catch (const pk::ConvertError &) {
-        return QStringLiteral("ConvertError");
-    }
-    return QString();
 }
 
 // Signed in with the sample account; leaves no current task behind.
