@@ -8,6 +8,23 @@
 
 namespace pk {
 
+namespace {
+
+// The value whose character in `chars`, laid out in declaration order, is c.
+template <typename E, std::size_t N>
+bool tryCharTo(const char16_t (&chars)[N], QChar c, E &e)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (c.unicode() == chars[i]) {
+            e = static_cast<E>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 namespace KTypeHelper {
 
 KType CharTo(QChar c)
@@ -33,16 +50,7 @@ namespace {
 constexpr char16_t kQChars[4] = {u'正', u'补', u'早', u'晚'};
 }
 
-bool TryCHCHARTo(QChar c, QType &q)
-{
-    for (QType t : AllQTypes) {
-        if (c.unicode() == kQChars[ord(t)]) {
-            q = t;
-            return true;
-        }
-    }
-    return false;
-}
+bool TryCHCHARTo(QChar c, QType &q) { return tryCharTo(kQChars, c, q); }
 
 QType CHCHARTo(QChar c)
 {
@@ -189,16 +197,7 @@ namespace {
 constexpr char16_t kKexChars[4] = {u'文', u'理', u'体', u'趣'};
 }
 
-bool TryParseCHCHAR(QChar c, TKex &k)
-{
-    for (TKex t : AllTKexes) {
-        if (c.unicode() == kKexChars[ord(t)]) {
-            k = t;
-            return true;
-        }
-    }
-    return false;
-}
+bool TryParseCHCHAR(QChar c, TKex &k) { return tryCharTo(kKexChars, c, k); }
 
 TKex ParseCHCHAR(QChar c)
 {
@@ -223,20 +222,13 @@ constexpr char16_t kNotation[5][4] = {
     {u'-', u'~', u'!', u'?'},
     {u'好', u'矬', u'错', u'?'},
 };
-constexpr EType kLevels[4] = {EType::G, EType::Y, EType::R, EType::eNull};
 } // namespace
 
 QChar ToNotationChar(EType e, TEQNotation notation) { return QChar(kNotation[ord(notation)][ord(e)]); }
 
 bool TryParseNotationChar(TEQNotation notation, QChar c, EType &e)
 {
-    for (EType level : kLevels) {
-        if (c.unicode() == kNotation[ord(notation)][ord(level)]) {
-            e = level;
-            return true;
-        }
-    }
-    return false;
+    return tryCharTo(kNotation[ord(notation)], c, e);
 }
 
 bool TryParseChar勾圈叉(QChar c, EType &e) { return TryParseNotationChar(TEQNotation::en勾圈叉, c, e); }
