@@ -165,17 +165,21 @@ TWTASInt operator*(const TWTASInt &a, int n)
 namespace {
 const char *const kBGKWords[] = {"ALL", "XIAO", "GRADE", "CUSTOM"};
 const char *const kTGKWords[] = {"ALL", "ZHUREN", "GRADE", "COURSE", "COURSUB", "CUSTOM"};
+
+// The value whose word in `words`, laid out in declaration order, is the text.
+template <typename E, std::size_t N>
+E wordTo(const char *const (&words)[N], const QString &text, const char *where)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (text == QLatin1String(words[i]))
+            return static_cast<E>(i);
+    raise(where);
+}
 } // namespace
 
 namespace TBGKHelper {
 
-TBGK FNSTo(const QString &text)
-{
-    for (int i = 0; i < 4; ++i)
-        if (text == QLatin1String(kBGKWords[i]))
-            return static_cast<TBGK>(i);
-    raise("TBGKHelper.FNSTo");
-}
+TBGK FNSTo(const QString &text) { return wordTo<TBGK>(kBGKWords, text, "TBGKHelper.FNSTo"); }
 
 QString ToFNS(TBGK k) { return QString::fromLatin1(kBGKWords[ord(k)]); }
 
@@ -183,13 +187,7 @@ QString ToFNS(TBGK k) { return QString::fromLatin1(kBGKWords[ord(k)]); }
 
 namespace TTGKHelper {
 
-TTGK FNSTo(const QString &text)
-{
-    for (int i = 0; i < 6; ++i)
-        if (text == QLatin1String(kTGKWords[i]))
-            return static_cast<TTGK>(i);
-    raise("TTGKHelper.FNSTo");
-}
+TTGK FNSTo(const QString &text) { return wordTo<TTGK>(kTGKWords, text, "TTGKHelper.FNSTo"); }
 
 QString ToFNS(TTGK k) { return QString::fromLatin1(kTGKWords[ord(k)]); }
 
