@@ -150,39 +150,41 @@ QList<TParket *> TInst::GetWaitingParkets() const
     return r;
 }
 
-bool TInst::LSTZ_CheckBansAdjusted(QList<TBan *> &aBans, QList<TLSTZReportBan> &aLSTZReportBans) const
+namespace {
+
+// The items whose namesake in the permanent task (`perms`, absent when there
+// is none) they differ from, with their reports.
+template <typename T, typename Report>
+bool collectAdjusted(const QList<T *> &items, const QHash<QString, T *> *perms, QList<T *> &adjusted,
+                     QList<Report> &reports)
 {
-    aBans.clear();
-    aLSTZReportBans.clear();
-    if (!FInstPERM)
+    adjusted.clear();
+    reports.clear();
+    if (!perms)
         return false;
-    TLSTZReportBan report;
-    for (TBan *ban : FBans) {
-        TBan *perm = FInstPERM->FNames_Ban.value(ban->FName, nullptr);
-        if (perm && ban->LSTZ_CheckAdjusted(perm, report)) {
-            aBans.append(ban);
-            aLSTZReportBans.append(report);
+    Report report;
+    for (T *item : items) {
+        T *perm = perms->value(item->FName, nullptr);
+        if (perm && item->LSTZ_CheckAdjusted(perm, report)) {
+            adjusted.append(item);
+            reports.append(report);
         }
     }
-    return !aBans.isEmpty();
+    return !adjusted.isEmpty();
+}
+
+} // namespace
+
+bool TInst::LSTZ_CheckBansAdjusted(QList<TBan *> &aBans, QList<TLSTZReportBan> &aLSTZReportBans) const
+{
+    return collectAdjusted(FBans, FInstPERM ? &FInstPERM->FNames_Ban : nullptr, aBans, aLSTZReportBans);
 }
 
 bool TInst::LSTZ_CheckTeachersAdjusted(QList<TTeacher *> &aTeachers,
                                        QList<TLSTZReportTeacher> &aLSTZReportTeachers) const
 {
-    aTeachers.clear();
-    aLSTZReportTeachers.clear();
-    if (!FInstPERM)
-        return false;
-    TLSTZReportTeacher report;
-    for (TTeacher *teacher : FTeachers) {
-        TTeacher *perm = FInstPERM->FNames_Teacher.value(teacher->FName, nullptr);
-        if (perm && teacher->LSTZ_CheckAdjusted(perm, report)) {
-            aTeachers.append(teacher);
-            aLSTZReportTeachers.append(report);
-        }
-    }
-    return !aTeachers.isEmpty();
+    return collectAdjusted(FTeachers, FInstPERM ? &FInstPERM->FNames_Teacher : nullptr, aTeachers,
+                           aLSTZReportTeachers);
 }
 
 } // namespace pk
