@@ -31,21 +31,9 @@ TBan *TBan::GetItem(const QString &vName)
     return item;
 }
 
-QList<TBan *> TBan::ToItemArray(const QStringList &names)
-{
-    QList<TBan *> r;
-    for (const QString &n : names)
-        r.append(GetItem(n));
-    return r;
-}
+QList<TBan *> TBan::ToItemArray(const QStringList &names) { return itemsNamed<TBan>(names); }
 
-QStringList TBan::ToNameSS(const QList<TBan *> &bans)
-{
-    QStringList r;
-    for (const TBan *b : bans)
-        r.append(b->FName);
-    return r;
-}
+QStringList TBan::ToNameSS(const QList<TBan *> &bans) { return namesOf(bans); }
 
 bool TBan::LSTZ_CheckAdjusted(TBan *, TLSTZReportBan &report) const
 {

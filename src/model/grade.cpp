@@ -16,15 +16,6 @@ bool checkNameChars(const QString &name, int &firstClass)
     return !name.isEmpty() && ClassifyNameChars(name, firstClass, weighted) && weighted <= 20;
 }
 
-template <typename T>
-QString joinNames(const QList<T *> &items)
-{
-    QStringList names;
-    for (const T *item : items)
-        names.append(item->FName);
-    return JoinWithChar(names, u',');
-}
-
 } // namespace
 
 // ---- TGrade
@@ -64,7 +55,7 @@ void TGrade::CreateItems(const QStringList &names)
         new TGrade(name);
 }
 
-QString TGrade::GetNamesString() { return joinNames(taskFor("TGrade.GetNamesString").FGrades); }
+QString TGrade::GetNamesString() { return JoinWithChar(namesOf(taskFor("TGrade.GetNamesString").FGrades), u','); }
 
 bool TGrade::FindItem(const QString &vName, TGrade *&aItem)
 {
@@ -119,7 +110,7 @@ void TXiao::CreateItems(const QStringList &names)
         new TXiao(name);
 }
 
-QString TXiao::GetNamesString() { return joinNames(taskFor("TXiao.GetNamesString").FXiaos); }
+QString TXiao::GetNamesString() { return JoinWithChar(namesOf(taskFor("TXiao.GetNamesString").FXiaos), u','); }
 
 bool TXiao::FindItem(const QString &vName, TXiao *&aItem)
 {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace pk {
 
@@ -37,6 +38,27 @@ void unregisterNamed(QList<T *> &list, QHash<QString, T *> &names, T *item, cons
     if (names.value(name) == item)
         names.remove(name);
     list.removeOne(item);
+}
+
+// The items' names, in order.
+template <typename T>
+QStringList namesOf(const QList<T *> &items)
+{
+    QStringList names;
+    for (const T *item : items)
+        names.append(item->FName);
+    return names;
+}
+
+// The item of each name, in order; a name without one raises T::GetItem's
+// fault.
+template <typename T>
+QList<T *> itemsNamed(const QStringList &names)
+{
+    QList<T *> items;
+    for (const QString &name : names)
+        items.append(T::GetItem(name));
+    return items;
 }
 
 // Frees every item from a snapshot of the list: each destructor removes its

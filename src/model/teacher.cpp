@@ -49,21 +49,9 @@ TTeacher *TTeacher::GetItem(const QString &vName)
     return item;
 }
 
-QList<TTeacher *> TTeacher::ToItemArray(const QStringList &names)
-{
-    QList<TTeacher *> r;
-    for (const QString &n : names)
-        r.append(GetItem(n));
-    return r;
-}
+QList<TTeacher *> TTeacher::ToItemArray(const QStringList &names) { return itemsNamed<TTeacher>(names); }
 
-QStringList TTeacher::ToNameSS(const QList<TTeacher *> &teachers)
-{
-    QStringList r;
-    for (const TTeacher *t : teachers)
-        r.append(t->FName);
-    return r;
-}
+QStringList TTeacher::ToNameSS(const QList<TTeacher *> &teachers) { return namesOf(teachers); }
 
 bool TTeacher::LSTZ_CheckAdjusted(TTeacher *, TLSTZReportTeacher &report) const
 {
