@@ -219,6 +219,45 @@ void writeSst(StreamBuilder &s, const QVector<QString> &strings, uint32_t total)
     s.record(rec::ExtSst, ext);
 }
 
+constexpr int kDefaultRowTwips = 0xFF; // what readers assume for a row without a height
+constexpr int kDefaultColumnUnits = 2340; // the usual 8.43 characters
+
+// Width of a text in digit widths of the font: an ideograph or a full-width
+// form takes two, anything else one.
+int textUnits(QStringView s)
+{
+    int units = 0;
+    for (QChar c : s)
+        units += c.unicode() >= 0x1100 && !(c.unicode() >= 0xFF61 && c.unicode() <= 0xFFDC) ? 2 : 1;
+    return units;
+}
+
+// Height a cell's content needs, 0 when one line in the default size fits
+// the default row. Readers keep a row at the height it is written with, so a
+// larger font, a line break or a text that wraps in its width would otherwise
+// be cut off. widthUnits is the width the text may use in 1/256 digit widths
+// of the default font; the wrap count is an estimate. A line takes 1.45 times
+// the font size: CJK fonts need that much.
+int neededTwips(const QString &text, const CellFormat &f, int defaultTwips, int widthUnits)
+{
+    defaultTwips = std::max(defaultTwips, 1);
+    const qint64 fontTwips = std::max(f.font.twips, 1);
+    int lines = 0;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        qint64 n = 1;
+        if (f.wrap && widthUnits > 0) {
+            const qint64 need = qint64(textUnits(line)) * 256 * fontTwips / defaultTwips;
+            n = std::max<qint64>(1, (need + widthUnits - 1) / widthUnits);
+        }
+        lines = int(std::min<qint64>(lines + n, 0x7FFF));
+    }
+    if (lines <= 1 && fontTwips <= defaultTwips)
+        return 0;
+    return int(std::min<qint64>(lines * ((fontTwips * 29 + 19) / 20), 0x7FFF));
+}
+
 } // namespace
 
 SheetWriter::SheetWriter(const QString &name, std::shared_ptr<const CellFormat> defaults)
@@ -502,7 +541,7 @@ QByteArray WorkbookWriter::workbookStream() const
             b.resize(0);
             put16(b, unsigned(col));
             put16(b, unsigned(col));
-            put16(b, unsigned(c.widthUnits >= 0 ? c.widthUnits : 2340)); // 2340: the usual 8.43 characters
+            put16(b, unsigned(c.widthUnits >= 0 ? c.widthUnits : kDefaultColumnUnits));
             put16(b, unsigned(xf(c.format)));
             put16(b, c.widthUnits >= 0 ? 0x0002 : 0);
             put16(b, 0);
@@ -519,6 +558,38 @@ QByteArray WorkbookWriter::workbookStream() const
         }
         for (const auto &[r, h] : sh.m_rowHeights)
             rows.try_emplace(r, -1, -1);
+
+        // Rows without a height of their own get one that shows their texts whole.
+        const auto columnUnits = [&sh](int col) {
+            const auto it = sh.m_columns.find(col);
+            return it != sh.m_columns.end() && it->second.widthUnits >= 0 ? it->second.widthUnits : kDefaultColumnUnits;
+        };
+        QHash<uint32_t, CellRange> mergedAt;
+        for (const CellRange &m : sh.m_merged)
+            mergedAt.insert(key(m.firstRow, m.firstCol), m);
+        std::map<int, int> fitted; // row -> twips, only rows taller than the default
+        for (const auto &[k, c] : cells) {
+            if (c->kind == SheetWriter::CellData::Blank)
+                continue;
+            const int r = int(k / kMaxColumns), col = int(k % kMaxColumns);
+            if (sh.m_rowHeights.count(r))
+                continue;
+            int width = columnUnits(col);
+            const auto m = mergedAt.constFind(k);
+            if (m != mergedAt.constEnd()) {
+                if (m->lastRow > m->firstRow)
+                    continue; // the text has the rows of the range
+                for (int mc = m->firstCol + 1; mc <= m->lastCol; ++mc)
+                    width += columnUnits(mc);
+            }
+            const int f = sh.effectiveFormat(r, col, c);
+            const CellFormat &format = f >= 0 ? sh.m_formats[f] : *m_default;
+            const int twips = c->kind == SheetWriter::CellData::Text
+                ? neededTwips(c->text, format, m_default->font.twips, width)
+                : neededTwips(QString(), format, m_default->font.twips, 0);
+            if (twips > kDefaultRowTwips)
+                fitted[r] = std::max(fitted[r], twips);
+        }
         int firstRow = 0, lastRow = -1, firstCol = 0, lastCol = -1;
         bool any = false;
         for (const auto &[r, span] : rows) {
@@ -549,12 +620,15 @@ QByteArray WorkbookWriter::workbookStream() const
             const int blockEnd = (rowIt->first / kRowsPerBlock + 1) * kRowsPerBlock;
             for (auto it = rowIt; it != rows.end() && it->first < blockEnd; ++it) {
                 const auto h = sh.m_rowHeights.find(it->first);
-                const bool custom = h != sh.m_rowHeights.end();
+                const auto fit = fitted.find(it->first);
+                const bool custom = h != sh.m_rowHeights.end() || fit != fitted.end();
                 b.resize(0);
                 put16(b, unsigned(it->first));
                 put16(b, unsigned(std::max(it->second.first, 0)));
                 put16(b, unsigned(it->second.second + 1));
-                put16(b, unsigned(custom ? h->second : 0xFF));
+                put16(b, unsigned(h != sh.m_rowHeights.end() ? h->second
+                                  : fit != fitted.end()     ? fit->second
+                                                            : kDefaultRowTwips));
                 put16(b, 0);
                 put16(b, 0);
                 put32(b, 0x000F0100u | (custom ? 0x40u : 0u));

@@ -366,3 +366,52 @@ TEST(XlsWriter, LibreOfficeOpensTheWorkbook)
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral(",,\"第1节\",\"第2节\",\"第3节\",\"第1节\""))) << lines[2].toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral(",\"初一(1)班\",\"语文\n(张三)\",42,-2.5,"))) << csv.toStdString();
 }
+
+TEST(XlsWriter, RowsWithoutAHeightGrowToShowTheirTexts)
+{
+    // Readers keep rows at the written height: two-line lesson texts, wrapped
+    // names and large titles must not be cut off.
+    WorkbookWriter book;
+    SheetWriter &s = book.addSheet(QStringLiteral("课表"));
+    CellFormat wrapped = book.defaultFormat();
+    wrapped.centre();
+    wrapped.wrap = true;
+    s.setColumnFormat(2, wrapped);
+    s.setColumnWidth(2, 7);
+    CellFormat title = book.defaultFormat();
+    title.font.setPoints(20);
+    const int line = 319; // 11 points times 1.45
+    const struct {
+        const char *what;
+        std::function<void(int row)> fill;
+        int height;
+    } cases[] = {
+        {"one line", [&](int r) { s.setText(r, 1, QStringLiteral("初一(1)班")); }, 255},
+        {"number", [&](int r) { s.setNumber(r, 1, 3); }, 255},
+        {"line break", [&](int r) { s.setText(r, 2, QStringLiteral("语文\r\n(张三)")); }, 2 * line},
+        {"line break, not wrapped", [&](int r) { s.setText(r, 1, QStringLiteral("语文\n数学\n英语")); }, 3 * line},
+        {"wraps in its width", [&](int r) { s.setText(r, 2, QStringLiteral("一二三四五六七八")); }, 3 * line},
+        {"unwrapped long text", [&](int r) { s.setText(r, 1, QStringLiteral("一二三四五六七八九十")); }, 255},
+        {"large font", [&](int r) { s.setText(r, 1, QStringLiteral("总课表")); s.setFormat(r, 1, title); }, 580},
+        {"merged across the width", [&](int r) {
+             s.setText(r, 2, QStringLiteral("一二三四五六七八九十")); // three lines in column 2 alone
+             s.merge({r, 2, r, 3});
+         }, 2 * line},
+        {"merged down two rows", [&](int r) {
+             s.setText(r, 2, QStringLiteral("一二三四五六七八"));
+             s.merge({r, 2, r + 1, 2});
+         }, 255},
+        {"own height", [&](int r) { s.setText(r, 2, QStringLiteral("语文\r\n(张三)")); s.setRowHeight(r, 15); }, 300},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        cases[i].fill(3 * i);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("heights.xls"));
+    Error error;
+    ASSERT_TRUE(book.save(path, error)) << error.message.toStdString();
+    const QJsonObject heights =
+        xlrdDump(path).value("sheets").toArray().first().toObject().value("rowheights").toObject();
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(heights.value(QString::number(3 * i)).toInt(), cases[i].height) << cases[i].what;
+}
