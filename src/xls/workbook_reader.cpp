@@ -676,6 +676,14 @@ bool readWorkbook(const QByteArray &file, Workbook &out, Error &error)
         error = Error::make(ErrorKind::TooLarge);
         return false;
     }
+    // Excel 2.x to 4.0 saved a bare BIFF stream, not a compound file.
+    if (file.size() >= 4) {
+        const unsigned id = le16(file.constData());
+        if ((id == rec::Bof2 || id == rec::Bof3 || id == rec::Bof4) && le16(file.constData() + 2) <= 16) {
+            error = Error::make(ErrorKind::Biff5);
+            return false;
+        }
+    }
     CompoundFileReader cf;
     if (!cf.open(file, error))
         return false;
@@ -690,12 +698,15 @@ bool readWorkbook(const QByteArray &file, Workbook &out, Error &error)
         error = Error::make(ErrorKind::Encrypted);
         return false;
     }
-    if (!has("Workbook")) {
-        error = Error::make(has("Book") ? ErrorKind::Biff5 : ErrorKind::NotWorkbook);
+    // Excel 5 names the stream "Book"; a few writers put BIFF8 under that
+    // name too, so the BOF record tells the versions apart.
+    const char *name = has("Workbook") ? "Workbook" : has("Book") ? "Book" : nullptr;
+    if (!name) {
+        error = Error::make(ErrorKind::NotWorkbook);
         return false;
     }
     QByteArray stream;
-    if (!cf.readStream(QStringLiteral("Workbook"), stream, error))
+    if (!cf.readStream(QString::fromLatin1(name), stream, error))
         return false;
     Globals g;
     if (!readGlobals(stream, g, error))

@@ -304,8 +304,10 @@ TEST(XlsReader, BrokenFilesGiveAClearErrorAndNoHang)
         {"stream size", sizeTooBig, ErrorKind::Corrupt},
         {"mini FAT cycle", miniCycle, ErrorKind::Corrupt},
         {"no Workbook stream", noWorkbook, ErrorKind::NotWorkbook},
-        {"Excel 5 Book stream", buildCompoundFile(QStringLiteral("Book"), stream), ErrorKind::Biff5},
+        {"Excel 5 Book stream", buildCompoundFile(QStringLiteral("Book"), biff5), ErrorKind::Biff5},
         {"BIFF5 BOF", buildCompoundFile(QStringLiteral("Workbook"), biff5), ErrorKind::Biff5},
+        {"Excel 4 file", QByteArray("\x09\x04\x06\x00\x00\x00\x10\x00\x00\x00", 10) + QByteArray(600, '\0'),
+         ErrorKind::Biff5},
         {"no globals", buildCompoundFile(QStringLiteral("Workbook"), notGlobals), ErrorKind::NotWorkbook},
         {"stream cut", buildCompoundFile(QStringLiteral("Workbook"), stream.left(300)), ErrorKind::Corrupt},
         {"sheet offset", buildCompoundFile(QStringLiteral("Workbook"), sheetOffsetPastEnd), ErrorKind::Corrupt},
@@ -336,6 +338,20 @@ TEST(XlsReader, LoopingDirectoryTreeStillFindsTheStream)
     Workbook book;
     Error error;
     ASSERT_TRUE(readWorkbook(plan, book, error)) << error.message.toStdString();
+    EXPECT_EQ(book.sheets.size(), 4);
+}
+
+TEST(XlsReader, BiffEightUnderTheOldStreamNameIsRead)
+{
+    const QByteArray plan = readAll(fixture("xlwt_plan.xls"));
+    CompoundFileReader cf;
+    Error error;
+    ASSERT_TRUE(cf.open(plan, error));
+    QByteArray stream;
+    ASSERT_TRUE(cf.readStream(QStringLiteral("Workbook"), stream, error));
+    Workbook book;
+    ASSERT_TRUE(readWorkbook(buildCompoundFile(QStringLiteral("Book"), stream), book, error))
+        << error.message.toStdString();
     EXPECT_EQ(book.sheets.size(), 4);
 }
 
