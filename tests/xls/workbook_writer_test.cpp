@@ -1,5 +1,7 @@
 #include "test_support.h"
+#include "xls/biff_records.h"
 #include "xls/byte_order.h"
+#include "xls/compound_file.h"
 #include "xls/workbook_reader.h"
 #include "xls/workbook_writer.h"
 
@@ -414,4 +416,52 @@ TEST(XlsWriter, RowsWithoutAHeightGrowToShowTheirTexts)
         xlrdDump(path).value("sheets").toArray().first().toObject().value("rowheights").toObject();
     for (int i = 0; i < int(std::size(cases)); ++i)
         EXPECT_EQ(heights.value(QString::number(3 * i)).toInt(), cases[i].height) << cases[i].what;
+}
+
+TEST(XlsWriter, RecordsStayWithinWhatExcelAccepts)
+{
+    // Lenient readers take oversized records; Excel refuses them. Every record
+    // fits 8224 bytes, a MERGEDCELLS record lists at most 1026 ranges, and the
+    // container is version 3 with 512-byte sectors.
+    WorkbookWriter book;
+    fillTimetable(book);
+    SheetWriter &s = book.addSheet(QStringLiteral("合并"));
+    for (int i = 0; i < 3000; ++i) {
+        s.setText(i, 0, QStringLiteral("第%1行").arg(i) + chineseText(i % 50, i));
+        s.merge({i, 1, i, 2});
+    }
+    s.setText(0, 5, chineseText(20000, 3));
+    QByteArray bytes;
+    Error error;
+    ASSERT_TRUE(book.toBytes(bytes, error)) << error.message.toStdString();
+    EXPECT_EQ(le16(bytes.constData() + 0x1A), 3u);
+    EXPECT_EQ(le16(bytes.constData() + 0x1E), 9u);
+
+    CompoundFileReader cf;
+    QByteArray stream;
+    ASSERT_TRUE(cf.open(bytes, error));
+    ASSERT_TRUE(cf.readStream(QStringLiteral("Workbook"), stream, error));
+    int merged = 0, mergeRecords = 0, continues = 0, fonts = 0;
+    for (qsizetype pos = 0; pos + 4 <= stream.size();) {
+        const unsigned id = le16(stream.constData() + pos), len = le16(stream.constData() + pos + 2);
+        ASSERT_LE(len, unsigned(rec::MaxRecordData)) << "record " << id << " at " << pos;
+        ASSERT_LE(pos + 4 + len, stream.size());
+        if (id == rec::MergedCells) {
+            const unsigned n = le16(stream.constData() + pos + 4);
+            EXPECT_LE(n, 1026u);
+            EXPECT_EQ(len, 2 + 8 * n);
+            merged += int(n);
+            ++mergeRecords;
+        }
+        continues += id == rec::Continue;
+        fonts += id == rec::Font;
+        if (id == rec::CodePage) {
+            EXPECT_EQ(le16(stream.constData() + pos + 4), 1200u);
+        }
+        pos += 4 + len;
+    }
+    EXPECT_EQ(merged, 3000 + 6 + 1);
+    EXPECT_GE(mergeRecords, 3);
+    EXPECT_GE(continues, 2);
+    EXPECT_GE(fonts, 6); // four copies of the default, then the title's and the small one from index 5
 }
