@@ -123,22 +123,9 @@ TStage::TStage(TCalen *c, SType s)
     Kob->Stages.push_back(this);
 }
 
-namespace {
-int displayOrder(QType q)
-{
-    switch (q) {
-    case QType::正: return 0;
-    case QType::早: return 1;
-    case QType::晚: return 2;
-    case QType::补: return 3;
-    }
-    return 0;
-}
-} // namespace
-
 TQob::TQob(TCalen *c, QType q)
-    : Calen(c), Index(std::int8_t(displayOrder(q))), Q(q), ArrayDStages({c->NUM_D()}), ArrayWQobs({c->NUM_W()}),
-      ArrayDQobs({c->NUM_D()}), ArrayWDQobs({c->NUM_W(), c->NUM_D()})
+    : Calen(c), Index(std::int8_t(QTypeHelper::ToOrder(q))), Q(q), ArrayDStages({c->NUM_D()}),
+      ArrayWQobs({c->NUM_W()}), ArrayDQobs({c->NUM_D()}), ArrayWDQobs({c->NUM_W(), c->NUM_D()})
 {
     作息SUM = c->DH作息表().SumOfTimapDH(GetTimapDH());
 }
