@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/fault.h"
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -88,6 +90,16 @@ QString ShortIntsToCommaText(const ArrayOfInt8 &array);
 QList<QChar> StrToCharArray(const QString &text);
 QString CharArrayToStr(const QList<QChar> &chars);
 
+// A day-by-period grid as text: for each day a row of one character per
+// period, rows joined by ','.
+template <typename CellChar>
+QString GridToText(int days, int periods, CellChar cellChar);
+// Calls onCell(d, h, c) for every cell of such a text in order, c being '\0'
+// past the end of a short row; first raises `where` when the text has another
+// number of rows.
+template <typename OnCell>
+void ReadGridText(const QString &text, int days, int periods, const char *where, OnCell onCell);
+
 QChar BooleanToChar01(bool flag);
 // '1' true, '0' false; anything else raises "Char01ToBoolean".
 bool Char01ToBoolean(QChar c);
@@ -138,6 +150,32 @@ QString ShortIntsToCommaText(const ArrayOfInt8 &array)
         r += QString::number(int(array[i]));
     }
     return r;
+}
+
+template <typename CellChar>
+QString GridToText(int days, int periods, CellChar cellChar)
+{
+    QString r;
+    for (int d = 0; d < days; ++d) {
+        if (d > 0)
+            r += u',';
+        for (int h = 0; h < periods; ++h)
+            r += cellChar(d, h);
+    }
+    return r;
+}
+
+template <typename OnCell>
+void ReadGridText(const QString &text, int days, int periods, const char *where, OnCell onCell)
+{
+    const QStringList rows = SplitByChar(text, u',');
+    if (rows.size() != days)
+        raise(where);
+    for (int d = 0; d < days; ++d) {
+        const QString &row = rows[d];
+        for (int h = 0; h < periods; ++h)
+            onCell(d, h, h < row.size() ? row[h] : QChar(u'\0'));
+    }
 }
 
 } // namespace pk

@@ -181,27 +181,14 @@ TDH作息表 TDH作息表::DAHAryTo(int dnum, int hnum, const TDArray<THArray<T�
 TDH作息表 TDH作息表::FNSTo(int dnum, int hnum, const QString &text)
 {
     TDH作息表 t = Create(dnum, hnum);
-    const QStringList days = SplitByChar(text, u',');
-    if (days.size() != dnum)
-        raise("TDH作息表.ReadFromFNS");
-    for (int d = 0; d < dnum; ++d) {
-        const QString &s = days[d];
-        for (int h = 0; h < hnum; ++h)
-            t.DAHArray(d, h) = T作息Helper::Char01To(h < s.size() ? s[h] : QChar(u'\0'));
-    }
+    ReadGridText(text, dnum, hnum, "TDH作息表.ReadFromFNS",
+                 [&t](int d, int h, QChar c) { t.DAHArray(d, h) = T作息Helper::Char01To(c); });
     return t;
 }
 
 QString TDH作息表::ToFNS() const
 {
-    QString r;
-    for (int d = 0; d < DNUM; ++d) {
-        if (d > 0)
-            r += u',';
-        for (int h = 0; h < HNUM; ++h)
-            r += T作息Helper::ToChar01(DAHArray(d, h));
-    }
-    return r;
+    return GridToText(DNUM, HNUM, [this](int d, int h) { return T作息Helper::ToChar01(DAHArray(d, h)); });
 }
 
 void TDH作息表::Set全作() { DAHArray.fill(T作息::作); }

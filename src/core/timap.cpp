@@ -54,13 +54,10 @@ TTimapDH TTimapDH::CreateOfQ(int dnum, int hnum, const TSArray<TShortSection> &s
 TTimapDH TTimapDH::FNSTo(int dnum, int hnum, const QString &text)
 {
     TTimapDH m = CreateNoAll(dnum, hnum);
-    const QStringList days = SplitByChar(text, u',');
-    if (days.size() != dnum)
-        raise("TTimapDH.FNSTo");
-    for (int d = 0; d < dnum; ++d)
-        for (int h = 0; h < hnum; ++h)
-            if (Char01ToBoolean(h < days[d].size() ? days[d][h] : QChar(u'\0')))
-                m.CheckDH(TDH::Create(d, h));
+    ReadGridText(text, dnum, hnum, "TTimapDH.FNSTo", [&m](int d, int h, QChar c) {
+        if (Char01ToBoolean(c))
+            m.CheckDH(TDH::Create(d, h));
+    });
     return m;
 }
 
@@ -94,14 +91,7 @@ void TTimapDH::CheckDH(TDH dh)
 
 QString TTimapDH::ToFNS() const
 {
-    QString r;
-    for (int d = 0; d < DNUM; ++d) {
-        if (d > 0)
-            r += u',';
-        for (int h = 0; h < HNUM; ++h)
-            r += BooleanToChar01(DAHArray_Checked(d, h));
-    }
-    return r;
+    return GridToText(DNUM, HNUM, [this](int d, int h) { return BooleanToChar01(DAHArray_Checked(d, h)); });
 }
 
 bool TTimapDH::CheckSameTo(const TTimapDH &other) const
