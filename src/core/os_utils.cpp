@@ -75,12 +75,7 @@ bool GetFileVersionRecord(const QString &path, TFileInfo &info, const QString &u
 
 bool SplitAtChar(const QString &text, QChar c, QString &before, QString &after)
 {
-    const qsizetype p = text.indexOf(c);
-    if (p < 0)
-        return false;
-    before = text.left(p);
-    after = text.mid(p + 1);
-    return true;
+    return SplitAtCharPos(text, c, before, after);
 }
 
 bool FindCharPos(const QString &text, QChar c, int &pos)

@@ -56,6 +56,8 @@ QString OwnExecutablePath();
 
 // ---- Cutting at a character ------------------------------------------------
 
+// Both cut at the first c into the text before and after it; false, with
+// before and after untouched, when c is absent.
 bool SplitAtChar(const QString &text, QChar c, QString &before, QString &after);
 bool SplitAtCharPos(const QString &text, QChar c, QString &before, QString &after);
 // 1-based position of the first c; false when absent.
