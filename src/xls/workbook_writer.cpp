@@ -232,12 +232,12 @@ int textUnits(QStringView s)
     return units;
 }
 
-// Height a cell's content needs, 0 when one line in the default size fits
-// the default row. Readers keep a row at the height it is written with, so a
-// larger font, a line break or a text that wraps in its width would otherwise
-// be cut off. widthUnits is the width the text may use in 1/256 digit widths
-// of the default font; the wrap count is an estimate. A line takes 1.45 times
-// the font size: CJK fonts need that much.
+// Height a cell's content needs. Readers keep a row at the height it is
+// written with, so a larger font, a line break or a text that wraps in its
+// width would otherwise be cut off, and the usual 12.75 points clip an
+// 11-point CJK line. widthUnits is the width the text may use in 1/256 digit
+// widths of the default font; the wrap count is an estimate. A line takes
+// 1.45 times the font size: CJK fonts need that much.
 int neededTwips(const QString &text, const CellFormat &f, int defaultTwips, int widthUnits)
 {
     defaultTwips = std::max(defaultTwips, 1);
@@ -253,8 +253,6 @@ int neededTwips(const QString &text, const CellFormat &f, int defaultTwips, int 
         }
         lines = int(std::min<qint64>(lines + n, 0x7FFF));
     }
-    if (lines <= 1 && fontTwips <= defaultTwips)
-        return 0;
     return int(std::min<qint64>(lines * ((fontTwips * 29 + 19) / 20), 0x7FFF));
 }
 

@@ -372,7 +372,8 @@ TEST(XlsWriter, LibreOfficeOpensTheWorkbook)
 TEST(XlsWriter, RowsWithoutAHeightGrowToShowTheirTexts)
 {
     // Readers keep rows at the written height: two-line lesson texts, wrapped
-    // names and large titles must not be cut off.
+    // names and large titles must not be cut off, nor one CJK line. A row
+    // that holds only the top of a range merged downwards keeps the default.
     WorkbookWriter book;
     SheetWriter &s = book.addSheet(QStringLiteral("课表"));
     CellFormat wrapped = book.defaultFormat();
@@ -388,12 +389,12 @@ TEST(XlsWriter, RowsWithoutAHeightGrowToShowTheirTexts)
         std::function<void(int row)> fill;
         int height;
     } cases[] = {
-        {"one line", [&](int r) { s.setText(r, 1, QStringLiteral("初一(1)班")); }, 255},
-        {"number", [&](int r) { s.setNumber(r, 1, 3); }, 255},
+        {"one line", [&](int r) { s.setText(r, 1, QStringLiteral("初一(1)班")); }, line},
+        {"number", [&](int r) { s.setNumber(r, 1, 3); }, line},
         {"line break", [&](int r) { s.setText(r, 2, QStringLiteral("语文\r\n(张三)")); }, 2 * line},
         {"line break, not wrapped", [&](int r) { s.setText(r, 1, QStringLiteral("语文\n数学\n英语")); }, 3 * line},
         {"wraps in its width", [&](int r) { s.setText(r, 2, QStringLiteral("一二三四五六七八")); }, 3 * line},
-        {"unwrapped long text", [&](int r) { s.setText(r, 1, QStringLiteral("一二三四五六七八九十")); }, 255},
+        {"unwrapped long text", [&](int r) { s.setText(r, 1, QStringLiteral("一二三四五六七八九十")); }, line},
         {"large font", [&](int r) { s.setText(r, 1, QStringLiteral("总课表")); s.setFormat(r, 1, title); }, 580},
         {"merged across the width", [&](int r) {
              s.setText(r, 2, QStringLiteral("一二三四五六七八九十")); // three lines in column 2 alone
