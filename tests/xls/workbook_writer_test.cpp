@@ -466,3 +466,26 @@ TEST(XlsWriter, RecordsStayWithinWhatExcelAccepts)
     EXPECT_GE(continues, 2);
     EXPECT_GE(fonts, 6); // four copies of the default, then the title's and the small one from index 5
 }
+
+TEST(XlsWriter, ExportSheetNamesReadBackInOrder)
+{
+    const QStringList base{"班级总课表", "各班级分课表", "教师总课表", "各教师分课表"};
+    QStringList names = base;
+    for (const QString &n : base)
+        names << n + QStringLiteral("(调整后)");
+    names << QStringLiteral("班级调课记录") << QStringLiteral("教师调课记录");
+    WorkbookWriter book;
+    for (const QString &n : names)
+        book.addSheet(n).setText(0, 1, n);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.xls"));
+    Error error;
+    ASSERT_TRUE(book.save(path, error)) << error.message.toStdString();
+    Workbook back;
+    ASSERT_TRUE(readWorkbookFile(path, back, error)) << error.message.toStdString();
+    EXPECT_EQ(back.sheetNames(), names);
+    QStringList xlrdNames;
+    for (const QJsonValue &s : xlrdDump(path).value("sheets").toArray())
+        xlrdNames << s.toObject().value("name").toString();
+    EXPECT_EQ(xlrdNames, names);
+}
