@@ -5,7 +5,7 @@
 #include "core/enums.h"
 #include "core/evaluation.h"
 #include "core/school_kind.h"
-#include "engine/cells.h"
+#include "engine/lessons/cells.h"
 
 #include <QHash>
 #include <QJsonObject>

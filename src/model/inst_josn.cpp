@@ -3,11 +3,11 @@
 #include "core/fault.h"
 #include "core/signin.h"
 #include "core/text_utils.h"
-#include "model/grade.h"
+#include "model/entities/grade.h"
 #include "model/inst.h"
-#include "model/ntk.h"
-#include "model/res.h"
-#include "model/teacher.h"
+#include "model/ntk/ntk.h"
+#include "model/entities/res.h"
+#include "model/entities/teacher.h"
 
 #include <QJsonArray>
 

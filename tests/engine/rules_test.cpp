@@ -1,5 +1,5 @@
 #include "core/rule_gate.h"
-#include "engine/rules.h"
+#include "engine/rules/rules.h"
 
 #include "../core/expect_fault.h"
 #include "rule_switch_keys.h"

@@ -1,10 +1,10 @@
 #include "core/fault.h"
-#include "engine/parket.h"
-#include "engine/patt.h"
-#include "model/ban.h"
-#include "model/grade.h"
+#include "engine/lessons/parket.h"
+#include "engine/lessons/patt.h"
+#include "model/entities/ban.h"
+#include "model/entities/grade.h"
 #include "model/inst.h"
-#include "model/teacher.h"
+#include "model/entities/teacher.h"
 #include "task_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "core/fault.h"
 #include "core/rule.h"
 #include "core/text_utils.h"
-#include "model/grade.h"
-#include "model/ntk.h"
+#include "model/entities/grade.h"
+#include "model/ntk/ntk.h"
 #include "task_fixture.h"
 
 #include "../engine/rule_switch_keys.h"

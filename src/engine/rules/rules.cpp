@@ -1,4 +1,4 @@
-#include "engine/rules.h"
+#include "engine/rules/rules.h"
 
 #include "core/fault.h"
 

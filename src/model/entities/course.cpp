@@ -1,4 +1,4 @@
-#include "model/course.h"
+#include "model/entities/course.h"
 
 #include "model/registry.h"
 

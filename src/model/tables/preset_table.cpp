@@ -1,13 +1,13 @@
-#include "model/preset_table.h"
+#include "model/tables/preset_table.h"
 
 #include "core/array_routines.h"
 #include "core/calendar.h"
 #include "core/fault.h"
 #include "core/text_utils.h"
-#include "model/ban.h"
-#include "model/course.h"
-#include "model/grid.h"
-#include "model/teacher.h"
+#include "model/entities/ban.h"
+#include "model/entities/course.h"
+#include "model/tables/grid.h"
+#include "model/entities/teacher.h"
 
 namespace pk {
 

@@ -1,4 +1,4 @@
-#include "model/elem.h"
+#include "model/plan/elem.h"
 
 #include "model/registry.h"
 

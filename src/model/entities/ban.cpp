@@ -1,6 +1,6 @@
-#include "model/ban.h"
+#include "model/entities/ban.h"
 
-#include "engine/cells.h"
+#include "engine/lessons/cells.h"
 #include "model/registry.h"
 
 namespace pk {

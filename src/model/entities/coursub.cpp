@@ -1,6 +1,6 @@
-#include "model/coursub.h"
+#include "model/entities/coursub.h"
 
-#include "model/course.h"
+#include "model/entities/course.h"
 #include "model/registry.h"
 
 namespace pk {

@@ -1,4 +1,4 @@
-#include "model/grade.h"
+#include "model/entities/grade.h"
 
 #include "core/fault.h"
 #include "core/text_utils.h"

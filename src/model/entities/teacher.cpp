@@ -1,9 +1,9 @@
-#include "model/teacher.h"
+#include "model/entities/teacher.h"
 
 #include "core/calendar.h"
-#include "engine/cells.h"
-#include "model/elem.h"
-#include "model/grid.h"
+#include "engine/lessons/cells.h"
+#include "model/plan/elem.h"
+#include "model/tables/grid.h"
 #include "model/registry.h"
 
 namespace pk {

@@ -1,8 +1,8 @@
-#include "engine/patt.h"
+#include "engine/lessons/patt.h"
 
 #include "core/fault.h"
 #include "core/notifier.h"
-#include "engine/parket.h"
+#include "engine/lessons/parket.h"
 #include "model/inst.h"
 
 namespace pk {

@@ -1,7 +1,7 @@
-#include "model/res.h"
+#include "model/entities/res.h"
 
 #include "core/calendar.h"
-#include "model/grid.h"
+#include "model/tables/grid.h"
 #include "model/registry.h"
 
 namespace pk {

@@ -1,13 +1,13 @@
-#include "model/warning_table.h"
+#include "model/tables/warning_table.h"
 
 #include "core/calendar.h"
 #include "core/fault.h"
 #include "core/text_utils.h"
-#include "model/ban.h"
-#include "model/course.h"
-#include "model/coursub.h"
-#include "model/grid.h"
-#include "model/teacher.h"
+#include "model/entities/ban.h"
+#include "model/entities/course.h"
+#include "model/entities/coursub.h"
+#include "model/tables/grid.h"
+#include "model/entities/teacher.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
-#include "engine/parket.h"
+#include "engine/lessons/parket.h"
 
-#include "engine/patt.h"
+#include "engine/lessons/patt.h"
 #include "model/inst.h"
 
 namespace pk {

@@ -1,6 +1,6 @@
-#include "engine/teacher_tpg.h"
+#include "engine/drive/teacher_tpg.h"
 
-#include "model/teacher.h"
+#include "model/entities/teacher.h"
 
 namespace pk {
 
