@@ -61,6 +61,68 @@ private:
     QTableView *m_view;
 };
 
+// A column title as given, "|" included.
+constexpr int kTitleRole = Qt::UserRole;
+
+// Draws "common|sub" titles as one common title over the run of adjacent
+// columns that share it, with each sub-title below.
+class GroupedHeader : public QHeaderView {
+public:
+    explicit GroupedHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logical) const override
+    {
+        const QString title = Title(logical);
+        const qsizetype bar = title.indexOf(u'|');
+        if (bar < 0) {
+            QHeaderView::paintSection(painter, rect, logical);
+            return;
+        }
+        const QString common = title.left(bar);
+        const int half = rect.height() / 2;
+
+        QStyleOptionHeader sub;
+        initStyleOptionForIndex(&sub, logical);
+        sub.rect = rect.adjusted(0, half, 0, 0);
+        sub.text = title.mid(bar + 1);
+        sub.textAlignment = Qt::AlignCenter;
+        style()->drawControl(QStyle::CE_Header, &sub, painter, this);
+
+        // The common part spans the run; each section paints its own slice of it.
+        int first = visualIndex(logical);
+        int last = first;
+        while (first > 0 && Common(logicalIndex(first - 1)) == common)
+            --first;
+        while (last < count() - 1 && Common(logicalIndex(last + 1)) == common)
+            ++last;
+        const int left = sectionViewportPosition(logicalIndex(first));
+        const int right = sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
+        QStyleOptionHeader top;
+        initStyleOptionForIndex(&top, logical);
+        top.rect = QRect(left, rect.top(), right - left, half);
+        top.text = common;
+        top.textAlignment = Qt::AlignCenter;
+        top.position = QStyleOptionHeader::OnlyOneSection;
+        painter->save();
+        painter->setClipRect(QRect(rect.left(), rect.top(), rect.width(), half));
+        style()->drawControl(QStyle::CE_Header, &top, painter, this);
+        painter->restore();
+    }
+
+private:
+    QString Title(int logical) const
+    {
+        return model() ? model()->headerData(logical, orientation(), kTitleRole).toString() : QString();
+    }
+    QString Common(int logical) const
+    {
+        const QString t = Title(logical);
+        const qsizetype bar = t.indexOf(u'|');
+        return bar < 0 ? QString() : t.left(bar);
+    }
+};
+
 } // namespace
 
 // ---- common columns and menus ----------------------------------------------
@@ -189,9 +251,12 @@ QVariant TListTableModel::headerData(int section, Qt::Orientation orientation, i
         return QAbstractTableModel::headerData(section, orientation, role);
     const TListColumn &c = FColumns[section];
     if (role == Qt::DisplayRole) {
+        // Two lines, so that the header is tall enough for the grouped titles.
         QString t = c.title;
         return t.replace(u'|', u'\n');
     }
+    if (role == kTitleRole)
+        return c.title;
     if (role == Qt::ToolTipRole && !c.hint.isEmpty())
         return c.hint;
     return {};
@@ -294,6 +359,7 @@ TListEditor::TListEditor(QWidget *owner, std::unique_ptr<TListKind> kind) : QDia
     FProxy->setSourceModel(FModel);
     gd = new QTableView(this);
     gd->setObjectName(QStringLiteral("gd"));
+    gd->setHorizontalHeader(new GroupedHeader(gd));
     gd->setModel(FProxy);
     gd->setItemDelegate(new FocusedCellDelegate(gd));
     gd->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -327,7 +393,8 @@ TListEditor::TListEditor(QWidget *owner, std::unique_ptr<TListKind> kind) : QDia
         cbGroups = new QComboBox(panel);
         cbGroups->setObjectName(QStringLiteral("cbGroups"));
         cbGroups->setEditable(false);
-        for (TObject *g : FKind->Groups())
+        FGroupEntries = FKind->Groups();
+        for (TObject *g : FGroupEntries)
             cbGroups->addItem(FKind->GroupNameOf(g));
         panelLayout->addWidget(cbGroups);
     }
@@ -362,6 +429,9 @@ TListEditor::TListEditor(QWidget *owner, std::unique_ptr<TListKind> kind) : QDia
     BuildMenus();
 
     connect(gd, &QTableView::clicked, this, [this](const QModelIndex &i) { Guarded([&] { CellClick(i); }); });
+    gd->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gd, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint &pos) { Guarded([&] { CellContextClick(pos); }); });
     connect(gd->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { Guarded([&] { TitleClick(column); }); });
     connect(btnNew, &QPushButton::clicked, this, [this] { Guarded([this] { btnNewClick(); }); });
@@ -524,7 +594,7 @@ void TListEditor::ShowGroup(TObject *group)
     FGroup = group;
     if (cbGroups) {
         const QSignalBlocker quiet(cbGroups);
-        cbGroups->setCurrentIndex(static_cast<int>(FKind->Groups().indexOf(group)));
+        cbGroups->setCurrentIndex(static_cast<int>(FGroupEntries.indexOf(group)));
     }
     gd->setUpdatesEnabled(false);
     FModel->Fill(WholeListShown() ? FKind->Items() : FKind->MembersOf(group));
@@ -535,13 +605,12 @@ void TListEditor::ShowGroup(TObject *group)
 
 void TListEditor::cbGroupsChange()
 {
-    const QList<TObject *> groups = FKind->Groups();
-    if (groups.isEmpty())
+    if (FGroupEntries.isEmpty())
         return;
     int i = cbGroups->currentIndex();
-    if (i < 0 || i >= groups.size())
+    if (i < 0 || i >= FGroupEntries.size())
         i = 0;
-    TObject *group = groups[i];
+    TObject *group = FGroupEntries[i];
     if (group == FGroup)
         return;
     FFilterStr.clear();
@@ -566,9 +635,32 @@ void TListEditor::CellClick(const QModelIndex &proxyIndex)
     if (!menu)
         return;
     FTargetAll = false;
+    PopUnder(menu, proxyIndex);
+}
+
+void TListEditor::CellContextClick(const QPoint &viewportPos)
+{
+    const QModelIndex i = gd->indexAt(viewportPos);
+    if (!i.isValid() || !FModel->Columns().value(i.column()).contextMenu)
+        return;
+    QMenu *menu = Menu(FModel->Columns().value(i.column()).menu);
+    if (!menu)
+        return;
+    FTargetAll = false;
+    PopUnder(menu, i);
+}
+
+void TListEditor::PopUnder(QMenu *menu, const QModelIndex &proxyIndex)
+{
     if (gd->currentIndex() != proxyIndex)
         gd->setCurrentIndex(proxyIndex);
     menu->popup(gd->viewport()->mapToGlobal(gd->visualRect(proxyIndex).bottomLeft()));
+}
+
+void TListEditor::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    gd->setFocus();
 }
 
 void TListEditor::TitleClick(int column)

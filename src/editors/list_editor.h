@@ -77,6 +77,8 @@ struct TListColumn {
     QString menu;
     // A click on the title opens the menu for every shown row.
     bool batch = false;
+    // A right click in its cells opens the menu too.
+    bool contextMenu = false;
     // The filter looks at this column's text (name and quick code).
     bool filtered = false;
     TCellColouring colouring = TCellColouring::Plain;
@@ -218,6 +220,8 @@ public:
 
     // Opens the menu of a data cell or of a column title, as a left click does.
     void CellClick(const QModelIndex &proxyIndex);
+    // A right click in a cell: the menu of a column that has it as its context menu.
+    void CellContextClick(const QPoint &viewportPos);
     void TitleClick(int column);
 
     QLabel *lbTitle;
@@ -229,6 +233,9 @@ public:
     QPushButton *btnUp;
     QPushButton *btnDown;
     QPushButton *btnClose;
+
+protected:
+    void showEvent(QShowEvent *e) override;
 
 private:
     struct BuiltMenu;
@@ -242,12 +249,15 @@ private:
     void EnsureCurrent();
     bool WholeListShown() const;
     QModelIndex ProxyIndexOf(TObject *item, int column = 0) const;
+    void PopUnder(QMenu *menu, const QModelIndex &proxyIndex);
 
     std::unique_ptr<TListKind> FKind;
     TListTableModel *FModel;
     TListFilterModel *FProxy;
     QList<TListMenu> FMenus;
     std::list<BuiltMenu> FBuilt;
+    // The groups in the chooser's order, one per entry.
+    QList<TObject *> FGroupEntries;
     TObject *FGroup = nullptr;
     QString FFilterStr;
     // The menu last opened acts on every shown row (a column title) or on the

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QHeaderView>
@@ -128,6 +129,7 @@ public:
         limit.text = [](TObject *o) { return LimitText(P(o)); };
         limit.menu = QStringLiteral("pm上限");
         limit.batch = true;
+        limit.contextMenu = true;
         limit.colouring = TCellColouring::RuleSettingAutoBlack;
         TListColumn importance = ImportanceColumn(*this);
         importance.batch = true;
@@ -303,6 +305,13 @@ protected:
         ASSERT_NE(a, nullptr) << caption.toStdString();
         menu->close();
         a->trigger();
+    }
+    QMenu *RightClickCell(int row, const QString &field)
+    {
+        const QPoint at = editor->gd->visualRect(Cell(row, field)).center();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, editor->gd->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(editor->gd->viewport(), &e);
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
     }
     void TypeFilter(const QString &text)
     {
@@ -555,6 +564,12 @@ TEST_F(ListEditor, MenusOpenFromTheirColumnsOnly)
     EXPECT_EQ(captions.join(u';'),
               U("自动;-;无所谓;-;不超过6节(尽量);!不超过6节(必须,哪怕影响整体排课效果)"));
     menu->close();
+
+    // A right click opens only the menu of a column that takes it.
+    EXPECT_EQ(RightClickCell(1, QStringLiteral("Name")), nullptr);
+    Choose(RightClickCell(3, QStringLiteral("RG上限")), U("不超过6节(尽量)"));
+    EXPECT_EQ(people.At(3)->level, EType::Y);
+    EXPECT_EQ(people.At(2)->level, EType::G);
 }
 
 TEST_F(ListEditor, RuntimeEntriesCarryTheirObjects)
