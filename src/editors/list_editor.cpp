@@ -489,7 +489,7 @@ void TListEditor::FillMenu(QMenu *menu, const QList<TListMenuEntry> &entries, st
             continue;
         }
         const TListMenuEntry &entry = keep.emplace_back(spec);
-        if (!entry.children.isEmpty()) {
+        if (entry.subMenu || !entry.children.isEmpty()) {
             QMenu *sub = menu->addMenu(LevelIcon(entry.image), entry.caption);
             sub->setToolTipsVisible(true);
             FillMenu(sub, entry.children, keep);

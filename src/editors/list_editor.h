@@ -47,6 +47,8 @@ struct TListMenuEntry {
     QString hint;
     // Entries of a sub-menu.
     QList<TListMenuEntry> children;
+    // A sub-menu even when it has no entries.
+    bool subMenu = false;
 
     static TListMenuEntry Separator() { return TListMenuEntry{QStringLiteral("-"), {}, false, 0, {}, {}}; }
 };
