@@ -14,7 +14,7 @@ bool DoLogin(const QString &UserCode, const QString &Password, const QString &Br
     const std::optional<QByteArray> attachment =
         CreateSrClient()->Login(Brand, UserCode, Password, signInState().ClientIPCity, notice);
     if (!attachment) {
-        notifier().information(QStringLiteral("提示"), notice);
+        notifier().warning(QStringLiteral("提示"), notice);
         return false;
     }
     try {

@@ -7,6 +7,7 @@ namespace {
 class SilentNotifier final : public Notifier {
 public:
     void error(const QString &, const QString &) override {}
+    void warning(const QString &, const QString &) override {}
     void information(const QString &, const QString &) override {}
     bool question(const QString &, const QString &) override { return false; }
 };
@@ -28,6 +29,11 @@ Notifier *setNotifier(Notifier *n)
 void RecordingNotifier::error(const QString &caption, const QString &text)
 {
     messages.push_back({Kind::Error, caption, text});
+}
+
+void RecordingNotifier::warning(const QString &caption, const QString &text)
+{
+    messages.push_back({Kind::Warning, caption, text});
 }
 
 void RecordingNotifier::information(const QString &caption, const QString &text)

@@ -11,6 +11,7 @@ class Notifier {
 public:
     virtual ~Notifier() = default;
     virtual void error(const QString &caption, const QString &text) = 0;
+    virtual void warning(const QString &caption, const QString &text) = 0;
     virtual void information(const QString &caption, const QString &text) = 0;
     // A yes/no question; true means yes.
     virtual bool question(const QString &caption, const QString &text) = 0;
@@ -36,7 +37,7 @@ private:
 // Keeps every message; answers questions with a preset answer.
 class RecordingNotifier : public Notifier {
 public:
-    enum class Kind { Error, Information, Question };
+    enum class Kind { Error, Warning, Information, Question };
     struct Message {
         Kind kind;
         QString caption;
@@ -44,6 +45,7 @@ public:
     };
 
     void error(const QString &caption, const QString &text) override;
+    void warning(const QString &caption, const QString &text) override;
     void information(const QString &caption, const QString &text) override;
     bool question(const QString &caption, const QString &text) override;
 

@@ -57,6 +57,7 @@ TEST_F(SignIn, RefusalShowsTheNoticeAndLeavesTheStateAlone)
 {
     EXPECT_FALSE(pk::DoLogin(QStringLiteral("teacher01"), QStringLiteral("wrong"), QString()));
     ASSERT_EQ(m_notes.messages.size(), 1u);
+    EXPECT_EQ(m_notes.messages[0].kind, pk::RecordingNotifier::Kind::Warning);
     EXPECT_EQ(m_notes.messages[0].caption, QStringLiteral("提示"));
     EXPECT_EQ(m_notes.messages[0].text, QStringLiteral("帐号或密码错误！"));
     EXPECT_FALSE(pk::signInState().SignedIn());
