@@ -158,14 +158,14 @@ IniText readCuli()
 
 void writeCuli(const IniText &ini)
 {
-    const QString path = culiConfig().path;
-    const bool existed = QFile::exists(path);
-    QSaveFile f(path);
+    QSaveFile f(culiConfig().path);
     if (!f.open(QIODevice::WriteOnly))
         raise("WriteCuli");
-    // The file remembers a password: nobody else may read it.
-    if (!existed)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The file remembers a password: nobody else may read it. The new file
+    // takes the mode of the one it replaces, which may be the readable mode
+    // the file came with, so the mode is set each time, before any byte.
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        raise("WriteCuli");
     const QByteArray bytes = ini.text().toLatin1();
     if (f.write(bytes) != bytes.size() || !f.commit())
         raise("WriteCuli");

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -147,6 +148,39 @@ TEST_F(CuliFile, ValuesNotToRememberAreNotStored)
     EXPECT_EQ(r.RememberedUserCode, QStringLiteral("teacher01"));
     // A file the program creates is readable by its owner only.
     EXPECT_EQ(QFile::permissions(path()) & 0x0077, QFileDevice::Permissions());
+}
+
+// The delivered file is readable by everyone; once it remembers anything it
+// must not be, and a password no longer remembered must be gone from it.
+TEST_F(CuliFile, AnExistingReadableFileBecomesOwnerOnlyWhenWritten)
+{
+    const QString password = QStringLiteral("秘密pw");
+    const QByteArray cipher = pk::EncryptString(password, kKey).toLatin1();
+    const struct {
+        const char *name;
+        bool rememberUserCode;
+        bool rememberPassword;
+    } cases[] = {
+        {"both remembered", true, true},
+        {"user code only", true, false},
+        {"nothing remembered", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // As left by an earlier run that remembered the password.
+        write("[Brand]\r\nBrand=00000000\r\n[Remember]\r\nRememberPassword=1\r\nRememberedPassword=" + cipher + "\r\n");
+        ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                      | QFileDevice::ReadOther));
+        ASSERT_TRUE(pk::SaveCuliRemember(true, c.rememberUserCode, c.rememberPassword, password,
+                                         QStringLiteral("teacher01")));
+        // Owner, group and others; Qt's "user" bits repeat whichever applies to us.
+        EXPECT_EQ(QFileInfo(path()).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(read().contains(cipher), c.rememberPassword);
+        pk::TLocalInfoRemember r;
+        ASSERT_TRUE(pk::LoadCuliRemember(r, true));
+        EXPECT_EQ(r.RememberedPassword, c.rememberPassword ? password : QString());
+    }
+    EXPECT_TRUE(m_notes.messages.empty());
 }
 
 TEST_F(CuliFile, ReadingTable)
