@@ -18,6 +18,14 @@ double roundHalfEven(double v)
 
 long long roundHalfEvenToInt(double v) { return static_cast<long long>(roundHalfEven(v)); }
 
+std::optional<float> finiteFloat(double v)
+{
+    // Tested in double: converting a number beyond the float range is undefined.
+    if (!(std::fabs(v) <= double(std::numeric_limits<float>::max())))
+        return std::nullopt;
+    return float(v);
+}
+
 namespace {
 
 template <typename F>

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace pk {
 
 // "Rounded" in this system means half to even (banker's rounding), as the
@@ -12,6 +14,11 @@ long long roundHalfEvenToInt(double v);
 // Shortest decimal text that reads back to the same value.
 QString floatToText(float v);
 QString doubleToText(double v);
+
+// The value as a 32-bit float, or nothing when the float cannot hold it: a
+// larger number would become infinity, which is written to JSON as null and
+// reads back as something else.
+std::optional<float> finiteFloat(double v);
 
 // Strict decimal integer: optional sign, digits only, no blanks, in range.
 bool parseDecimal(const QString &text, long long minValue, long long maxValue, long long &out);

@@ -1,5 +1,7 @@
 #include "core/payload_json.h"
 
+#include "core/numeric.h"
+
 namespace pk {
 
 PayloadError::PayloadError(const QString &message)
@@ -45,6 +47,14 @@ double number(const QJsonObject &o, const QString &key, const QString &where)
     if (!v.isDouble())
         wrongType(where, key);
     return v.toDouble();
+}
+
+float floatNumber(const QJsonObject &o, const QString &key, const QString &where)
+{
+    const std::optional<float> f = finiteFloat(number(o, key, where));
+    if (!f)
+        throw PayloadError(QStringLiteral("登录数据有误：“%1”的值超出范围").arg(path(where, key)));
+    return *f;
 }
 
 bool boolean(const QJsonObject &o, const QString &key, const QString &where)

@@ -28,6 +28,8 @@ namespace payload {
 QJsonValue required(const QJsonObject &o, const QString &key, const QString &where);
 QString text(const QJsonObject &o, const QString &key, const QString &where);
 double number(const QJsonObject &o, const QString &key, const QString &where);
+// A number kept as a 32-bit float; one the float cannot hold is an error.
+float floatNumber(const QJsonObject &o, const QString &key, const QString &where);
 bool boolean(const QJsonObject &o, const QString &key, const QString &where);
 QJsonObject object(const QJsonObject &o, const QString &key, const QString &where);
 QJsonArray array(const QJsonObject &o, const QString &key, const QString &where);

@@ -59,9 +59,9 @@ TSchoolKindAbout TSchoolKindAbout::CreateFromJosn(const QJsonObject &o, const QS
     using namespace payload;
     TSchoolKindAbout r;
     r.常规节连模式 = TT常规节连模式Helper::IDTo(text(o, QStringLiteral("常规节连模式"), where));
-    r.班维权重 = float(number(o, QStringLiteral("班维权重"), where));
-    r.师维权重 = float(number(o, QStringLiteral("师维权重"), where));
-    r.资维权重 = float(number(o, QStringLiteral("资维权重"), where));
+    r.班维权重 = floatNumber(o, QStringLiteral("班维权重"), where);
+    r.师维权重 = floatNumber(o, QStringLiteral("师维权重"), where);
+    r.资维权重 = floatNumber(o, QStringLiteral("资维权重"), where);
     const struct {
         const char16_t *prefix;
         TQECSetting *setting;
@@ -70,10 +70,10 @@ TSchoolKindAbout TSchoolKindAbout::CreateFromJosn(const QJsonObject &o, const QS
         // One key after the other, so a payload lacking several is reported
         // at the first of them.
         const QString p = QString::fromUtf16(k.prefix);
-        const double rate = number(o, p + QStringLiteral("折算系数"), where);
+        const float rate = floatNumber(o, p + QStringLiteral("折算系数"), where);
         const bool classFlag = boolean(o, p + QStringLiteral("折算计入班级课量"), where);
         const bool teacherFlag = boolean(o, p + QStringLiteral("折算计入教师课量"), where);
-        k.setting->SetValue(float(rate), classFlag, teacherFlag);
+        k.setting->SetValue(rate, classFlag, teacherFlag);
     }
     r.UcBook = text(o, QStringLiteral("UcBook"), where);
     return r;

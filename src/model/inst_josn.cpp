@@ -1,6 +1,7 @@
 #include "core/calendar.h"
 #include "core/cmx_switch.h"
 #include "core/fault.h"
+#include "core/numeric.h"
 #include "core/signin.h"
 #include "core/text_utils.h"
 #include "model/entities/grade.h"
@@ -40,11 +41,17 @@ const char16_t *const kEntityKeys[] = {
 QString key(const char16_t *k) { return QString::fromUtf16(k); }
 
 // A dimension weight; a file without it keeps the task's default weight, as
-// reading 0 would silently switch off every rule of the dimension.
+// reading 0 would silently switch off every rule of the dimension. A number
+// the weight cannot hold is refused rather than saved as something else.
 float weight(const QJsonObject &jo, const char16_t *k, float fallback)
 {
     const QJsonValue v = jo.value(key(k));
-    return v.isDouble() ? float(v.toDouble()) : fallback;
+    if (!v.isDouble())
+        return fallback;
+    const std::optional<float> w = finiteFloat(v.toDouble());
+    if (!w)
+        raise(QStringLiteral("TInst.CreateFromJosn.") + key(k));
+    return *w;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/fault.h"
+#include "core/numeric.h"
 #include "core/rule.h"
 #include "model/inst.h"
 
@@ -67,7 +68,11 @@ void TInst::ReadRuleSwitches(const QJsonObject &jo)
             if (v.isObject()) {
                 const QJsonObject sw = v.toObject();
                 enableds[part] = sw.value(kSwitchEnabled).toBool(false);
-                scalings[part] = float(sw.value(kSwitchScaling).toDouble(0));
+                const std::optional<float> scaling = finiteFloat(sw.value(kSwitchScaling).toDouble(0));
+                if (!scaling)
+                    raise(QStringLiteral("TInst.CreateFromJosn.") + RuleSwitchKey(rule, part) + u'.'
+                          + kSwitchScaling);
+                scalings[part] = *scaling;
                 autos[part] = sw.value(kSwitch自动灵活).toBool(false);
                 manuals[part] = sw.value(kSwitch手动灵活).toBool(false);
             } else {

@@ -69,6 +69,9 @@ TEST(SchoolKind, AboutRefusesBadObjects)
         {"晚课折算系数", QJsonValue(QStringLiteral("0.5")), "登录数据有误：“高中.晚课折算系数”的值类型不对"},
         {"补课折算计入班级课量", QJsonValue(1), "登录数据有误：“高中.补课折算计入班级课量”的值类型不对"},
         {"班维权重", QJsonValue(QJsonValue::Null), "登录数据有误：缺少“高中.班维权重”"},
+        // A number beyond the float range would become infinity.
+        {"资维权重", QJsonValue(1e39), "登录数据有误：“高中.资维权重”的值超出范围"},
+        {"早课折算系数", QJsonValue(-1e39), "登录数据有误：“高中.早课折算系数”的值超出范围"},
     };
     // Keys are read in their order: with several missing, the first is named.
     for (const char *kind : {"补课", "早课", "晚课"}) {

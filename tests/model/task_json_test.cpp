@@ -158,6 +158,13 @@ TEST_F(TaskJson, MalformedSettingsAreRefusedAndThePartlyReadTaskFreed)
         {"Grades", QStringLiteral("高一,高一"), "TGrade.Create"},
         {"Teachers", QJsonObject{}, "TInst.CreateFromJosn.Teachers"},
         {"Patts", QStringLiteral("[]"), "TInst.CreateFromJosn.Patts"},
+        // Numbers a 32-bit float cannot hold, which would be saved as null.
+        {"班维权重", 1e39, "TInst.CreateFromJosn.班维权重"},
+        {"资维权重", -1e39, "TInst.CreateFromJosn.资维权重"},
+        {"RU教师饭从容_午间", QJsonObject{{QStringLiteral("Scaling"), 1e39}},
+         "TInst.CreateFromJosn.RU教师饭从容_午间.Scaling"},
+        {"RU科目单时班数上限", QJsonObject{{QStringLiteral("Enabled"), true}, {QStringLiteral("Scaling"), -1e300}},
+         "TInst.CreateFromJosn.RU科目单时班数上限.Scaling"},
     };
     for (const Case &c : cases) {
         QJsonObject jo = taskObject();
@@ -179,6 +186,25 @@ TEST_F(TaskJson, MissingWeightsKeepTheirDefaults)
     EXPECT_FLOAT_EQ(inst->F班维权重, 1.0f);
     EXPECT_FLOAT_EQ(inst->F师维权重, 1.5f);
     EXPECT_FLOAT_EQ(inst->F资维权重, 0.5f);
+}
+
+// The whole float range is accepted and kept: only what it cannot hold is refused.
+TEST_F(TaskJson, TheLargestFloatsReadAndSaveUnchanged)
+{
+    const double largest = double(std::numeric_limits<float>::max());
+    QJsonObject jo = taskObject();
+    jo.insert(QStringLiteral("班维权重"), largest);
+    QJsonObject sw = jo.value(QStringLiteral("RU教师饭从容_午间")).toObject();
+    sw.insert(QStringLiteral("Scaling"), -largest);
+    jo.insert(QStringLiteral("RU教师饭从容_午间"), sw);
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
+    const TRuleClass c = ruleNamed(QStringLiteral("教师饭从容")).RuleClass();
+    EXPECT_EQ(inst->F班维权重, std::numeric_limits<float>::max());
+    EXPECT_EQ(inst->FRUScalings[c].value(0), -std::numeric_limits<float>::max());
+    const QJsonObject saved = inst->SaveToJosn();
+    EXPECT_EQ(saved.value(QStringLiteral("班维权重")).toDouble(), largest);
+    EXPECT_EQ(saved.value(QStringLiteral("RU教师饭从容_午间")).toObject().value(QStringLiteral("Scaling")).toDouble(),
+              -largest);
 }
 
 TEST_F(TaskJson, ReadingNeedsASignedInAccount)
