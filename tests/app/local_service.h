@@ -45,11 +45,12 @@ public:
     QString db() const { return m_db; }
     QString dir() const { return m_dir.path(); }
 
-    // Runs the service's --add-user on the same database; payload is the
-    // JSON text written to a file first (empty: the default payload).
+    // Runs the service's --add-user on the same database, the password on
+    // standard input; payload is the JSON text written to a file first
+    // (empty: the default payload).
     bool addUser(const QString &code, const QString &password, const QByteArray &payloadJson = {}) const
     {
-        QStringList args{QStringLiteral("--db"), m_db, QStringLiteral("--add-user"), code, password};
+        QStringList args{QStringLiteral("--db"), m_db, QStringLiteral("--add-user"), code};
         if (!payloadJson.isEmpty()) {
             const QString file = m_dir.filePath(QStringLiteral("payload-") + code + QStringLiteral(".json"));
             QFile f(file);
@@ -60,6 +61,8 @@ public:
         }
         QProcess p;
         p.start(QStringLiteral(PAIKE_ACCOUNT_SERVICE), args);
+        p.write(password.toUtf8() + '\n');
+        p.closeWriteChannel();
         return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 

@@ -3,7 +3,11 @@
 //
 //   paike-account-service [--listen 127.0.0.1:PORT] --db FILE [--city TEXT]
 //                         [--latest-version V --download-url URL]
-//   paike-account-service --db FILE --add-user CODE PASSWORD [--payload FILE]
+//   paike-account-service --db FILE --add-user CODE [--payload FILE]
+//
+// --add-user reads the password from the first line of standard input; a
+// password given after the code is still taken, with a warning, as every
+// local user can read the command line.
 #include "account_service.h"
 #include "account_store.h"
 #include "http_server.h"
@@ -18,11 +22,15 @@
 #include <QJsonObject>
 #include <QTextStream>
 #include <cstdio>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr qint64 kMaxPayloadBytes = 16LL << 20;
 constexpr quint16 kDefaultPort = 18731;
+constexpr std::size_t kMaxPasswordBytes = 4096;
 
 QTextStream &err()
 {
@@ -34,7 +42,7 @@ int usage()
 {
     err() << "usage: paike-account-service [--listen 127.0.0.1:PORT] --db FILE [--city TEXT]\n"
              "                             [--latest-version V --download-url URL]\n"
-             "       paike-account-service --db FILE --add-user CODE PASSWORD [--payload FILE]\n";
+             "       paike-account-service --db FILE --add-user CODE [--payload FILE] < PASSWORD-LINE\n";
     err().flush();
     return 2;
 }
@@ -56,6 +64,39 @@ bool parseListen(const QString &text, QHostAddress &address, quint16 &port)
     address = QHostAddress(host);
     port = quint16(p);
     return !address.isNull() && address.isLoopback();
+}
+
+// One line of standard input, without its line end; not echoed when typed.
+bool readPasswordLine(QString &password)
+{
+    bool typed = isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    if (typed && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        std::fputs("password: ", stderr);
+        std::fflush(stderr);
+    } else {
+        typed = false;
+    }
+    std::string line;
+    bool ok = true;
+    for (int ch; (ch = std::getchar()) != EOF && ch != '\n';) {
+        if (line.size() >= kMaxPasswordBytes) {
+            ok = false;
+            break;
+        }
+        line.push_back(char(ch));
+    }
+    if (typed) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputs("\n", stderr);
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    password = QString::fromStdString(line);
+    return ok;
 }
 
 // The payload an account signs in with: a UTF-8 JSON object with
@@ -97,6 +138,7 @@ int main(int argc, char **argv)
     QString db, listen, city, latest, download, payloadFile = pk::defaultSignInPayloadPath();
     QString addCode, addPassword;
     bool adding = false;
+    bool passwordInArguments = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         const auto value = [&](QString &out) {
@@ -120,7 +162,11 @@ int main(int argc, char **argv)
             ok = value(payloadFile);
         else if (a == QLatin1String("--add-user")) {
             adding = true;
-            ok = value(addCode) && value(addPassword);
+            ok = value(addCode);
+            if (ok && i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) {
+                passwordInArguments = true;
+                ok = value(addPassword);
+            }
         } else
             ok = false;
         if (!ok)
@@ -132,8 +178,20 @@ int main(int argc, char **argv)
     try {
         pk::account::AccountStore store(db);
         if (adding) {
-            if (addCode.isEmpty() || addPassword.isEmpty())
+            if (addCode.isEmpty())
                 return usage();
+            if (passwordInArguments) {
+                err() << "paike-account-service: warning: a password on the command line is visible to every "
+                         "user of this machine; give it on standard input instead\n";
+                err().flush();
+            } else if (!readPasswordLine(addPassword)) {
+                err() << "paike-account-service: the password line is too long\n";
+                return 2;
+            }
+            if (addPassword.isEmpty()) {
+                err() << "paike-account-service: no password given\n";
+                return 2;
+            }
             QByteArray json;
             if (!readPayload(payloadFile, json))
                 return 1;
