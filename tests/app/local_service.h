@@ -41,6 +41,7 @@ public:
     }
 
     quint16 port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     QString baseAddress() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
     QString db() const { return m_db; }
     QString dir() const { return m_dir.path(); }
