@@ -5,15 +5,20 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The local account service as a separate process on a free loopback port,
 // with its own database in a temporary folder.
 class LocalService {
 public:
-    explicit LocalService(const QStringList &extraArgs = {})
+    // prepare, when given, runs on the database's path before the service starts.
+    explicit LocalService(const QStringList &extraArgs = {},
+                          const std::function<void(const QString &db)> &prepare = {})
     {
         m_db = m_dir.filePath(QStringLiteral("accounts.db"));
+        if (prepare)
+            prepare(m_db);
         m_process.setProgram(QStringLiteral(PAIKE_ACCOUNT_SERVICE));
         m_process.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                                            QStringLiteral("--db"), m_db}

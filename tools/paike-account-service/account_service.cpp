@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
+#include <limits>
 
 namespace pk::account {
 
@@ -16,7 +17,18 @@ struct Refusal {
     QString text;
 };
 
+// A request that must wait before its password is checked.
+struct Hold {
+    qint64 ms;
+};
+
 constexpr int kMaxNameLength = 200;
+// What a caller that has not signed in gets into the log is cut to this.
+constexpr qsizetype kMaxLoggedText = 200;
+// Failed sign-ins kept in the log, pruned every so many failures.
+constexpr int kMaxFailureEvents = 100000;
+constexpr int kPruneEvery = 1000;
+const QString kFailureKind = QStringLiteral("login-failed");
 
 QString param(const soap::Message &m, const char *name)
 {
@@ -93,7 +105,10 @@ int compareVersions(const QString &a, const QString &b)
     return 0;
 }
 
-AccountService::AccountService(AccountStore &store, Options options) : m_store(store), m_options(std::move(options)) {}
+AccountService::AccountService(AccountStore &store, Options options)
+    : m_store(store), m_options(std::move(options)), m_guard(m_options.guard)
+{
+}
 
 HttpResponse AccountService::handle(const HttpRequest &request)
 {
@@ -112,6 +127,10 @@ HttpResponse AccountService::handle(const HttpRequest &request)
         if (action != decoded.message->operation)
             throw Refusal{QStringLiteral("SOAPAction 与操作不符")};
         body = soap::encode(dispatch(*decoded.message, request.peer));
+    } catch (const Hold &h) {
+        HttpResponse later;
+        later.retryInMs = int(qBound(qint64(1), h.ms, qint64(std::numeric_limits<int>::max())));
+        return later;
     } catch (const Refusal &r) {
         status = 500;
         body = soap::encodeFault(r.text, QStringLiteral("SOAP-ENV:Client"));
@@ -170,36 +189,41 @@ soap::Message AccountService::dispatch(const soap::Message &req, const QHostAddr
         passwordKey = "PasswordBefore";
     const QString password = param(req, passwordKey);
     const QString client = param(req, "ClientIPCity");
+    const QString peerAddress = peerText(peer);
+    const bool login = op == QLatin1String("Login");
+    const QString brand = login ? param(req, "BrandRestricted") : QString();
 
-    if (op == QLatin1String("Login")) {
-        const QString brand = param(req, "BrandRestricted");
-        if (!m_store.checkPassword(user, password)) {
-            r.addText(QStringLiteral("notice"), QStringLiteral("帐号或密码错误！"));
-            r.addAttachment(QStringLiteral("return"), std::nullopt);
-            return r;
-        }
+    if (!checkPassword(op, user, password, client, peerAddress)) {
+        if (!login)
+            throw Refusal{QStringLiteral("帐号或密码错误！")};
+        r.addText(QStringLiteral("notice"), QStringLiteral("帐号或密码错误！"));
+        r.addAttachment(QStringLiteral("return"), std::nullopt);
+        return r;
+    }
+    const auto log = [&](const char *kind, const QString &operation, const QString &note) {
+        m_store.logEvent(user, client, peerAddress, QString::fromLatin1(kind), operation, note);
+    };
+
+    if (login) {
         const QJsonDocument doc = QJsonDocument::fromJson(m_store.payload(user).value_or(QByteArray()));
-        m_store.logEvent(user, client, QStringLiteral("login"), brand, QString());
+        log("login", brand, QString());
         r.addText(QStringLiteral("notice"), QString());
         r.addAttachment(QStringLiteral("return"), AttachmentFromJson(doc.object()));
         return r;
     }
 
-    if (!m_store.checkPassword(user, password))
-        throw Refusal{QStringLiteral("帐号或密码错误！")};
-
     if (op == QLatin1String("Logout")) {
-        m_store.logEvent(user, client, QStringLiteral("logout"), QString(), QString());
+        log("logout", QString(), QString());
     } else if (op == QLatin1String("ChangePassword")) {
         const QString after = param(req, "PasswordAfter");
         if (after.isEmpty())
             throw Refusal{QStringLiteral("新密码不能为空！")};
         m_store.setPassword(user, after);
-        m_store.logEvent(user, client, QStringLiteral("password"), QString(), QString());
+        log("password", QString(), QString());
     } else if (op == QLatin1String("WriteUserLog")) {
-        m_store.logEvent(user, client, QStringLiteral("log"), param(req, "Operation"), param(req, "Note"));
+        log("log", param(req, "Operation"), param(req, "Note"));
     } else if (op == QLatin1String("LeaveWord")) {
-        m_store.logEvent(user, client, QStringLiteral("word"), QString(), param(req, "Text"));
+        log("word", QString(), param(req, "Text"));
     } else if (op == QLatin1String("QueryInstInfos")) {
         soap::Value list;
         list.kind = soap::Value::Kind::Records;
@@ -241,7 +265,7 @@ soap::Message AccountService::dispatch(const soap::Message &req, const QHostAddr
             || forWhat == QStringLiteral("存档导出");
         const std::optional<QByteArray> data = known ? m_store.instData(user, name) : std::nullopt;
         if (data)
-            m_store.logEvent(user, client, QStringLiteral("load"), forWhat, name);
+            log("load", forWhat, name);
         r.addAttachment(QStringLiteral("Attachment"), data);
         r.addBool(QStringLiteral("return"), data.has_value());
     } else if (op == QLatin1String("SaveInst")) {
@@ -279,6 +303,29 @@ soap::Message AccountService::dispatch(const soap::Message &req, const QHostAddr
             throw Refusal{QStringLiteral("云上没有该任务：") + name};
     }
     return r;
+}
+
+// Every call after sign-in checks code and password here. A key that has
+// failed too often waits first (the request is held, not the service), and
+// every failure is logged with the connection's own address.
+bool AccountService::checkPassword(const QString &operation, const QString &user, const QString &password,
+                                   const QString &client, const QString &peer)
+{
+    const qint64 wait = m_guard.waitMs(user, peer, QDateTime::currentMSecsSinceEpoch());
+    if (wait > 0)
+        throw Hold{wait};
+    if (m_store.checkPassword(user, password)) {
+        m_guard.succeeded(user);
+        return true;
+    }
+    m_guard.failed(user, peer, QDateTime::currentMSecsSinceEpoch());
+    m_store.logEvent(user.left(kMaxLoggedText), client.left(kMaxLoggedText), peer, kFailureKind, operation,
+                     QString());
+    if (++m_failuresSincePrune >= kPruneEvery) {
+        m_failuresSincePrune = 0;
+        m_store.pruneEvents(kFailureKind, kMaxFailureEvents);
+    }
+    return false;
 }
 
 } // namespace pk::account

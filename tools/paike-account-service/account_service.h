@@ -3,6 +3,7 @@
 #include "account_store.h"
 #include "app/soap_wire.h"
 #include "http_server.h"
+#include "sign_in_guard.h"
 
 namespace pk::account {
 
@@ -15,6 +16,7 @@ public:
         // Versions older than latestVersion are told to update from downloadUrl.
         QString latestVersion;
         QString downloadUrl;
+        SignInGuard::Limits guard;
     };
 
     AccountService(AccountStore &store, Options options);
@@ -23,9 +25,13 @@ public:
 
 private:
     soap::Message dispatch(const soap::Message &request, const QHostAddress &peer);
+    bool checkPassword(const QString &operation, const QString &user, const QString &password,
+                       const QString &client, const QString &peer);
 
     AccountStore &m_store;
     Options m_options;
+    SignInGuard m_guard;
+    int m_failuresSincePrune = 0;
 };
 
 // Dotted version texts compared number by number; missing parts count 0.

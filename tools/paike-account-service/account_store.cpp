@@ -75,9 +75,17 @@ AccountStore::AccountStore(const QString &dbFile)
                            "name TEXT NOT NULL COLLATE NOCASE, data BLOB NOT NULL, last_post INTEGER NOT NULL, "
                            "living INTEGER NOT NULL, UNIQUE (user_code, name))"));
     run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, "
-                           "user_code TEXT, client TEXT, kind TEXT NOT NULL, operation TEXT, note TEXT)"));
+                           "user_code TEXT, client TEXT, kind TEXT NOT NULL, operation TEXT, note TEXT, peer TEXT)"));
+    // Databases from before the connection's own address was recorded.
+    bool hasPeer = false;
+    for (QSqlQuery q = run(db, QStringLiteral("PRAGMA table_info(events)")); q.next();)
+        hasPeer = hasPeer || q.value(1).toString() == QLatin1String("peer");
+    if (!hasPeer)
+        run(db, QStringLiteral("ALTER TABLE events ADD COLUMN peer TEXT"));
     m_cacheKey.resize(32);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(m_cacheKey.data()), 8);
+    m_dummySalt.resize(kSaltBytes);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(m_dummySalt.data()), kSaltBytes / 4);
 }
 
 AccountStore::~AccountStore()
@@ -107,8 +115,12 @@ void AccountStore::setUser(const QString &code, const QString &password, const Q
 bool AccountStore::checkPassword(const QString &code, const QString &password)
 {
     QSqlQuery q = run(db(), QStringLiteral("SELECT salt, hash, iterations FROM users WHERE code = ?"), {code});
-    if (!q.next())
+    if (!q.next()) {
+        // As long as for a wrong password, so that timing does not tell
+        // which user codes exist.
+        derive(password, m_dummySalt, kIterations);
         return false;
+    }
     const QByteArray salt = q.value(0).toByteArray();
     const QByteArray stored = q.value(1).toByteArray();
     const int iterations = q.value(2).toInt();
@@ -145,12 +157,21 @@ std::optional<QByteArray> AccountStore::payload(const QString &code)
     return q.value(0).toByteArray();
 }
 
-void AccountStore::logEvent(const QString &code, const QString &client, const QString &kind,
+void AccountStore::logEvent(const QString &code, const QString &client, const QString &peer, const QString &kind,
                             const QString &operation, const QString &note)
 {
     run(db(),
-        QStringLiteral("INSERT INTO events (at, user_code, client, kind, operation, note) VALUES (?, ?, ?, ?, ?, ?)"),
-        {QDateTime::currentMSecsSinceEpoch(), code, client, kind, operation, note});
+        QStringLiteral("INSERT INTO events (at, user_code, client, peer, kind, operation, note) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {QDateTime::currentMSecsSinceEpoch(), code, client, peer, kind, operation, note});
+}
+
+void AccountStore::pruneEvents(const QString &kind, int keep)
+{
+    run(db(),
+        QStringLiteral("DELETE FROM events WHERE kind = ? AND id <= "
+                       "(SELECT id FROM events WHERE kind = ? ORDER BY id DESC LIMIT 1 OFFSET ?)"),
+        {kind, kind, keep});
 }
 
 int AccountStore::eventCount(const QString &kind)

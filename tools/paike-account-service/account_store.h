@@ -42,9 +42,12 @@ public:
     void setPassword(const QString &code, const QString &password);
     std::optional<QByteArray> payload(const QString &code);
 
-    void logEvent(const QString &code, const QString &client, const QString &kind, const QString &operation,
-                  const QString &note);
+    // client is the caller's own text, peer the connection's address.
+    void logEvent(const QString &code, const QString &client, const QString &peer, const QString &kind,
+                  const QString &operation, const QString &note);
     int eventCount(const QString &kind);
+    // Keeps the newest `keep` events of the kind.
+    void pruneEvents(const QString &kind, int keep);
 
     QList<StoredInst> insts(const QString &code);
     std::optional<StoredInst> findInst(const QString &code, const QString &name);
@@ -63,6 +66,8 @@ private:
     // with the stored hash: spares a key derivation on every call.
     QHash<QString, QByteArray> m_verified;
     QByteArray m_cacheKey;
+    // Unknown user codes are checked against it, at the cost of a real check.
+    QByteArray m_dummySalt;
 };
 
 } // namespace pk::account
