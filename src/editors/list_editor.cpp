@@ -4,6 +4,7 @@
 #include "core/notifier.h"
 #include "editors/filter_edit.h"
 #include "editors/guarded.h"
+#include "editors/list_window.h"
 #include "editors/small_dialogs.h"
 
 #include <QComboBox>
@@ -336,22 +337,7 @@ struct TListEditor::BuiltMenu {
 
 TListEditor::TListEditor(QWidget *owner, std::unique_ptr<TListKind> kind) : QDialog(owner), FKind(std::move(kind))
 {
-    setWindowTitle(FKind->Title());
     resize(FKind->ClientSize());
-
-    // The top strip with the title.
-    lbTitle = new QLabel(FKind->Title(), this);
-    lbTitle->setObjectName(QStringLiteral("lbTitle"));
-    QFont titleFont(QStringLiteral("黑体"));
-    titleFont.setPixelSize(16);
-    titleFont.setBold(true);
-    lbTitle->setFont(titleFont);
-    auto *top = new QWidget(this);
-    top->setFixedHeight(33);
-    auto *topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(10, 0, 10, 0);
-    topLayout->addWidget(lbTitle);
-    topLayout->addStretch();
 
     // The grid.
     FModel = new TListTableModel(FKind->Columns(), this);
@@ -384,47 +370,26 @@ TListEditor::TListEditor(QWidget *owner, std::unique_ptr<TListKind> kind) : QDia
         gd->setColumnHidden(i, !columns[i].visible);
     }
 
-    // The right-hand panel.
-    auto *panel = new QWidget(this);
-    panel->setFixedWidth(130);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(7, 10, 8, 10);
+    const TListWindowParts parts = LayOutListWindow(this, FKind->Title(), gd, 130);
+    lbTitle = parts.lbTitle;
     if (FKind->HasGroups()) {
-        cbGroups = new QComboBox(panel);
+        cbGroups = new QComboBox(parts.panel);
         cbGroups->setObjectName(QStringLiteral("cbGroups"));
         cbGroups->setEditable(false);
         FGroupEntries = FKind->Groups();
         for (TObject *g : FGroupEntries)
             cbGroups->addItem(FKind->GroupNameOf(g));
-        panelLayout->addWidget(cbGroups);
+        parts.panelLayout->addWidget(cbGroups);
     }
-    edFilter = new TFilterEdit(QStringLiteral("过滤:快捷码/名称"), panel);
+    edFilter = new TFilterEdit(QStringLiteral("过滤:快捷码/名称"), parts.panel);
     edFilter->setToolTip(QStringLiteral("输入快捷码或名称快速定位"));
-    panelLayout->addWidget(edFilter);
-    const auto button = [&](const QString &caption, const QString &name) {
-        auto *b = new QPushButton(caption, panel);
-        b->setObjectName(name);
-        b->setFixedWidth(115);
-        b->setAutoDefault(false);
-        panelLayout->addWidget(b);
-        return b;
-    };
-    btnNew = button(QStringLiteral("新建"), QStringLiteral("btnNew"));
-    btnDel = button(QStringLiteral("删除"), QStringLiteral("btnDel"));
-    btnUp = button(QStringLiteral("上移"), QStringLiteral("btnUp"));
-    btnDown = button(QStringLiteral("下移"), QStringLiteral("btnDown"));
-    panelLayout->addStretch();
-    btnClose = button(QStringLiteral("关闭"), QStringLiteral("btnClose"));
-
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(10, 0, 0, 10);
-    body->addWidget(gd, 1);
-    body->addWidget(panel);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(top);
-    layout->addLayout(body, 1);
+    parts.panelLayout->addWidget(edFilter);
+    btnNew = AddPanelButton(parts, QStringLiteral("新建"), QStringLiteral("btnNew"));
+    btnDel = AddPanelButton(parts, QStringLiteral("删除"), QStringLiteral("btnDel"));
+    btnUp = AddPanelButton(parts, QStringLiteral("上移"), QStringLiteral("btnUp"));
+    btnDown = AddPanelButton(parts, QStringLiteral("下移"), QStringLiteral("btnDown"));
+    parts.panelLayout->addStretch();
+    btnClose = AddPanelButton(parts, QStringLiteral("关闭"), QStringLiteral("btnClose"));
 
     BuildMenus();
 
