@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,6 +50,26 @@ QPushButton *AddPanelButton(const TListWindowParts &parts, const QString &captio
     b->setAutoDefault(false);
     parts.panelLayout->addWidget(b);
     return b;
+}
+
+QHBoxLayout *LayOutBoxOverRow(QDialog *d, QWidget *box, QPushButton *ok, QPushButton *cancel)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    auto *layout = new QVBoxLayout(d);
+    layout->addWidget(box, 1);
+    layout->addLayout(row);
+    return row;
+}
+
+void SetFlowing(QListWidget *lv)
+{
+    lv->setViewMode(QListView::ListMode);
+    lv->setFlow(QListView::LeftToRight);
+    lv->setWrapping(true);
+    lv->setResizeMode(QListView::Adjust);
 }
 
 } // namespace pk

@@ -3,6 +3,8 @@
 #include <QString>
 
 class QDialog;
+class QHBoxLayout;
+class QListWidget;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -21,5 +23,12 @@ struct TListWindowParts {
 TListWindowParts LayOutListWindow(QDialog *d, const QString &title, QWidget *list, int panelWidth);
 // A button appended to the panel, 15 pixels narrower than it.
 QPushButton *AddPanelButton(const TListWindowParts &parts, const QString &caption, const QString &name);
+
+// A dialog of a group box over one row of controls that ends with OK and
+// Cancel; the row comes back so that controls go in at its start.
+QHBoxLayout *LayOutBoxOverRow(QDialog *d, QWidget *box, QPushButton *ok, QPushButton *cancel);
+
+// Entries laid out in rows that wrap with the list's width.
+void SetFlowing(QListWidget *lv);
 
 } // namespace pk

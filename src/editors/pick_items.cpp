@@ -5,24 +5,6 @@
 
 namespace pk {
 
-namespace {
-const TPickSource *g_source = nullptr;
-} // namespace
-
-const TPickSource &pickSource()
-{
-    if (!g_source)
-        raise("pickSource");
-    return *g_source;
-}
-
-const TPickSource *setPickSource(const TPickSource *s)
-{
-    const TPickSource *previous = g_source;
-    g_source = s;
-    return previous;
-}
-
 // ---- stores ----------------------------------------------------------------
 
 void TPickItems::AddItem(TObject *item, const QString &name, const QString &kjm)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/enums.h"
+#include "editors/installed.h"
 
 #include <QList>
 #include <QString>
@@ -36,20 +37,9 @@ public:
 };
 
 // The installed source; the fault "pickSource" when none is.
-const TPickSource &pickSource();
-// Installs s (not owned); nullptr removes it. Returns the previous one.
-const TPickSource *setPickSource(const TPickSource *s);
-
-class ScopedPickSource {
-public:
-    explicit ScopedPickSource(const TPickSource *s) : m_previous(setPickSource(s)) {}
-    ~ScopedPickSource() { setPickSource(m_previous); }
-    ScopedPickSource(const ScopedPickSource &) = delete;
-    ScopedPickSource &operator=(const ScopedPickSource &) = delete;
-
-private:
-    const TPickSource *m_previous;
-};
+inline const TPickSource &pickSource() { return TInstalled<TPickSource>::Get("pickSource"); }
+inline const TPickSource *setPickSource(const TPickSource *s) { return TInstalled<TPickSource>::Set(s); }
+using ScopedPickSource = TScopedInstall<TPickSource>;
 
 // The listed objects of both pickers, in listing order, each with its display
 // name, quick code and whether it passes the current filter.

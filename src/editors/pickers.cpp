@@ -2,6 +2,7 @@
 
 #include "core/notifier.h"
 #include "editors/filter_edit.h"
+#include "editors/list_window.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -45,16 +46,9 @@ TPickerBase::TPickerBase(QWidget *owner, const QString &topic, TDim dim, TFormKi
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("过滤"), this));
-    bottom->addWidget(edFilter, 1);
-    bottom->addStretch();
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btnCancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(box, 1);
-    layout->addLayout(bottom);
+    bottom = LayOutBoxOverRow(this, box, btnOK, btnCancel);
+    bottom->insertWidget(0, new QLabel(QStringLiteral("过滤"), this));
+    bottom->insertWidget(1, edFilter, 1);
 }
 
 void TPickerBase::Load(const QList<TObject *> &excluded, TPickItems &items)
@@ -104,10 +98,7 @@ TFMCBTRSelects::TFMCBTRSelects(QWidget *owner, const QString &topic, TDim dim, T
 {
     resize(575, 352);
     setMinimumSize(480, 280);
-    lv->setViewMode(QListView::ListMode);
-    lv->setFlow(QListView::LeftToRight);
-    lv->setWrapping(true);
-    lv->setResizeMode(QListView::Adjust);
+    SetFlowing(lv);
     lv->setSpacing(2);
     // The highlight follows the check boxes; a click selects nothing by itself.
     lv->setSelectionMode(QAbstractItemView::NoSelection);
