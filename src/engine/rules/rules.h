@@ -181,10 +181,10 @@ public:
     template <class Course, class Objects, class Elem>
     static void CalcEV(const Course *course, const Objects &teachers, TEVHaonao &result, const Elem *element)
     {
-        if (!course && std::empty(teachers))
+        if (!course && std::size(teachers) == 0)
             raise("TRU班级指定周日节预排.CalcEV");
         const bool matches = element && (!course || element->FCourse == course) &&
-                             (std::empty(teachers) || CheckSameObjArrays(teachers, element->FTeachers));
+                             (std::size(teachers) == 0 || CheckSameObjArrays(teachers, element->FTeachers));
         result.SetValue(matches ? 1.0f : 0.0f, matches ? 0.0f : -1.0f);
     }
 };
@@ -260,17 +260,17 @@ public:
     template <class Course, class Objects, class Elems>
     static void CalcEV(const Course *course, const Objects &classes, TEVHaonao &result, const Elems &elements)
     {
-        if (!course && std::empty(classes))
+        if (!course && std::size(classes) == 0)
             raise("TRU教师指定周日节预排.CalcEV");
         bool matched = false;
         int misses = 0;
         for (const auto *e : elements) {
-            if ((!course || e->FCourse == course) && (std::empty(classes) || CheckSameObjArrays(classes, e->FBans)))
+            if ((!course || e->FCourse == course) && (std::size(classes) == 0 || CheckSameObjArrays(classes, e->FBans)))
                 matched = true;
             else
                 ++misses;
         }
-        if (std::empty(elements))
+        if (std::size(elements) == 0)
             result.SetValue(0.0f, -1.0f);
         else
             result.SetValue(matched ? 1.0f : 0.0f, float(-misses));
