@@ -145,4 +145,23 @@ float CalcBytesStdDev(const std::uint8_t *values, int n, float &mean)
 
 float CalcBytesCV(const std::uint8_t *values, int n) { return cvOf(values, n, "CalcBytesCV"); }
 
+std::vector<TLeftWidth> SpreadSlots(int space, int n, int start)
+{
+    std::vector<TLeftWidth> slots;
+    if (n <= 0)
+        return slots;
+    space = std::max(space, 0);
+    const int each = space / n;
+    int leftover = space - each * n;
+    int at = start;
+    for (int i = 0; i < n; ++i) {
+        const int width = each + (leftover > 0 ? 1 : 0);
+        if (leftover > 0)
+            --leftover;
+        slots.push_back({at, width});
+        at += width + 1;
+    }
+    return slots;
+}
+
 } // namespace pk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/enums.h"
+#include "core/generic_records.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -94,5 +95,11 @@ float CalcIntsStdDev(const std::int32_t *values, int n, float &mean);
 float CalcBytesMean(const std::uint8_t *values, int n);
 float CalcBytesStdDev(const std::uint8_t *values, int n, float &mean);
 float CalcBytesCV(const std::uint8_t *values, int n);
+
+// Slots of a grid drawn by hand: n slots share `space` pixels, each
+// space / n (truncated), the leftover pixels one each to the first slots; the
+// first slot starts at `start`, each next one a pixel after the end of the
+// previous. A negative space counts as none; n <= 0 gives no slots.
+std::vector<TLeftWidth> SpreadSlots(int space, int n, int start);
 
 } // namespace pk

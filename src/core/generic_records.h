@@ -36,6 +36,19 @@ struct TF6 {
     }
 };
 
+// A column's left edge and width, a row's top edge and height, in pixels.
+struct TLeftWidth {
+    int Left = 0;
+    int Width = 0;
+    friend bool operator==(const TLeftWidth &, const TLeftWidth &) = default;
+};
+
+struct TTopHeight {
+    int Top = 0;
+    int Height = 0;
+    friend bool operator==(const TTopHeight &, const TTopHeight &) = default;
+};
+
 // A main and a secondary value of one kind.
 template <typename T>
 struct TMainSub {
