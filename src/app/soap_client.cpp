@@ -2,12 +2,14 @@
 
 #include "core/ascii.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 
 namespace pk {
 
@@ -77,16 +79,20 @@ ServiceConfig setServiceConfig(const ServiceConfig &config)
     return previous;
 }
 
+bool IsSecureOrLoopbackUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url.host())));
+}
+
 QUrl serviceEndpoint(const QString &baseAddress)
 {
     QString base = baseAddress.trimmed();
     while (base.endsWith(u'/'))
         base.chop(1);
     QUrl url(base + QLatin1String(soap::kEndpointPath), QUrl::StrictMode);
-    const QString scheme = url.scheme();
-    const bool ok = url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url.host())));
-    if (!ok)
+    if (!IsSecureOrLoopbackUrl(url))
         throw ServiceError(ServiceError::Kind::Endpoint,
                            QStringLiteral("服务地址必须是 https 地址（本机地址可用 http）：") + baseAddress);
     return url;
@@ -327,6 +333,37 @@ void ISr::DeleteInst(const QString &UserCode, const QString &Password, const QSt
                                 {"Password", Password},
                                 {"ClientIPCity", ClientIPCity},
                                 {"InstName", InstName}}));
+}
+
+void WriteUserLogWithoutWaiting(const QString &UserCode, const QString &password, const QString &ClientIPCity,
+                                const QString &Operation, const QString &Note)
+{
+    const ServiceConfig config = serviceConfig();
+    QUrl endpoint;
+    try {
+        endpoint = serviceEndpoint(config.baseAddress);
+    } catch (const ServiceError &) {
+        return;
+    }
+    const soap::Body body = soap::encode(request("WriteUserLog", {{"UserCode", UserCode},
+                                                                  {"password", password},
+                                                                  {"ClientIPCity", ClientIPCity},
+                                                                  {"Operation", Operation},
+                                                                  {"Note", Note}}));
+    // One manager for the process, freed with the application.
+    static QPointer<QNetworkAccessManager> network;
+    if (!network) {
+        network = new QNetworkAccessManager(QCoreApplication::instance());
+        network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    network->setProxy(endpoint.scheme() == QLatin1String("http") ? QNetworkProxy(QNetworkProxy::NoProxy)
+                                                                   : QNetworkProxy(QNetworkProxy::DefaultProxy));
+    QNetworkRequest req(endpoint);
+    req.setHeader(QNetworkRequest::ContentTypeHeader, body.contentType);
+    req.setRawHeader("SOAPAction", soap::soapAction(QStringLiteral("WriteUserLog")));
+    req.setTransferTimeout(config.timeoutMs);
+    QNetworkReply *reply = network->post(req, body.bytes);
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
 std::unique_ptr<ISr> CreateSrClient(bool /*UseWSDL*/, const QString &Addr)

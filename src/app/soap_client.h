@@ -63,6 +63,10 @@ private:
     ServiceConfig m_previous;
 };
 
+// https, or plain http to a loopback address: what may carry a password or
+// bring the program a file.
+bool IsSecureOrLoopbackUrl(const QUrl &url);
+
 // The endpoint URL for a base address; throws ServiceError(Endpoint) unless
 // it is https, or plain http to a loopback address: every call carries the
 // password.
@@ -114,6 +118,12 @@ private:
     QUrl m_endpoint;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
+
+// ISr.WriteUserLog sent to the configured endpoint without waiting for the
+// answer: the usage log never holds up the window, and its failures are
+// dropped. Needs a running event loop to go out.
+void WriteUserLogWithoutWaiting(const QString &UserCode, const QString &password, const QString &ClientIPCity,
+                                const QString &Operation, const QString &Note);
 
 // A fresh client bound to the configured endpoint (or Addr when given).
 std::unique_ptr<ISr> CreateSrClient(bool UseWSDL = false, const QString &Addr = QString());
