@@ -1,0 +1,502 @@
+// The main window's commands: guards, scheduling runs through the engine
+// port, saving, copying, closing, the password, brand pages.
+#include "app/archive_bytes.h"
+#include "app/local_archives.h"
+#include "app/soap_client.h"
+#include "app/ui/engine_port.h"
+#include "app/ui/main_window.h"
+#include "app/ui/progress_windows.h"
+#include "app/ui/window_hooks.h"
+#include "core/calendar.h"
+#include "core/progress.h"
+#include "engine/lessons/patt.h"
+#include "ui_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolButton>
+
+using namespace pk;
+using namespace pktest;
+
+namespace {
+
+// The engine as the shell sees it, recording each call.
+class FakeEngine final : public TEnginePort {
+public:
+    bool available = true;
+    bool validates = true;
+    float clash = 0;
+    QStringList calls;
+    std::function<void()> duringRun;
+
+    bool SchedulingAvailable() const override { return available; }
+    bool CheckBefore战阵开场(TInst &) override
+    {
+        calls << QStringLiteral("check");
+        if (!validates)
+            notifier().error(QStringLiteral("错误"), QStringLiteral("请检查修正有关设置："));
+        return validates;
+    }
+    void 战阵开场(TInst &inst) override
+    {
+        calls << QStringLiteral("开场");
+        inst.FThescened = true;
+    }
+    void 战阵收场(TInst &inst) override
+    {
+        calls << QStringLiteral("收场");
+        inst.FThescened = false;
+    }
+    QList<TParket *> CollectUnfixedSettled(const QList<TParket *> &called) override
+    {
+        calls << QStringLiteral("collect %1").arg(called.size());
+        return called;
+    }
+    void SOWUnSettles(TInst &, const QList<TParket *> &parkets) override
+    {
+        calls << QStringLiteral("unsettle %1").arg(parkets.size());
+    }
+    int SOWAutoArrange(TInst &, const QList<TParket *> &called, int passLimit, bool mode) override
+    {
+        calls << QStringLiteral("arrange %1 %2 %3").arg(called.size()).arg(passLimit).arg(int(mode));
+        if (duringRun)
+            duringRun();
+        return 0;
+    }
+    float Teacher单时课数禁超一孬(const TInst &) override { return clash; }
+};
+
+const QString kNoTask = QStringLiteral("当前没有任务实例！");
+const QString kLSTZ = QStringLiteral("当前为临时调整，无法进行有关操作！");
+const QString kSleeping = QStringLiteral("当前任务处于休眠状态未激活，无法进行有关操作！");
+const QString kUnplaced = QStringLiteral("有少数课未得到安排，请检查有关设置并予以调整。\n"
+                                         "强烈建议您启用“优化调节”功能选项，完美提升排课效果！！");
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        EXPECT_EQ(pk::currentTask(), nullptr);
+    }
+
+    TStudioTabBase *open(std::unique_ptr<TInst> task) { return window->ShowTask(std::move(task)); }
+    TStudioTabBase *openTask(const QString &name, QChar place = u'地', bool living = true)
+    {
+        return open(makeTask(name, place, living));
+    }
+    TStudioTabBase *openAdjustment(const QString &name)
+    {
+        return open(TInst::CreateFromJosn调整(smallTaskObject(), makeTask(name)));
+    }
+    void trigger(const QString &caption)
+    {
+        QAction *a = window->Action(caption);
+        ASSERT_NE(a, nullptr) << caption.toStdString();
+        ASSERT_TRUE(a->isEnabled()) << caption.toStdString();
+        a->trigger();
+    }
+
+    QTemporaryDir dir;
+    ScopedLocalDataFolder data{dir.path() + QStringLiteral("/datas")};
+    // No service answers here: a sign-out at the end fails at once.
+    ScopedServiceConfig service{ServiceConfig{QStringLiteral("http://127.0.0.1:9"), 5000}};
+    ScopedSignIn signIn{QStringLiteral("tester"), samplePayload()};
+    RecordingNotifier notes;
+    ScopedNotifier notifierScope{&notes};
+    FakeEngine engine;
+    ScopedEnginePort enginePortScope{&engine};
+    int editorCalls = 0;
+    ScopedWindowHooks hooks{[this] {
+        TWindowHooks h;
+        h.ShowCourses = [this](QWidget *) { ++editorCalls; };
+        h.ShowRuleTuning = [this](QWidget *) { ++editorCalls; };
+        return h;
+    }()};
+    std::unique_ptr<TMainForm> window = std::make_unique<TMainForm>();
+};
+
+TEST_F(MainWindowTest, GuardsRefuseWithTheirMessagesAndLetTheRestThrough)
+{
+    enum State { None, Adjustment, Sleeping };
+    // Hidden menu items cannot be triggered: their commands are called.
+    const auto copy = [this] { window->CopyTask(); };
+    const struct {
+        const char *command;
+        std::function<void()> run;
+        State state;
+        QString message; // empty: the guards let it through
+    } cases[] = {
+        {"全体自动排课", {}, None, kNoTask},   {"全体自动排课", {}, Adjustment, kLSTZ}, {"全体自动排课", {}, Sleeping, kSleeping},
+        {"保存", {}, None, kNoTask},           {"保存", {}, Adjustment, kLSTZ},         {"保存", {}, Sleeping, kSleeping},
+        {"全体撤销排课", {}, None, kNoTask},   {"全体撤销排课", {}, Adjustment, kLSTZ}, {"全体撤销排课", {}, Sleeping, kSleeping},
+        {"复制备份为", copy, None, kNoTask},   {"复制备份为", copy, Adjustment, kLSTZ},
+        {"班级总课表(简)", {}, None, kNoTask}, {"班级总课表(简)", {}, Adjustment, {}},  {"教师总课表(详)", {}, Sleeping, {}},
+        {"科目", {}, None, kNoTask},           {"科目", {}, Adjustment, {}},            {"科目", {}, Sleeping, kSleeping},
+        {"排课优化调节", {}, None, kNoTask},   {"排课优化调节", {}, Adjustment, {}},    {"排课优化调节", {}, Sleeping, kSleeping},
+        {"任务基本信息", {}, None, kNoTask},
+    };
+    for (const auto &c : cases) {
+        const QString command = QString::fromUtf8(c.command);
+        SCOPED_TRACE(command.toStdString() + " in state " + std::to_string(c.state));
+        if (c.state == Adjustment)
+            openAdjustment(QStringLiteral("任务"));
+        else if (c.state == Sleeping)
+            openTask(QStringLiteral("任务"), u'地', false);
+        notes.messages.clear();
+        editorCalls = 0;
+        if (c.run)
+            c.run();
+        else
+            trigger(command);
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(texts(notes).contains(kNoTask) || texts(notes).contains(kLSTZ) || texts(notes).contains(kSleeping))
+                << texts(notes).join(u'|').toStdString();
+        } else {
+            ASSERT_FALSE(notes.messages.empty());
+            EXPECT_EQ(notes.messages.front().text, c.message);
+            EXPECT_EQ(notes.messages.front().caption, QStringLiteral("提示"));
+            EXPECT_EQ(editorCalls, 0);
+        }
+        window->CloseAllTasks();
+    }
+}
+
+TEST_F(MainWindowTest, EditorGuardMasksThePageAndTearsTheRunTimeStateDown)
+{
+    TStudioTabBase *tab = openTask(QStringLiteral("任务"));
+    ASSERT_TRUE(window->EnsureInstScened());
+    trigger(QStringLiteral("科目"));
+    EXPECT_EQ(editorCalls, 1);
+    EXPECT_TRUE(tab->Masked());
+    EXPECT_FALSE(tab->Inst()->FThescened);
+    EXPECT_EQ(engine.calls, (QStringList{"check", "开场", "收场"}));
+
+    // A timetable button asks for the timetable again: built and unmasked.
+    window->Button(QStringLiteral("教师课表"))->click();
+    EXPECT_FALSE(tab->Masked());
+    EXPECT_TRUE(tab->Inst()->FThescened);
+    EXPECT_EQ(window->DIM(), TDim::师);
+}
+
+TEST_F(MainWindowTest, MaskedPageWhoseValidationFailsKeepsItsDimensionButton)
+{
+    TStudioTabBase *tab = openTask(QStringLiteral("任务"));
+    trigger(QStringLiteral("科目"));
+    ASSERT_TRUE(tab->Masked());
+    engine.validates = false;
+    notes.messages.clear();
+    window->Button(QStringLiteral("场地课表"))->click();
+    EXPECT_TRUE(tab->Masked());
+    EXPECT_EQ(window->DIM(), TDim::班);
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("请检查修正有关设置：")});
+}
+
+TEST_F(MainWindowTest, AutomaticRunsCallTheEngineInOrderAndWarnOfWaitingLessons)
+{
+    TStudioTabBase *tab = openTask(QStringLiteral("任务"));
+    auto *patt = new TPatt;
+    for (int i = 0; i < 3; ++i)
+        patt->AddParketAnyOne();
+    ASSERT_EQ(tab->Inst()->FWaitingParkets.size(), 3);
+
+    trigger(QStringLiteral("全体自动排课"));
+    EXPECT_EQ(engine.calls, (QStringList{"check", "开场", "collect 3", "unsettle 3", "arrange 3 30 1", "收场", "开场"}));
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].kind, RecordingNotifier::Kind::Warning);
+    EXPECT_EQ(notes.messages[0].caption, QStringLiteral("警告"));
+    EXPECT_EQ(notes.messages[0].text, kUnplaced);
+    EXPECT_TRUE(window->isEnabled());
+
+    // The remaining lessons only: nothing taken off first, others stay put.
+    engine.calls.clear();
+    trigger(QStringLiteral("编排剩余课(其它保持不动)"));
+    EXPECT_EQ(engine.calls, (QStringList{"arrange 3 30 0", "收场", "开场"}));
+
+    // Withdrawing builds nothing again.
+    engine.calls.clear();
+    trigger(QStringLiteral("全体撤销排课"));
+    EXPECT_EQ(engine.calls, (QStringList{"unsettle 0"}));
+}
+
+TEST_F(MainWindowTest, FailedRunShowsItsErrorAndLeavesWindowEnabledAndProgressClosed)
+{
+    openTask(QStringLiteral("任务"));
+    bool disabledDuringRun = false;
+    bool progressShown = false;
+    engine.duringRun = [&] {
+        disabledDuringRun = !window->isEnabled();
+        ProgressFormScope progress(QStringLiteral("正在自动排课..."), 5);
+        ProgressFormStep(1);
+        progressShown = TProgressForm::Instance() != nullptr;
+        throw ServiceError(ServiceError::Kind::Transport, QStringLiteral("无法连接服务：测试"));
+    };
+    trigger(QStringLiteral("全体自动排课"));
+    EXPECT_TRUE(disabledDuringRun);
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(TProgressForm::Instance(), nullptr);
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].kind, RecordingNotifier::Kind::Error);
+    EXPECT_EQ(notes.messages[0].text, QStringLiteral("无法连接服务：测试"));
+}
+
+TEST_F(MainWindowTest, SchedulingCommandsAreDisabledWhileTheEngineIsMissing)
+{
+    engine.available = false;
+    openTask(QStringLiteral("任务"));
+    window->UpdateCommands();
+    for (const char *caption : {"全体自动排课", "编排剩余课(其它保持不动)", "全体撤销排课"})
+        EXPECT_FALSE(window->Action(QString::fromUtf8(caption))->isEnabled()) << caption;
+    EXPECT_FALSE(window->Button(QStringLiteral("自动排课"))->isEnabled());
+    // Entries whose windows are not registered are disabled too.
+    EXPECT_FALSE(window->Action(QStringLiteral("教师"))->isEnabled());
+    EXPECT_TRUE(window->Action(QStringLiteral("科目"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, AutomaticButtonComesBackWhenATaskOpensAfterTheLastClosed)
+{
+    EXPECT_FALSE(window->Button(QStringLiteral("自动排课"))->isEnabled());
+    openTask(QStringLiteral("甲"));
+    EXPECT_TRUE(window->Button(QStringLiteral("自动排课"))->isEnabled());
+    ASSERT_TRUE(window->CloseCurrentTask());
+    EXPECT_FALSE(window->Button(QStringLiteral("自动排课"))->isEnabled());
+    EXPECT_TRUE(window->Browser()->isVisibleTo(window.get()));
+    openTask(QStringLiteral("乙"));
+    EXPECT_TRUE(window->Button(QStringLiteral("自动排课"))->isEnabled());
+    EXPECT_FALSE(window->Browser()->isVisibleTo(window.get()));
+}
+
+TEST_F(MainWindowTest, PagesKeepTheCurrentTaskInStep)
+{
+    TStudioTabBase *a = openTask(QStringLiteral("甲"));
+    TStudioTabBase *b = openTask(QStringLiteral("乙"));
+    EXPECT_EQ(currentInst(), b->Inst());
+    EXPECT_EQ(currentStudioTab(), b);
+    window->Pages()->setCurrentWidget(a);
+    EXPECT_EQ(currentInst(), a->Inst());
+    EXPECT_EQ(currentStudioTab(), a);
+    ASSERT_TRUE(window->CloseCurrentTask());
+    EXPECT_EQ(currentInst(), b->Inst());
+    ASSERT_TRUE(window->CloseCurrentTask());
+    EXPECT_EQ(currentInst(), nullptr);
+    EXPECT_EQ(currentStudioTab(), nullptr);
+}
+
+TEST_F(MainWindowTest, LocalSaveWritesTheArchiveAndAFailedSaveSaysSo)
+{
+    TStudioTabBase *tab = openTask(QStringLiteral("初三排课"));
+    trigger(QStringLiteral("保存"));
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("保存成功！")});
+    const QString file = LocalDataFolder() + QStringLiteral("初三排课.jsz");
+    const std::optional<QJsonObject> stored = LoadJsonFile(file);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored, tab->Inst()->SaveToJosn());
+
+    // A file that cannot be replaced: the error, and nothing else changes.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    notes.messages.clear();
+    trigger(QStringLiteral("保存"));
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].caption, QStringLiteral("错误"));
+    EXPECT_EQ(notes.messages[0].text, QStringLiteral("出现意外错误，请重新尝试！"));
+    EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
+TEST_F(MainWindowTest, NameThatIsNotAFileNameIsNeverSavedLocally)
+{
+    for (const char *name : {"../逃出", "a/b", "..", "行\n换"}) {
+        openTask(QString::fromUtf8(name));
+        notes.messages.clear();
+        trigger(QStringLiteral("保存"));
+        ASSERT_EQ(notes.messages.size(), 1u) << name;
+        EXPECT_TRUE(notes.messages[0].text.startsWith(QStringLiteral("任务名称不能用作文件名"))) << name;
+        window->CloseAllTasks();
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(LocalDataFolder()) && !QDir(LocalDataFolder()).isEmpty());
+}
+
+TEST_F(MainWindowTest, CloudSaveShowsTheServicesRefusalOrATransportFailure)
+{
+    FakeHttpServer server;
+    QByteArray sent;
+    bool refuse = false;
+    server.soap[QStringLiteral("SaveInst")] = [&](const soap::Message &r) {
+        sent = r.find(QStringLiteral("Attachment"))->attachment.value_or(QByteArray());
+        return soapAnswer(r, {{"ret", refuse ? QStringLiteral("存储空间已满，无法保存！") : QStringLiteral("保存成功")}},
+                          !refuse);
+    };
+    ScopedServiceConfig to{ServiceConfig{server.baseAddress(), 20000}};
+    TStudioTabBase *tab = openTask(QStringLiteral("云上任务"), u'网');
+
+    trigger(QStringLiteral("保存"));
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("保存成功！")});
+    EXPECT_EQ(JsonFromAttachment(sent).value(), tab->Inst()->SaveToJosn());
+
+    refuse = true;
+    notes.messages.clear();
+    trigger(QStringLiteral("保存"));
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].caption, QStringLiteral("错误"));
+    EXPECT_EQ(notes.messages[0].text, QStringLiteral("存储空间已满，无法保存！"));
+
+    ScopedServiceConfig nobody{ServiceConfig{QStringLiteral("http://127.0.0.1:9"), 5000}};
+    notes.messages.clear();
+    trigger(QStringLiteral("保存"));
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].text, QStringLiteral("出现意外错误，请重新尝试！"));
+}
+
+TEST_F(MainWindowTest, CopyReportsAFailedActivationInsteadOfSuccess)
+{
+    FakeHttpServer server;
+    bool living = true;
+    server.soap[QStringLiteral("CopyInst")] = [](const soap::Message &r) {
+        return soapAnswer(r, {{"aNewInstName", QStringLiteral("副本")}});
+    };
+    server.soap[QStringLiteral("MakeInstLiving")] = [&](const soap::Message &r) {
+        return soapAnswer(r, {{"ret", living ? QStringLiteral("任务已激活") : QStringLiteral("激活数已满")}}, living);
+    };
+    ScopedServiceConfig to{ServiceConfig{server.baseAddress(), 20000}};
+    openTask(QStringLiteral("原任务"));
+    for (bool activates : {true, false}) {
+        living = activates;
+        notes.messages.clear();
+        whenModal<QDialog>([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("名称"))->setText(QStringLiteral("副本"));
+            d->findChild<QPushButton *>(QStringLiteral("确定"))->click();
+        });
+        window->CopyTask();
+        ASSERT_EQ(notes.messages.size(), 1u);
+        EXPECT_EQ(notes.messages[0].text, activates ? QStringLiteral("当前任务已成功复制转存！") : QStringLiteral("激活数已满"));
+    }
+    EXPECT_EQ(server.operations, (QStringList{"CopyInst", "MakeInstLiving", "CopyInst", "MakeInstLiving"}));
+    EXPECT_EQ(server.requests[0].find(QStringLiteral("ByInstName"))->text, QStringLiteral("原任务"));
+}
+
+TEST_F(MainWindowTest, ClosingAPageWithUnsavedChangesOffersToSave)
+{
+    TStudioTabBase *tab = openTask(QStringLiteral("改过的"));
+    // Closing an unchanged page asks nothing.
+    ASSERT_TRUE(window->CloseCurrentTask());
+    EXPECT_TRUE(notes.messages.empty());
+
+    for (bool save : {false, true}) {
+        tab = openTask(QStringLiteral("改过的"));
+        tab->Inst()->FCalen->SetDayTitle(0, QStringLiteral("周一改"));
+        notes.answer = save;
+        notes.messages.clear();
+        ASSERT_TRUE(window->CloseCurrentTask());
+        ASSERT_FALSE(notes.messages.empty());
+        EXPECT_EQ(notes.messages[0].kind, RecordingNotifier::Kind::Question);
+        EXPECT_TRUE(notes.messages[0].text.contains(QStringLiteral("改过的")));
+        EXPECT_EQ(QFileInfo::exists(LocalDataFolder() + QStringLiteral("改过的.jsz")), save);
+    }
+    EXPECT_EQ(window->Pages()->count(), 0);
+}
+
+TEST_F(MainWindowTest, PasswordChangeNeedsTwoEqualEntries)
+{
+    QStringList answers;
+    TWindowHooks h;
+    h.ShowStringForm = [&answers](QWidget *, const QString &, QString &text, QChar mask, bool allowEmpty) {
+        EXPECT_EQ(mask, QChar(u'*'));
+        EXPECT_TRUE(allowEmpty);
+        text = answers.takeFirst();
+        return true;
+    };
+    ScopedWindowHooks strings{h};
+    FakeHttpServer server;
+    server.soap[QStringLiteral("ChangePassword")] = [](const soap::Message &r) { return soapAnswer(r, {}); };
+    ScopedServiceConfig to{ServiceConfig{server.baseAddress(), 20000}};
+    TSignInState state = signInState();
+    state.Password = QStringLiteral("旧密码");
+    setSignInState(state);
+
+    answers = {QStringLiteral("新1"), QStringLiteral("新2")};
+    trigger(QStringLiteral("修改密码"));
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("两次输入不一致！")});
+    EXPECT_TRUE(server.operations.isEmpty());
+
+    answers = {QStringLiteral("新密码"), QStringLiteral("新密码")};
+    notes.messages.clear();
+    trigger(QStringLiteral("修改密码"));
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("密码修改成功！")});
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests[0].find(QStringLiteral("PasswordBefore"))->text, QStringLiteral("旧密码"));
+    EXPECT_EQ(server.requests[0].find(QStringLiteral("PasswordAfter"))->text, QStringLiteral("新密码"));
+    EXPECT_EQ(signInState().Password, QStringLiteral("新密码"));
+}
+
+TEST_F(MainWindowTest, WelcomeLinkStartsANewTaskAndBrandPagesOpenOnlyWebAddresses)
+{
+    int wizards = 0;
+    TWindowHooks h;
+    h.ShowNewTaskWizard = [&wizards](QWidget *, std::unique_ptr<TInst> &, bool &) {
+        ++wizards;
+        return false;
+    };
+    ScopedWindowHooks wizard{h};
+    QList<QUrl> opened;
+    const UrlOpener previous = setUrlOpener([&opened](const QUrl &u) { opened.append(u); });
+    Q_EMIT window->Browser()->anchorClicked(QUrl(QStringLiteral("http://newtask/")));
+    EXPECT_EQ(wizards, 1);
+
+    for (const char *url : {"javascript:alert(1)", "file:///etc/passwd", "https://example.org/帮助", "http://example.org/"})
+        Q_EMIT window->Browser()->anchorClicked(QUrl(QString::fromUtf8(url)));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
+    EXPECT_EQ(opened[1].scheme(), QStringLiteral("http"));
+    setUrlOpener(previous);
+}
+
+TEST_F(MainWindowTest, BrandLabelsAdministratorItemsAndPartnerBranding)
+{
+    const struct {
+        const char *kind;
+        const char *school;
+        const char *nameEN;
+        bool admin;
+        bool partner;
+        const char *topicEN;
+    } cases[] = {
+        {"普通", "一中", "bexalo", false, false, "BPK"},
+        {"QOREL", "一中", "", true, false, "PK"},
+        {"OEM合作", "Tolvane实验学校", "x", false, true, "XPK"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        // The window signs the account out when it goes.
+        window.reset();
+        TSignInState state = signInState();
+        state.ClientUser.UserKind = QString::fromUtf8(c.kind);
+        state.ClientUser.School = QString::fromUtf8(c.school);
+        state.ClientUser.BrandInfo.NameEN = QString::fromUtf8(c.nameEN);
+        state.ClientUser.BrandInfo.NameCH = QStringLiteral("示例");
+        state.ClientUser.BrandInfo.PageHome = QStringLiteral("https://example.org");
+        state.ClientUser.BrandInfo.PageFenban.clear();
+        setSignInState(state);
+        window = std::make_unique<TMainForm>();
+        window->ApplyBrand();
+        EXPECT_EQ(window->Action(QStringLiteral("调式:打开本地原始Josn"))->isVisible(), c.admin);
+        EXPECT_EQ(window->Action(QStringLiteral("课表输出是否包含教师"))->isVisible(), c.admin);
+        EXPECT_FALSE(window->Button(QStringLiteral("分班"))->isVisibleTo(window.get()));
+        EXPECT_EQ(window->Label(QStringLiteral("lbTopicEN"))->text(), QString::fromUtf8(c.topicEN));
+        EXPECT_EQ(window->Label(QStringLiteral("lbTopicEN"))->isVisibleTo(window.get()), !c.partner);
+        EXPECT_EQ(window->Button(QStringLiteral("官网"))->isVisibleTo(window.get()), !c.partner);
+        EXPECT_EQ(window->windowTitle(), c.partner ? QStringLiteral("排课系统") : QStringLiteral("Bexalo 2021"));
+        EXPECT_EQ(window->Label(QStringLiteral("lbTopicCH"))->text(),
+                  c.partner ? QStringLiteral("Tolvane排课") : QStringLiteral("示例排课"));
+    }
+}
+
+} // namespace

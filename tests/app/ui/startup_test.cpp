@@ -1,0 +1,320 @@
+// Start-up up to the sign-in: single instance, version check and the signed
+// self-update, the settings file, the client's IP and city.
+#include "app/self_update.h"
+#include "app/settings_file.h"
+#include "app/soap_client.h"
+#include "app/ui/startup.h"
+#include "../local_service.h"
+#include "paike_version.h"
+#include "ui_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <unistd.h>
+
+using namespace pk;
+using namespace pktest;
+
+namespace {
+
+// An Ed25519 key pair made for the test.
+class KeyPair {
+public:
+    KeyPair()
+    {
+        EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+        EVP_PKEY_keygen_init(ctx);
+        EVP_PKEY_keygen(ctx, &m_key);
+        EVP_PKEY_CTX_free(ctx);
+    }
+    ~KeyPair() { EVP_PKEY_free(m_key); }
+    KeyPair(const KeyPair &) = delete;
+    KeyPair &operator=(const KeyPair &) = delete;
+
+    QByteArray publicKey() const
+    {
+        QByteArray raw(32, '\0');
+        size_t size = 32;
+        EVP_PKEY_get_raw_public_key(m_key, reinterpret_cast<unsigned char *>(raw.data()), &size);
+        return raw;
+    }
+    QByteArray sign(const QByteArray &data) const
+    {
+        EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+        EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, m_key);
+        QByteArray sig(64, '\0');
+        size_t size = 64;
+        EVP_DigestSign(ctx, reinterpret_cast<unsigned char *>(sig.data()), &size,
+                       reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()));
+        EVP_MD_CTX_free(ctx);
+        return sig;
+    }
+    QByteArray pem() const
+    {
+        BIO *bio = BIO_new(BIO_s_mem());
+        PEM_write_bio_PUBKEY(bio, m_key);
+        char *data = nullptr;
+        const long n = BIO_get_mem_data(bio, &data);
+        QByteArray out(data, int(n));
+        BIO_free(bio);
+        return out;
+    }
+
+private:
+    EVP_PKEY *m_key = nullptr;
+};
+
+QByteArray readAll(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A program folder in a temporary place: the executable, its settings file
+// and the runtime folder of its lock.
+class ProgramFolder {
+public:
+    ProgramFolder()
+    {
+        exe = dir.filePath(QStringLiteral("paike-test"));
+        writeAll(exe, kOldProgram);
+        QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    TStartupEnvironment environment()
+    {
+        return {exe, dir.filePath(QStringLiteral("run")), [this](const QString &program) {
+                    started.append(program);
+                    return true;
+                }};
+    }
+    QString culi() const { return dir.filePath(QStringLiteral("paike-test.culi")); }
+    QString download() const { return dir.filePath(QLatin1String(kUpdateFileName)); }
+
+    static inline const QByteArray kOldProgram = "#!/bin/sh\necho old\n";
+    QTemporaryDir dir;
+    QString exe;
+    QStringList started;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    ProgramFolder program;
+    ScopedCuliConfig culi{CuliConfig{program.culi(), QStringLiteral("Morvexalin")}};
+    RecordingNotifier notes;
+    ScopedNotifier notifierScope{&notes};
+    ScopedSignIn signedOut{TSignInState{}};
+};
+
+TEST_F(StartupTest, SecondInstanceIsRefusedWithTheTitleAndTheFirstKeepsRunning)
+{
+    TStartup first(program.environment());
+    ASSERT_TRUE(first.CheckSingleInstance(true));
+    EXPECT_TRUE(notes.messages.empty());
+    {
+        TStartup second(program.environment());
+        EXPECT_FALSE(second.CheckSingleInstance(true));
+        ASSERT_EQ(notes.messages.size(), 1u);
+        EXPECT_EQ(notes.messages[0].kind, RecordingNotifier::Kind::Error);
+        EXPECT_EQ(notes.messages[0].caption, QStringLiteral("错误"));
+        EXPECT_EQ(notes.messages[0].text, QStringLiteral("paike-test已有运行实例!"));
+    }
+    // The refused one left the lock alone.
+    TStartup third(program.environment());
+    EXPECT_FALSE(third.CheckSingleInstance(false));
+    EXPECT_EQ(notes.messages.size(), 1u);
+}
+
+TEST_F(StartupTest, VersionIsCheckedBeforeTheSettingsFileAndTheAddressAfter)
+{
+    FakeHttpServer server;
+    QString sentVersion;
+    server.soap[QStringLiteral("CheckClientExeIllegal")] = [&sentVersion](const soap::Message &r) {
+        sentVersion = r.find(QStringLiteral("CurrentVersion"))->text;
+        return soapAnswer(r, {{"aDownloadURL", QString()}}, false);
+    };
+    server.soap[QStringLiteral("QueryClientIPCity")] = [](const soap::Message &r) {
+        return soapAnswer(r, {{"return", QStringLiteral("10.0.0.8 测试城")}});
+    };
+    ScopedServiceConfig to{ServiceConfig{server.baseAddress(), 20000}};
+
+    {
+        TStartup startup(program.environment());
+        EXPECT_EQ(startup.RunChecks(), TStartup::TOutcome::CuliMissing);
+    }
+    EXPECT_EQ(sentVersion, QStringLiteral(PAIKE_VERSION_TEXT));
+    EXPECT_EQ(server.operations, QStringList{QStringLiteral("CheckClientExeIllegal")});
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("CULI丢失！！ Error!")});
+
+    writeAll(program.culi(), "[Brand]\r\n");
+    server.operations.clear();
+    notes.messages.clear();
+    TStartup startup(program.environment());
+    EXPECT_EQ(startup.RunChecks(), TStartup::TOutcome::Ready);
+    EXPECT_EQ(server.operations, (QStringList{"CheckClientExeIllegal", "QueryClientIPCity"}));
+    EXPECT_TRUE(notes.messages.empty());
+    EXPECT_EQ(signInState().ClientIPCity, QStringLiteral("10.0.0.8 测试城"));
+}
+
+TEST_F(StartupTest, UnreachableServiceEndsTheStartWithItsMessage)
+{
+    ScopedServiceConfig nobody{ServiceConfig{QStringLiteral("http://127.0.0.1:9"), 5000}};
+    TStartup startup(program.environment());
+    EXPECT_EQ(startup.RunChecks(), TStartup::TOutcome::ServiceFailed);
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_TRUE(notes.messages[0].text.startsWith(QStringLiteral("无法连接服务")));
+}
+
+// The update path against the local account service, which names a download
+// served by a file server of the test.
+class UpdateTest : public StartupTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        files = new FakeHttpServer;
+        service = new LocalService({QStringLiteral("--latest-version"), QStringLiteral("99.0"),
+                                    QStringLiteral("--download-url"),
+                                    files->baseAddress() + QStringLiteral("/dist/paike")});
+        ASSERT_NE(service->port(), 0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete service;
+        delete files;
+    }
+
+    void SetUp() override
+    {
+        files->files.clear();
+        writeAll(program.culi(), "[Brand]\r\n");
+    }
+
+    void serve(const QByteArray &program, const std::optional<QByteArray> &signature)
+    {
+        files->files[QStringLiteral("/dist/paike")] = {200, "application/octet-stream", program};
+        if (signature)
+            files->files[QStringLiteral("/dist/paike.sig")] = {200, "application/octet-stream", *signature};
+    }
+
+    void expectFailedAndUnchanged(TStartup::TOutcome outcome)
+    {
+        EXPECT_EQ(outcome, TStartup::TOutcome::UpdateFailed);
+        EXPECT_EQ(texts(notes), QStringList{QStringLiteral("ESD获取失败!请重新尝试！")});
+        EXPECT_EQ(notes.messages.back().caption, QStringLiteral("错误"));
+        EXPECT_EQ(readAll(program.exe), ProgramFolder::kOldProgram);
+        EXPECT_FALSE(QFileInfo::exists(program.download()));
+        EXPECT_TRUE(program.started.isEmpty());
+    }
+
+    KeyPair publisher;
+    ScopedUpdateKeyConfig key{UpdateKeyConfig{publisher.publicKey().toBase64(), QString()}};
+    ScopedServiceConfig to{ServiceConfig{service->baseAddress(), 20000}};
+    static inline const QByteArray kNewProgram = "#!/bin/sh\necho new\n";
+    static FakeHttpServer *files;
+    static LocalService *service;
+};
+
+FakeHttpServer *UpdateTest::files = nullptr;
+LocalService *UpdateTest::service = nullptr;
+
+TEST_F(UpdateTest, FailedDownloadLeavesTheExecutableAndRemovesALeftover)
+{
+    writeAll(program.download(), "left over from an earlier try");
+    TStartup startup(program.environment());
+    expectFailedAndUnchanged(startup.RunChecks());
+}
+
+TEST_F(UpdateTest, DownloadSignedByAnotherKeyOrUnsignedIsRefused)
+{
+    const KeyPair stranger;
+    const std::optional<QByteArray> signatures[] = {stranger.sign(kNewProgram), std::nullopt,
+                                                    publisher.sign(kNewProgram).left(63),
+                                                    publisher.sign(kNewProgram + "tampered")};
+    for (const auto &signature : signatures) {
+        files->files.clear();
+        serve(kNewProgram, signature);
+        notes.messages.clear();
+        TStartup startup(program.environment());
+        expectFailedAndUnchanged(startup.RunChecks());
+    }
+}
+
+TEST_F(UpdateTest, VerifiedDownloadReplacesTheExecutableAndStartsIt)
+{
+    serve(kNewProgram, publisher.sign(kNewProgram));
+    TStartup startup(program.environment());
+    EXPECT_EQ(startup.RunChecks(), TStartup::TOutcome::Updated);
+    EXPECT_TRUE(notes.messages.empty());
+    EXPECT_EQ(readAll(program.exe), kNewProgram);
+    EXPECT_TRUE(QFileInfo(program.exe).isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(program.download()));
+    EXPECT_EQ(program.started, QStringList{QFileInfo(program.exe).absoluteFilePath()});
+    // The new program can take the lock at once.
+    TStartup next(program.environment());
+    EXPECT_TRUE(next.CheckSingleInstance(false));
+}
+
+TEST_F(UpdateTest, FolderThatCannotTakeTheDownloadSkipsTheUpdate)
+{
+    // Nothing can be created in /proc/self, not even by root.
+    TStartupEnvironment env = program.environment();
+    env.executablePath = QStringLiteral("/proc/self/paike-test");
+    serve(kNewProgram, publisher.sign(kNewProgram));
+    TStartup startup(env);
+    EXPECT_EQ(startup.RunChecks(), TStartup::TOutcome::Ready);
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].kind, RecordingNotifier::Kind::Information);
+    EXPECT_TRUE(notes.messages[0].text.contains(QStringLiteral("不可写")));
+    EXPECT_TRUE(program.started.isEmpty());
+}
+
+TEST(UpdateSignature, OnlyTheKeysOwnSignatureOverTheWholeFileVerifies)
+{
+    const KeyPair key, other;
+    const QByteArray data = "program bytes";
+    const QByteArray good = key.sign(data);
+    EXPECT_TRUE(VerifyEd25519(data, good, key.publicKey()));
+    EXPECT_FALSE(VerifyEd25519(data + ' ', good, key.publicKey()));
+    EXPECT_FALSE(VerifyEd25519(data, good, other.publicKey()));
+    EXPECT_FALSE(VerifyEd25519(data, good.left(63), key.publicKey()));
+    EXPECT_FALSE(VerifyEd25519(data, good, key.publicKey().left(31)));
+    QByteArray flipped = good;
+    flipped[10] = char(flipped[10] ^ 1);
+    EXPECT_FALSE(VerifyEd25519(data, flipped, key.publicKey()));
+
+    EXPECT_EQ(ParseEd25519PublicKey(key.pem()), key.publicKey());
+    EXPECT_EQ(ParseEd25519PublicKey(key.publicKey().toBase64()), key.publicKey());
+    EXPECT_FALSE(ParseEd25519PublicKey("not a key").has_value());
+    EXPECT_FALSE(ParseEd25519PublicKey(QByteArray(31, 'a').toBase64()).has_value());
+}
+
+TEST(UpdateSignature, OverrideKeyCountsOnlyWhenNobodyButTheAdministratorCanWriteIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the override must belong to root";
+    const KeyPair builtIn, admin;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("update-key.pem"));
+    ScopedUpdateKeyConfig config{UpdateKeyConfig{builtIn.publicKey().toBase64(), file}};
+    EXPECT_EQ(UpdatePublicKey(), builtIn.publicKey());
+    writeAll(file, admin.pem());
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                    | QFileDevice::ReadOther);
+    EXPECT_EQ(UpdatePublicKey(), admin.publicKey());
+    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOther);
+    EXPECT_FALSE(UpdatePublicKey().has_value());
+}
+
+} // namespace
