@@ -1,0 +1,14 @@
+// paike: the timetabling program. Every layer registers its windows in the
+// shell's hooks before the start-up runs.
+#include "app/ui/command.h"
+#include "app/ui/startup.h"
+#include "engine/rules/rules.h"
+#include "studio/studio_tab.h"
+
+int main(int argc, char **argv)
+{
+    pk::TApplication app(argc, argv);
+    pk::InitRules();
+    pk::RegisterStudioWindows();
+    return pk::ProgramMain(app);
+}
