@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -114,30 +115,31 @@ bool TStartup::CheckSingleInstance(bool showMessage)
 
 QString TStartup::GetClientVersion() const { return QStringLiteral(PAIKE_VERSION_TEXT); }
 
-bool TStartup::update(const QString &url)
+std::optional<TStartup::TOutcome> TStartup::update(const QString &url)
 {
-    ShowDoingForm();
-    const TUpdateOutcome outcome =
-        InstallUpdate(m_env.executablePath, QUrl(url), serviceConfig().timeoutMs, [](int percent) {
-            SetDoingProgress(percent);
-        });
-    CloseDoingForm();
+    TUpdateOutcome outcome;
+    {
+        ShowDoingForm();
+        const auto close = qScopeGuard([] { CloseDoingForm(); });
+        outcome = InstallUpdate(m_env.executablePath, QUrl(url), serviceConfig().timeoutMs,
+                                [](int percent) { SetDoingProgress(percent); });
+    }
     switch (outcome.result) {
     case TUpdateResult::Installed:
         // The new program takes the lock once we have let it go.
         m_lock.reset();
         if (!m_env.startDetached(QFileInfo(m_env.executablePath).absoluteFilePath()))
             notifier().information(QStringLiteral("提示"), QStringLiteral("程序已更新，请重新启动。"));
-        return true;
+        return TOutcome::Updated;
     case TUpdateResult::FolderNotWritable:
         notifier().information(QStringLiteral("提示"),
                                QStringLiteral("程序所在文件夹不可写，无法自动更新；请用安装包更新到最新版本。"));
-        return false;
+        return std::nullopt;
     case TUpdateResult::Failed:
         break;
     }
     notifier().error(kError, QStringLiteral("ESD获取失败!请重新尝试！"));
-    return true;
+    return TOutcome::UpdateFailed;
 }
 
 TStartup::TOutcome TStartup::RunChecks()
@@ -147,8 +149,9 @@ TStartup::TOutcome TStartup::RunChecks()
     const QString version = GetClientVersion();
     try {
         QString url;
-        if (CreateSrClient()->CheckClientExeIllegal(version, url) && update(url))
-            return m_lock ? TOutcome::UpdateFailed : TOutcome::Updated;
+        if (CreateSrClient()->CheckClientExeIllegal(version, url))
+            if (const std::optional<TOutcome> ended = update(url))
+                return *ended;
     } catch (...) {
         ShowCurrentException();
         return TOutcome::ServiceFailed;

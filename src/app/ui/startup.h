@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLockFile;
 class QWidget;
@@ -52,7 +53,8 @@ public:
     TOutcome RunChecks();
 
 private:
-    bool update(const QString &url);
+    // The outcome that ends the start, or nullopt to go on without updating.
+    std::optional<TOutcome> update(const QString &url);
 
     TStartupEnvironment m_env;
     std::unique_ptr<QLockFile> m_lock;

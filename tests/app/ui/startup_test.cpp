@@ -317,4 +317,19 @@ TEST(UpdateSignature, OverrideKeyCountsOnlyWhenNobodyButTheAdministratorCanWrite
     EXPECT_FALSE(UpdatePublicKey().has_value());
 }
 
+TEST(UsageLog, GoesOutWithoutHoldingTheCaller)
+{
+    FakeHttpServer server;
+    server.soap[QStringLiteral("WriteUserLog")] = [](const soap::Message &r) { return soapAnswer(r, {}); };
+    ScopedServiceConfig to{ServiceConfig{server.baseAddress(), 20000}};
+    WriteUserLogWithoutWaiting(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("c"),
+                               QStringLiteral("批量自动排课成功"), QStringLiteral("任务,呼叫课子数12"));
+    // Nothing has been sent while the caller goes on; the event loop sends it.
+    EXPECT_TRUE(server.operations.isEmpty());
+    for (int i = 0; i < 2000 && server.operations.isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(server.operations, QStringList{QStringLiteral("WriteUserLog")});
+    EXPECT_EQ(server.requests[0].find(QStringLiteral("Note"))->text, QStringLiteral("任务,呼叫课子数12"));
+}
+
 } // namespace
