@@ -13,30 +13,27 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 // Runs fn on the next modal dialog of type T once it is shown (an entry
 // routine's exec() is waiting then). The dialog must be closed by fn or by
 // a later step, or the test hangs; a dialog of another type fails the test.
 template <typename T>
-void onModal(std::function<void(T *)> fn)
+void onModal(std::function<void(T *)> fn, int triesLeft = 10000)
 {
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [fn, attempt](int left) {
+    QTimer::singleShot(0, [fn, triesLeft] {
         QWidget *w = QApplication::activeModalWidget();
         if (auto *d = dynamic_cast<T *>(w); d && d->isVisible()) {
             fn(d);
             return;
         }
-        if (left == 0) {
+        if (triesLeft == 0) {
             ADD_FAILURE() << "no modal dialog of the expected type appeared";
             if (auto *other = qobject_cast<QDialog *>(w))
                 other->reject();
             return;
         }
-        QTimer::singleShot(0, [attempt, left] { (*attempt)(left - 1); });
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(10000); });
+        onModal<T>(fn, triesLeft - 1);
+    });
 }
 
 // The messages shown while it lives.
