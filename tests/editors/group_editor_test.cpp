@@ -1,6 +1,5 @@
 #include "editors/group_editor.h"
 
-#include "editors/pick_items.h"
 #include "editors/pickers.h"
 #include "people_kind.h"
 
@@ -11,27 +10,6 @@ using namespace pk;
 using namespace pk::testing;
 
 namespace {
-
-// The people as the member picker lists them.
-class PeopleSource : public TPickSource {
-public:
-    explicit PeopleSource(const People &people) : s(people) {}
-    QList<TObject *> Courses() const override { return {}; }
-    bool Subdivided(TObject *) const override { return false; }
-    QList<TObject *> Coursubs(TObject *) const override { return {}; }
-    QList<TObject *> BanGroups() const override { return {}; }
-    QList<TObject *> BanGroupMembers(TObject *) const override { return {}; }
-    QList<TObject *> Bans() const override { return {}; }
-    QList<TObject *> TeacherGroups() const override { return {}; }
-    QList<TObject *> TeacherGroupMembers(TObject *) const override { return {}; }
-    QList<TObject *> Teachers() const override { return s.list; }
-    QList<TObject *> Reses() const override { return {}; }
-    QString NameOf(TObject *o) const override { return P(o)->name; }
-    QString KJMOf(TObject *o) const override { return MakeKJM(P(o)->name); }
-
-private:
-    const People &s;
-};
 
 // Teacher-like groups: 全体 kept by the model, 单数 and the new ones custom.
 class PeopleGroups : public TGroupListKind {

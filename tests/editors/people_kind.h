@@ -8,6 +8,7 @@
 #include "core/text_utils.h"
 #include "editors/filter_edit.h"
 #include "editors/list_editor.h"
+#include "editors/pick_items.h"
 #include "editors/small_dialogs.h"
 #include "editors_test_support.h"
 #include "model/object.h"
@@ -40,6 +41,8 @@ struct Person : TObject {
     EType level = EType::G;
     int limit = 0;
     QList<TObject *> tags;
+    TObject *grade = nullptr;
+    TObject *head = nullptr;
 };
 
 struct Tag : TObject {
@@ -334,5 +337,25 @@ protected:
     std::unique_ptr<TListEditor> editor;
 };
 
+// The people as a picker lists them.
+class PeopleSource : public TPickSource {
+public:
+    explicit PeopleSource(const People &people) : s(people) {}
+    QList<TObject *> Courses() const override { return {}; }
+    bool Subdivided(TObject *) const override { return false; }
+    QList<TObject *> Coursubs(TObject *) const override { return {}; }
+    QList<TObject *> BanGroups() const override { return {}; }
+    QList<TObject *> BanGroupMembers(TObject *) const override { return {}; }
+    QList<TObject *> Bans() const override { return {}; }
+    QList<TObject *> TeacherGroups() const override { return {}; }
+    QList<TObject *> TeacherGroupMembers(TObject *) const override { return {}; }
+    QList<TObject *> Teachers() const override { return s.list; }
+    QList<TObject *> Reses() const override { return {}; }
+    QString NameOf(TObject *o) const override { return P(o)->name; }
+    QString KJMOf(TObject *o) const override { return MakeKJM(P(o)->name); }
+
+private:
+    const People &s;
+};
 
 } // namespace pk::testing
