@@ -2,6 +2,7 @@
 // shell's hooks before the start-up runs.
 #include "app/ui/command.h"
 #include "app/ui/startup.h"
+#include "editors/editor_windows.h"
 #include "engine/rules/rules.h"
 #include "studio/studio_tab.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char **argv)
     pk::TApplication app(argc, argv);
     pk::InitRules();
     pk::RegisterStudioWindows();
+    pk::RegisterEditorWindows();
     return pk::ProgramMain(app);
 }

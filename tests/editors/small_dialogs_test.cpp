@@ -1,5 +1,7 @@
 #include "editors/small_dialogs.h"
 
+#include "app/ui/window_hooks.h"
+#include "editors/editor_windows.h"
 #include "core/text_utils.h"
 #include "editors_test_support.h"
 
@@ -249,4 +251,21 @@ TEST(GradeDialog, KeepsTheGradeWithinItsRange)
     });
     ASSERT_TRUE(ShowDGGet(nullptr, U("设置优先级"), dg));
     EXPECT_EQ(dg.ToUOS(), U("高↑"));
+}
+
+TEST(EditorWindows, TheShellAsksForTextThroughTheTextDialog)
+{
+    ScopedWindowHooks scope{TWindowHooks{}};
+    RegisterEditorWindows();
+    ASSERT_TRUE(windowHooks().ShowStringForm);
+    QString text;
+    onModal<TStringForm>([](TStringForm *d) {
+        EXPECT_EQ(d->windowTitle(), U("请输入新密码"));
+        EXPECT_EQ(d->Edit1->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(d->btn_ok->isEnabled()) << "empty allowed";
+        d->Edit1->setText(QStringLiteral("n3w"));
+        d->btn_ok->click();
+    });
+    ASSERT_TRUE(windowHooks().ShowStringForm(nullptr, U("请输入新密码"), text, u'*', true));
+    EXPECT_EQ(text, QStringLiteral("n3w"));
 }
