@@ -45,4 +45,31 @@ TListMenu HeadTeacherMenu(const QString &name, const TObjectProperty &property)
     return TListMenu{name, {clear, TListMenuEntry::Separator(), set}, {}};
 }
 
+TListMenu ObjectSetMenu(const QString &name, const QString &addCaption, const QString &topic, TDim dim,
+                        TFormKind kind, const TObjectSet &set)
+{
+    TListMenuEntry add;
+    add.caption = addCaption;
+    add.act = [set, topic, dim, kind](TListEditor &editor, TObject *item) {
+        TObject *chosen = nullptr;
+        if (ShowCBTRSelect1(&editor, topic, dim, kind, nullptr, set.members(item), chosen))
+            set.add(item, chosen);
+    };
+    TListMenu menu{name, {add, TListMenuEntry::Separator()}, {}};
+    menu.runtimeEntries = [set](TObject *item) {
+        QList<TListMenuEntry> entries;
+        for (TObject *member : set.members(item)) {
+            TListMenuEntry e;
+            e.caption = QStringLiteral("移除\"") + set.nameOf(member) + u'"';
+            e.act = [set, member](TListEditor &, TObject *target) {
+                if (set.members(target).contains(member))
+                    set.remove(target, member);
+            };
+            entries.append(e);
+        }
+        return entries;
+    };
+    return menu;
+}
+
 } // namespace pk

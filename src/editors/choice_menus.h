@@ -26,4 +26,20 @@ TListMenu ObjectChoiceMenu(const QString &name, const QList<TObject *> &choices,
 // class changes nothing.
 TListMenu HeadTeacherMenu(const QString &name, const TObjectProperty &property);
 
+// A set of objects that an entity holds (the courses barred from the period
+// just before a course).
+struct TObjectSet {
+    std::function<QList<TObject *>(TObject *item)> members;
+    std::function<QString(TObject *member)> nameOf;
+    std::function<void(TObject *item, TObject *member)> add;
+    std::function<void(TObject *item, TObject *member)> remove;
+};
+
+// addCaption picks one more member with the single-choice picker (topic, dim
+// and kind as given; the members already held are left out), then "-", then,
+// built each time the menu opens, one entry per member, "移除" and the
+// member's name in double quotes, that removes that member.
+TListMenu ObjectSetMenu(const QString &name, const QString &addCaption, const QString &topic, TDim dim,
+                        TFormKind kind, const TObjectSet &set);
+
 } // namespace pk

@@ -89,6 +89,21 @@ TSubdivisionChoice<V> FixedChoice(const QString &caption, const V &value)
             }};
 }
 
+// A course's subdivision marks as its name menu changes them.
+struct TSubdivisionMarks {
+    // The real subdivisions, in the course's order; none for an undivided course.
+    std::function<QList<TObject *>(TObject *course)> subdivisions;
+    std::function<QString(TObject *sub)> markOf;
+    std::function<void(TObject *course, const QString &mark)> add;
+    std::function<void(TObject *course, TObject *sub)> remove;
+};
+
+// The course editor's name menu: "重命名", "添加分型课程" (a checked text
+// dialog: the mark rule, then no other subdivision's mark, case ignored),
+// "-", then, built when the menu opens, "移除科目分型:" and the mark per real
+// subdivision.
+TListMenu CourseNameMenu(const QString &name, const TSubdivisionMarks &marks);
+
 // The importance entries: the three grades in the given order, then "设置..",
 // the grade dialog from the value the entry starts at.
 QList<TSubdivisionChoice<DGType>> ImportanceChoices(const QList<TDGKind> &order);

@@ -28,7 +28,17 @@ public:
         head.title = U("班主任");
         head.text = [](TObject *o) { return P(o)->head ? P(P(o)->head)->name : QString(); };
         head.menu = QStringLiteral("pm班主任");
-        return {NameColumn(*this), grade, head};
+        TListColumn barred;
+        barred.field = QStringLiteral("前节排斥科目s");
+        barred.title = U("前斥科目");
+        barred.text = [](TObject *o) {
+            QStringList names;
+            for (TObject *m : P(o)->tags)
+                names.append(P(m)->name);
+            return names.join(u',');
+        };
+        barred.menu = QStringLiteral("pm前斥科目");
+        return {NameColumn(*this), grade, head, barred};
     }
     QList<TListMenu> Menus() override
     {
@@ -41,8 +51,21 @@ public:
             };
             return p;
         };
+        TObjectSet barred;
+        barred.members = [](TObject *o) { return P(o)->tags; };
+        barred.nameOf = [](TObject *m) { return P(m)->name; };
+        barred.add = [this](TObject *o, TObject *m) {
+            s.journal.append(U("bar ") + P(m)->name);
+            P(o)->tags.append(m);
+        };
+        barred.remove = [this](TObject *o, TObject *m) {
+            s.journal.append(U("unbar ") + P(m)->name);
+            P(o)->tags.removeOne(m);
+        };
         return {ObjectChoiceMenu(QStringLiteral("pm年级"), grades, NameOrEmpty, property(&Person::grade, "grade")),
-                HeadTeacherMenu(QStringLiteral("pm班主任"), property(&Person::head, "head"))};
+                HeadTeacherMenu(QStringLiteral("pm班主任"), property(&Person::head, "head")),
+                ObjectSetMenu(QStringLiteral("pm前斥科目"), U("添加前斥科目"), U("请选择不得排在本科目前一节的科目"),
+                              TDim::科, TFormKind::fk科统, barred)};
     }
 
 private:
@@ -112,4 +135,35 @@ TEST_F(ChoiceMenus, HeadTeacherIsPickedOrClearedWhenItDiffers)
     Choose(ClickCell(1, QStringLiteral("Zhuren")), U("清除"));
     EXPECT_TRUE(Text(1, QStringLiteral("Zhuren")).isEmpty());
     EXPECT_EQ(people.journal, (QStringList{U("head 李四"), U("head 王五"), U("head 李四")}));
+}
+
+TEST_F(ChoiceMenus, HeldObjectsAreAddedThroughThePickerAndRemovedByTheirOwnEntries)
+{
+    Open();
+    Select(0);
+    // Picks name; held must not be offered.
+    const auto pick = [](const char *name, const char *held) {
+        onModal<TFMCBTRSelect1>([name, held](TFMCBTRSelect1 *d) {
+            QStringList listed;
+            for (int i = 0; i < d->lv->count(); ++i) {
+                listed.append(d->lv->item(i)->text());
+                if (d->lv->item(i)->text() == U(name))
+                    d->lv->item(i)->setSelected(true);
+            }
+            EXPECT_TRUE(listed.contains(U("张三"))) << "the course itself is not left out";
+            if (held) {
+                EXPECT_FALSE(listed.contains(U(held))) << "a held one is";
+            }
+            d->btnOK->click();
+        });
+    };
+    pick("李四", nullptr);
+    Choose(ClickCell(0, QStringLiteral("前节排斥科目s")), U("添加前斥科目"));
+    pick("王五", "李四");
+    Choose(ClickCell(0, QStringLiteral("前节排斥科目s")), U("添加前斥科目"));
+    EXPECT_EQ(Text(0, QStringLiteral("前节排斥科目s")), U("李四,王五"));
+
+    Choose(ClickCell(0, QStringLiteral("前节排斥科目s")), U("移除\"李四\""));
+    EXPECT_EQ(Text(0, QStringLiteral("前节排斥科目s")), U("王五"));
+    EXPECT_EQ(people.journal, (QStringList{U("bar 李四"), U("bar 王五"), U("unbar 李四")}));
 }

@@ -341,7 +341,7 @@ protected:
 class PeopleSource : public TPickSource {
 public:
     explicit PeopleSource(const People &people) : s(people) {}
-    QList<TObject *> Courses() const override { return {}; }
+    QList<TObject *> Courses() const override { return s.list; }
     bool Subdivided(TObject *) const override { return false; }
     QList<TObject *> Coursubs(TObject *) const override { return {}; }
     QList<TObject *> BanGroups() const override { return {}; }

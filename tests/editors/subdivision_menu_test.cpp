@@ -67,7 +67,25 @@ public:
         const auto sameFlag = [](const bool &a, const bool &b) { return a == b; };
         const auto sameGrade = [](const DGType &a, const DGType &b) { return a.Value == b.Value; };
         const QList<TSubdivisionChoice<bool>> lpeChoices{FixedChoice(U("主科"), true), FixedChoice(U("副科"), false)};
-        return {SubdivisionMenu(QStringLiteral("pmLPE"), lpeChoices, lpeChoices,
+        TSubdivisionMarks marks;
+        marks.subdivisions = [](TObject *c) {
+            QList<TObject *> real;
+            for (TObject *t : P(c)->tags)
+                if (!static_cast<Tag *>(t)->caption.isEmpty())
+                    real.append(t);
+            return real;
+        };
+        marks.markOf = [](TObject *sub) { return static_cast<Tag *>(sub)->caption; };
+        marks.add = [this](TObject *c, const QString &mark) {
+            s.journal.append(U("add ") + mark);
+            P(c)->tags.append(s.tags.emplace_back(std::make_unique<Tag>(mark)).get());
+        };
+        marks.remove = [this](TObject *c, TObject *sub) {
+            s.journal.append(U("remove ") + static_cast<Tag *>(sub)->caption);
+            P(c)->tags.removeOne(sub);
+        };
+        return {CourseNameMenu(QStringLiteral("pm名称"), marks),
+                SubdivisionMenu(QStringLiteral("pmLPE"), lpeChoices, lpeChoices,
                                 Setting(lpe, "lpe", std::function(sameFlag))),
                 SubdivisionMenu(QStringLiteral("pmImportance"),
                                 ImportanceChoices({TDGKind::dgk低, TDGKind::dgk中, TDGKind::dgk高}),
@@ -165,4 +183,44 @@ TEST_F(SubdivisionMenus, WholeCourseHasNoSubdivisionEntries)
     menu->close();
     Action(first, U("中"))->trigger();
     EXPECT_EQ(people.journal.size(), 2) << "already 中";
+}
+
+TEST_F(SubdivisionMenus, MarksAreAddedUnderTheirRuleAndRemovedByTheirOwnEntries)
+{
+    Open();
+    Select(1);
+    const auto add = [this](const char *first, const char *then) {
+        onModal<TfmString>([first, then](TfmString *d) {
+            EXPECT_EQ(d->windowTitle(), U("请输入科目分型标识"));
+            d->Edit1->setText(U(first));
+            d->btn_ok->click();
+            if (!d->isVisible())
+                return;
+            if (then) {
+                d->Edit1->setText(U(then));
+                d->btn_ok->click();
+            } else {
+                d->btn_Cancel->click();
+            }
+        });
+        Choose(ClickCell(1, QStringLiteral("Name")), U("添加分型课程"));
+    };
+    add("A", nullptr);
+    add("a", nullptr);
+    EXPECT_EQ(messages.Last(), U("与该科目其它分型标识重复！"));
+    add("a-", "B");
+    EXPECT_EQ(messages.Last(), U("不允许包含非法字符!"));
+    EXPECT_EQ(people.journal, (QStringList{U("add A"), U("add B")}));
+
+    QMenu *menu = ClickCell(1, QStringLiteral("Name"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Captions(menu), (QStringList{U("重命名"), U("添加分型课程"), U("-"), U("移除科目分型:A"),
+                                           U("移除科目分型:B")}));
+    menu->close();
+    Choose(ClickCell(1, QStringLiteral("Name")), U("移除科目分型:A"));
+    Choose(ClickCell(1, QStringLiteral("Name")), U("移除科目分型:B"));
+    menu = ClickCell(1, QStringLiteral("Name"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Captions(menu), (QStringList{U("重命名"), U("添加分型课程"), U("-")})) << "undivided again";
+    menu->close();
 }
