@@ -108,6 +108,7 @@ int compareVersions(const QString &a, const QString &b)
 AccountService::AccountService(AccountStore &store, Options options)
     : m_store(store), m_options(std::move(options)), m_guard(m_options.guard)
 {
+    m_clock.start();
 }
 
 HttpResponse AccountService::handle(const HttpRequest &request)
@@ -311,14 +312,14 @@ soap::Message AccountService::dispatch(const soap::Message &req, const QHostAddr
 bool AccountService::checkPassword(const QString &operation, const QString &user, const QString &password,
                                    const QString &client, const QString &peer)
 {
-    const qint64 wait = m_guard.waitMs(user, peer, QDateTime::currentMSecsSinceEpoch());
+    const qint64 wait = m_guard.waitMs(user, peer, m_clock.elapsed());
     if (wait > 0)
         throw Hold{wait};
     if (m_store.checkPassword(user, password)) {
         m_guard.succeeded(user);
         return true;
     }
-    m_guard.failed(user, peer, QDateTime::currentMSecsSinceEpoch());
+    m_guard.failed(user, peer, m_clock.elapsed());
     m_store.logEvent(user.left(kMaxLoggedText), client.left(kMaxLoggedText), peer, kFailureKind, operation,
                      QString());
     if (++m_failuresSincePrune >= kPruneEvery) {

@@ -5,6 +5,8 @@
 #include "http_server.h"
 #include "sign_in_guard.h"
 
+#include <QElapsedTimer>
+
 namespace pk::account {
 
 // The account service's operations over the store: what the client relies on
@@ -31,6 +33,8 @@ private:
     AccountStore &m_store;
     Options m_options;
     SignInGuard m_guard;
+    // The guard's times: steady, whatever the wall clock does.
+    QElapsedTimer m_clock;
     int m_failuresSincePrune = 0;
 };
 

@@ -162,8 +162,12 @@ void HttpServer::open(QTcpSocket *socket)
         n = qMin(n, c->unsent);
         c->unsent -= n;
         m_unsent -= n;
-        if (c->unsent == 0)
+        if (c->unsent == 0) {
             c->sendDeadline.stop();
+            // Idle time counts from the end of the last answer.
+            if (c->state == Connection::State::Idle)
+                c->deadline.start(m_limits.idleMs);
+        }
     });
     QObject::connect(socket, &QTcpSocket::disconnected, c, close);
     QObject::connect(&c->deadline, &QTimer::timeout, c, close);
@@ -359,8 +363,12 @@ void HttpServer::answer(Connection *c)
     send(c, r, keepAlive);
     if (c->dropped)
         return;
+    // While the answer is being sent its own deadline runs.
     c->state = keepAlive ? Connection::State::Idle : Connection::State::Closing;
-    c->deadline.start(keepAlive ? m_limits.idleMs : m_limits.graceMs);
+    if (keepAlive && c->unsent == 0)
+        c->deadline.start(m_limits.idleMs);
+    else
+        c->deadline.stop();
 }
 
 void HttpServer::refuse(Connection *c, int status)
@@ -370,7 +378,7 @@ void HttpServer::refuse(Connection *c, int status)
     c->bodyLength = 0;
     c->pending.clear();
     c->state = Connection::State::Closing;
-    c->deadline.start(m_limits.graceMs);
+    c->deadline.stop(); // the refusal's send deadline bounds the rest
     HttpResponse r;
     r.status = status;
     send(c, r, false);
