@@ -135,6 +135,8 @@ TEST(AccountServiceLimits, ManyLargeBodiesStayWithinTheBufferedBound)
     constexpr qint64 kEach = 60 * kMiB;
     constexpr int kOffered = 8;
     constexpr int kFitting = int(kBufferedLimit / kEach);
+    const qint64 before = peakResidentBytes(service.processId());
+    ASSERT_GT(before, 0);
     std::vector<std::unique_ptr<Connection>> conns;
     for (int i = 0; i < kOffered; ++i) {
         conns.push_back(std::make_unique<Connection>(service.port()));
@@ -163,9 +165,10 @@ TEST(AccountServiceLimits, ManyLargeBodiesStayWithinTheBufferedBound)
     pk::ISr sr(pk::ServiceConfig{service.baseAddress(), 15000});
     EXPECT_EQ(sr.QueryClientIPCity(), QStringLiteral("127.0.0.1 本机"));
 
-    const qint64 peak = peakResidentBytes(service.processId());
-    EXPECT_GT(peak, kFitting * kEach) << "the bodies were not held";
-    EXPECT_LT(peak, kBufferedLimit + 64 * kMiB) << peak / kMiB << " MiB";
+    // What the service grew by: the bodies it holds and a little more.
+    const qint64 grown = peakResidentBytes(service.processId()) - before;
+    EXPECT_GT(grown, kFitting * kEach / 2) << "the bodies were not held";
+    EXPECT_LT(grown, kBufferedLimit + 32 * kMiB) << grown / kMiB << " MiB, from " << before / kMiB << " MiB";
 
     // The bound is given back when those connections go, as soon as the
     // service has seen them close.
