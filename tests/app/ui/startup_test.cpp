@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <memory>
 #include <openssl/evp.h>
@@ -326,7 +327,10 @@ TEST(UsageLog, GoesOutWithoutHoldingTheCaller)
                                QStringLiteral("批量自动排课成功"), QStringLiteral("任务,呼叫课子数12"));
     // Nothing has been sent while the caller goes on; the event loop sends it.
     EXPECT_TRUE(server.operations.isEmpty());
-    for (int i = 0; i < 2000 && server.operations.isEmpty(); ++i)
+    // processEvents returns at once when nothing is pending: bound the wait by time.
+    QElapsedTimer waited;
+    waited.start();
+    while (server.operations.isEmpty() && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_EQ(server.operations, QStringList{QStringLiteral("WriteUserLog")});
     EXPECT_EQ(server.requests[0].find(QStringLiteral("Note"))->text, QStringLiteral("任务,呼叫课子数12"));
