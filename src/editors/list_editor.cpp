@@ -177,26 +177,46 @@ TListMenu KJMMenu(const QString &name, const QString &caption)
     return TListMenu{name, {e}, {}};
 }
 
-TListMenu ImportanceMenu(const QString &name, const QList<TListMenuEntry> &extra)
+TListMenu GradeMenu(const QString &name, const QString &dialogTopic, bool withZero, const TGradeSetting &setting)
 {
+    // A grade is applied only when its weight differs from the entity's.
+    const auto apply = [setting](TListEditor &ed, TObject *o, const DGType &g) {
+        if (g.Value != setting.get(ed, o).Value)
+            setting.set(ed, o, g);
+    };
     TListMenu m{name, {}, {}};
     const struct {
         const char16_t *caption;
         TDGKind kind;
-    } grades[] = {{u"低", TDGKind::dgk低}, {u"中", TDGKind::dgk中}, {u"高", TDGKind::dgk高}};
+    } grades[] = {{u"无此特性", TDGKind::dgkZero}, {u"低", TDGKind::dgk低}, {u"中", TDGKind::dgk中}, {u"高", TDGKind::dgk高}};
     for (const auto &g : grades) {
+        if (g.kind == TDGKind::dgkZero && !withZero)
+            continue;
         TListMenuEntry e;
         e.caption = QString::fromUtf16(g.caption);
-        const TDGKind kind = g.kind;
-        e.act = [kind](TListEditor &ed, TObject *o) { ed.SetImportance(o, DGType::Create(kind)); };
+        const DGType grade = DGType::Create(g.kind);
+        e.act = [apply, grade](TListEditor &ed, TObject *o) { apply(ed, o, grade); };
         e.currentOnly = true;
         m.entries.append(e);
     }
     TListMenuEntry set;
     set.caption = QStringLiteral("设置..");
-    set.act = [](TListEditor &ed, TObject *o) { ed.SetImportanceByDialog(o); };
+    set.act = [apply, setting, dialogTopic](TListEditor &ed, TObject *o) {
+        DGType grade = setting.get(ed, o);
+        if (ShowDGGet(&ed, dialogTopic, grade))
+            apply(ed, o, grade);
+    };
     set.currentOnly = true;
     m.entries.append(set);
+    return m;
+}
+
+TListMenu ImportanceMenu(const QString &name, const QList<TListMenuEntry> &extra)
+{
+    TGradeSetting importance;
+    importance.get = [](TListEditor &ed, TObject *o) { return ed.Kind().ImportanceOf(o); };
+    importance.set = [](TListEditor &ed, TObject *o, const DGType &g) { ed.Kind().MNT_ImportanceChange(o, g); };
+    TListMenu m = GradeMenu(name, QStringLiteral("设置优先级"), false, importance);
     m.entries.append(TListMenuEntry::Separator());
     m.entries.append(extra);
     return m;
@@ -731,21 +751,6 @@ void TListEditor::ReKJMCurrent()
     if (code == oldCode && automatic == oldAuto)
         return;
     FKind->MNT_ReKJMSpecified(item, automatic ? QString() : code);
-}
-
-void TListEditor::SetImportance(TObject *item, const DGType &grade)
-{
-    if (item && grade.Value != FKind->ImportanceOf(item).Value)
-        FKind->MNT_ImportanceChange(item, grade);
-}
-
-void TListEditor::SetImportanceByDialog(TObject *item)
-{
-    if (!item)
-        return;
-    DGType grade = FKind->ImportanceOf(item);
-    if (ShowDGGet(this, QStringLiteral("设置优先级"), grade))
-        SetImportance(item, grade);
 }
 
 void ShowListEditor(QWidget *owner, std::unique_ptr<TListKind> kind)

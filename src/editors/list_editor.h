@@ -144,6 +144,15 @@ TListMenu RenameMenu(const QString &name = QStringLiteral("pm名称"));
 // "重设快捷码" (the course editor says "设置快捷码").
 TListMenu KJMMenu(const QString &name = QStringLiteral("pm快捷码"),
                   const QString &caption = QStringLiteral("重设快捷码"));
+// A grade an entity holds (its importance, a course's degree of a nature).
+struct TGradeSetting {
+    std::function<DGType(TListEditor &editor, TObject *item)> get;
+    std::function<void(TListEditor &editor, TObject *item, const DGType &grade)> set;
+};
+// "无此特性" (withZero only), "低", "中", "高", "设置.." (the grade dialog with
+// the topic); each acts on the current row and only when the grade's weight
+// differs.
+TListMenu GradeMenu(const QString &name, const QString &dialogTopic, bool withZero, const TGradeSetting &setting);
 // "低", "中", "高", "设置..", "-", then extra; they act on the current row.
 TListMenu ImportanceMenu(const QString &name = QStringLiteral("pmImportance"),
                          const QList<TListMenuEntry> &extra = {});
@@ -217,8 +226,6 @@ public:
     // The common menus' actions on the current row.
     void RenameCurrent();
     void ReKJMCurrent();
-    void SetImportance(TObject *item, const DGType &grade);
-    void SetImportanceByDialog(TObject *item);
 
     // Opens the menu of a data cell or of a column title, as a left click does.
     void CellClick(const QModelIndex &proxyIndex);

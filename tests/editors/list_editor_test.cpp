@@ -193,6 +193,32 @@ TEST_F(ListEditor, ImportanceActsOnTheCurrentRowWhenItDiffers)
     EXPECT_EQ(people.journal, (QStringList{U("importance 李四 低"), U("importance 李四 低↓"), U("importance 赵六 高")}));
 }
 
+TEST_F(ListEditor, GradeMenuWithTheZeroGrade)
+{
+    Open();
+    Select(2);
+    const QString field = U("文");
+    QMenu *menu = ClickCell(2, field);
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (QAction *a : menu->actions())
+        captions.append(a->text());
+    EXPECT_EQ(captions, (QStringList{U("无此特性"), U("低"), U("中"), U("高"), U("设置..")}));
+    Choose(menu, U("无此特性"));
+    EXPECT_TRUE(people.journal.isEmpty()) << "no such nature already";
+    Choose(ClickCell(2, field), U("高"));
+    onModal<TfmDGGet>([](TfmDGGet *d) {
+        EXPECT_EQ(d->RzGroupBox1->title(), U("设置课程特性程度"));
+        EXPECT_EQ(d->ed->text(), U("高"));
+        d->btnDown->click();
+        d->BtnOk->click();
+    });
+    Choose(ClickCell(2, field), U("设置.."));
+    Choose(ClickCell(2, field), U("无此特性"));
+    EXPECT_TRUE(Text(2, field).isEmpty());
+    EXPECT_EQ(people.journal, (QStringList{U("nature 王五 高"), U("nature 王五 中"), U("nature 王五 ")}));
+}
+
 TEST_F(ListEditor, TitleClickSetsEveryShownRowAndLeavesHiddenOnesAlone)
 {
     people.Named("李四")->level = EType::R;

@@ -43,6 +43,7 @@ struct Person : TObject {
     QList<TObject *> tags;
     TObject *grade = nullptr;
     TObject *head = nullptr;
+    DGType nature = DGType::Create(TDGKind::dgkZero);
 };
 
 struct Tag : TObject {
@@ -146,7 +147,12 @@ public:
         note.field = QStringLiteral("Note");
         note.title = U("备注");
         note.text = [](TObject *o) { return QString::number(P(o)->tags.size()); };
-        return {NameColumn(*this), KJMColumn(*this), importance, limit, note};
+        TListColumn nature;
+        nature.field = QStringLiteral("文");
+        nature.title = U("课程特性|文");
+        nature.text = [](TObject *o) { return P(o)->nature.ToUOS(); };
+        nature.menu = QStringLiteral("pmKex文");
+        return {NameColumn(*this), KJMColumn(*this), importance, limit, note, nature};
     }
     QList<TListMenu> Menus() override
     {
@@ -178,7 +184,14 @@ public:
                         {automatic, TListMenuEntry::Separator(), none, TListMenuEntry::Separator(),
                          LimitEntry(EType::Y, 6), LimitEntry(EType::R, 6)},
                         {}};
-        return {name, KJMMenu(), ImportanceMenu(), limit};
+        TGradeSetting nature;
+        nature.get = [](TListEditor &, TObject *o) { return P(o)->nature; };
+        nature.set = [this](TListEditor &, TObject *o, const DGType &g) {
+            s.journal.append(U("nature ") + P(o)->name + u' ' + g.ToUOS());
+            P(o)->nature = g;
+        };
+        return {name, KJMMenu(), ImportanceMenu(), limit,
+                GradeMenu(QStringLiteral("pmKex文"), U("设置课程特性程度"), true, nature)};
     }
 
     QList<TObject *> Items() const override { return s.list; }
