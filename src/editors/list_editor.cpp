@@ -159,13 +159,33 @@ TListColumn ImportanceColumn(TListKind &kind, const QString &menu)
                       [&kind](TObject *o) { return kind.ImportanceOf(o).ToUOS(); }, menu, false);
 }
 
-TListMenu RenameMenu(const QString &name)
+QString NamePrompt(const TListKind &kind) { return QStringLiteral("请输入") + kind.Word() + QStringLiteral("名称"); }
+
+TListMenuEntry TextSettingEntry(const QString &caption, const TTextSetting &setting)
 {
     TListMenuEntry e;
-    e.caption = QStringLiteral("重命名");
-    e.act = [](TListEditor &ed, TObject *) { ed.RenameCurrent(); };
+    e.caption = caption;
+    e.act = [setting](TListEditor &ed, TObject *o) {
+        const QString old = setting.get(ed, o);
+        QString text = old;
+        const auto check = [&ed, setting, o](const QString &s, TError2 &err) { return setting.check(ed, o, s, err); };
+        if (ShowString(&ed, setting.prompt(ed), text, check) && text != old)
+            setting.set(ed, o, text);
+    };
     e.currentOnly = true;
-    return TListMenu{name, {e}, {}};
+    return e;
+}
+
+TListMenu RenameMenu(const QString &name)
+{
+    TTextSetting rename;
+    rename.prompt = [](TListEditor &ed) { return NamePrompt(ed.Kind()); };
+    rename.get = [](TListEditor &ed, TObject *o) { return ed.Kind().NameOf(o); };
+    rename.check = [](TListEditor &ed, TObject *o, const QString &s, TError2 &err) {
+        return ed.Kind().MNTCheckBefore_Rename(o, s, err);
+    };
+    rename.set = [](TListEditor &ed, TObject *o, const QString &s) { ed.Kind().MNT_ReName(o, s); };
+    return TListMenu{name, {TextSettingEntry(QStringLiteral("重命名"), rename)}, {}};
 }
 
 TListMenu KJMMenu(const QString &name, const QString &caption)
@@ -668,7 +688,7 @@ void TListEditor::btnNewClick()
         return;
     QString name;
     const auto check = [this](const QString &s, TError2 &err) { return FKind->MNTCheckBefore_New(s, err); };
-    if (!ShowString(this, QStringLiteral("请输入") + FKind->Word() + QStringLiteral("名称"), name, check))
+    if (!ShowString(this, NamePrompt(*FKind), name, check))
         return;
     TObject *item = FKind->MNT_New(name);
     FModel->Append(item);
@@ -718,23 +738,6 @@ void TListEditor::btnDownClick()
     const int row = FModel->RowOf(item);
     FModel->Move(row, row + 1);
     SetCurrent(item);
-}
-
-void TListEditor::RenameCurrent()
-{
-    TObject *item = CurItem();
-    if (!item)
-        return;
-    const QString old = FKind->NameOf(item);
-    QString name = old;
-    const auto check = [this, item](const QString &s, TError2 &err) {
-        return FKind->MNTCheckBefore_Rename(item, s, err);
-    };
-    if (!ShowString(this, QStringLiteral("请输入") + FKind->Word() + QStringLiteral("名称"), name, check))
-        return;
-    if (name == old)
-        return;
-    FKind->MNT_ReName(item, name);
 }
 
 void TListEditor::ReKJMCurrent()

@@ -139,7 +139,18 @@ TListColumn NameColumn(TListKind &kind, const QString &field = QStringLiteral("N
                        const QString &menu = QStringLiteral("pm名称"));
 TListColumn KJMColumn(TListKind &kind, const QString &menu = QStringLiteral("pm快捷码"));
 TListColumn ImportanceColumn(TListKind &kind, const QString &menu = QStringLiteral("pmImportance"));
-// "重命名".
+// A text an entity holds (its name, a course's short name), changed through
+// the checked text dialog; an unchanged text changes nothing.
+struct TTextSetting {
+    std::function<QString(TListEditor &editor)> prompt;
+    std::function<QString(TListEditor &editor, TObject *item)> get;
+    std::function<bool(TListEditor &editor, TObject *item, const QString &text, TError2 &err)> check;
+    std::function<void(TListEditor &editor, TObject *item, const QString &text)> set;
+};
+TListMenuEntry TextSettingEntry(const QString &caption, const TTextSetting &setting);
+// "请输入" + the kind's word + "名称": the prompt of new and rename.
+QString NamePrompt(const TListKind &kind);
+// "重命名": "请输入" + the kind's word + "名称", the model's rename check.
 TListMenu RenameMenu(const QString &name = QStringLiteral("pm名称"));
 // "重设快捷码" (the course editor says "设置快捷码").
 TListMenu KJMMenu(const QString &name = QStringLiteral("pm快捷码"),
@@ -224,7 +235,6 @@ public:
     void btnUpClick();
     void btnDownClick();
     // The common menus' actions on the current row.
-    void RenameCurrent();
     void ReKJMCurrent();
 
     // Opens the menu of a data cell or of a column title, as a left click does.
