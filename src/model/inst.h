@@ -51,7 +51,7 @@ class TResWHour;
 
 class TRule;
 class TUcBook;
-struct TNTKO;
+class TNTKO;
 
 enum class TInstSegment : quint8 { isNone, is自动进行中, is手动进行中, isUndoing, isReDoing };
 

@@ -235,7 +235,7 @@ TEST_F(TaskJson, TemporaryAdjustmentCopy)
 
 TEST_F(TaskJson, NewTaskFromTheWizardModel)
 {
-    TNTKO ntko;
+    TNTKO ntko(2, 5, TDay::GetIDArray_Default(2, 5), TDay::GetTitleArray_Default(2, 5));
     ntko.SchoolKind = TSchoolKind::高中;
     ntko.Timaking = TCalen::TimakingFromJosn(calenObject(2, 5, 0, 4, 3, 0));
     ntko.常规节连模式 = T常规节连模式::jlnm22;
