@@ -1,0 +1,468 @@
+#include "wizard/new_task_wizard.h"
+
+#include "app/widgets/file_dialogs.h"
+#include "core/calendar.h"
+#include "core/course_books.h"
+#include "core/fault.h"
+#include "core/notifier.h"
+#include "core/signin.h"
+#include "core/text_utils.h"
+#include "model/ntk/ntk.h"
+#include "wizard/new_task_store.h"
+#include "wizard/settings_panel.h"
+#include "wizard/sheet_grid.h"
+#include "xls/workbook_reader.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace pk::wizard {
+
+namespace {
+
+const QString k提示 = QStringLiteral("提示");
+
+void inform(QWidget *focus, const QString &text)
+{
+    notifier().information(k提示, text);
+    if (focus)
+        focus->setFocus();
+}
+
+// A workbook, or false with the reason shown in the system's words.
+bool readWorkbookOrSay(const QString &fileName, xls::Workbook &wb)
+{
+    xls::Error error;
+    QString reason;
+    if (!xls::readWorkbookFile(fileName, wb, error))
+        reason = error.message;
+    else if (wb.sheets.isEmpty())
+        reason = QStringLiteral("工作簿中没有工作表");
+    if (reason.isEmpty())
+        return true;
+    notifier().error(k提示, QStringLiteral("无法读取该XLS文件:") + reason);
+    return false;
+}
+
+} // namespace
+
+TfmNewTask::TfmNewTask(QWidget *owner) : QDialog(owner)
+{
+    setWindowTitle(QStringLiteral("新建排课任务"));
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
+    auto *layout = new QVBoxLayout(this);
+
+    // 1. The import bar.
+    auto *bar = new QHBoxLayout();
+    plImportSource = new QWidget(this);
+    auto *source = new QHBoxLayout(plImportSource);
+    source->setContentsMargins(0, 0, 0, 0);
+    source->addWidget(new QLabel(QStringLiteral("选择XLS文件"), plImportSource));
+    edXLSFile = new TButtonEdit(plImportSource);
+    edXLSFile->Edit()->setToolTip(QStringLiteral("①选择排课设置所在的XLS文件(Excel97-2003格式)"));
+    edXLSFile->OnOpen = [this] { ChooseXlsFile(); };
+    source->addWidget(edXLSFile, 2);
+    source->addWidget(new QLabel(QStringLiteral("选择工作表"), plImportSource));
+    edXlsSheet = new QComboBox(plImportSource);
+    edXlsSheet->setToolTip(QStringLiteral("②选择排课总体规划所在的具体工作表Sheet"));
+    edXlsSheet->setEnabled(false);
+    source->addWidget(edXlsSheet, 1);
+    bar->addWidget(plImportSource, 1);
+    BtnImport = new QPushButton(QStringLiteral("导入总体规划"), this);
+    BtnClear = new QPushButton(QStringLiteral("清空"), this);
+    bar->addWidget(BtnImport);
+    bar->addWidget(BtnClear);
+    layout->addLayout(bar);
+
+    // 2. The grid area: a picture until a workbook is imported.
+    Image1 = new QLabel(this);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setText(QStringLiteral("请选择排课设置所在的XLS文件及其总体规划工作表，然后导入"));
+    Image1->setMinimumHeight(180);
+    layout->addWidget(Image1, 1);
+    pg = new QTabWidget(this);
+    for (const TNTKSheetInfo &info : NTKSheetInfos()) {
+        auto *tab = new QWidget(pg);
+        auto *tabLayout = new QVBoxLayout(tab);
+        tabLayout->setContentsMargins(0, 0, 0, 0);
+        if (info.Kind == TNTKSheetKind::班级指定时间预排课)
+            tabLayout->addWidget(new QLabel(QStringLiteral("本表仅作检查，其中的预排课不会写入新任务。"), tab));
+        pg->addTab(tab, info.TabCaption);
+        FTabs.append(tab);
+    }
+    layout->addWidget(pg, 1);
+
+    // 3. The settings.
+    Settings = new TWizardSettingsPanel(this);
+    layout->addWidget(Settings);
+
+    // 4. The foot bar.
+    auto *foot = new QHBoxLayout();
+    foot->addWidget(new QLabel(QStringLiteral("任务命名"), this));
+    edInstNameNative = new QLineEdit(this);
+    foot->addWidget(edInstNameNative);
+    rd网络存储 = new QRadioButton(QStringLiteral("云存储"), this);
+    rd本地存储 = new QRadioButton(QStringLiteral("本地存储"), this);
+    foot->addWidget(rd网络存储);
+    foot->addWidget(rd本地存储);
+    ckImmedAutoPKAfter = new QCheckBox(QStringLiteral("立即尝试自动排课"), this);
+    ckImmedAutoPKAfter->setChecked(true);
+    foot->addWidget(ckImmedAutoPKAfter);
+    foot->addStretch(1);
+    BtnOK = new QPushButton(QStringLiteral("创建排课任务"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    foot->addWidget(BtnOK);
+    foot->addWidget(btnCancel);
+    layout->addLayout(foot);
+
+    connect(BtnImport, &QPushButton::clicked, this, [this] { Import(); });
+    connect(BtnClear, &QPushButton::clicked, this, [this] { ClearGrids(); });
+    connect(BtnOK, &QPushButton::clicked, this, [this] { CreateTask(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edInstNameNative, &QLineEdit::textEdited, this, [this] { FAutoInstNameNative = false; });
+    connect(edInstNameNative, &QLineEdit::editingFinished, this, [this] { StripTaskName(); });
+
+    // The account's choices.
+    const TClientUser &user = signInState().ClientUser;
+    ckImmedAutoPKAfter->setChecked(user.ImmedAutoPKAfterNewTask);
+    const bool both = user.存储位置 == u'☉';
+    rd网络存储->setVisible(both);
+    rd本地存储->setVisible(both);
+    if (both) {
+        rd网络存储->setChecked(user.默认存储位置 == u'网');
+        rd本地存储->setChecked(user.默认存储位置 == u'地');
+    } else {
+        edInstNameNative->setMinimumWidth(332);
+    }
+
+    resize(774, 487);
+    setSizeGripEnabled(false);
+    CSP0();
+}
+
+TfmNewTask::~TfmNewTask()
+{
+    // A task that was made but not handed out goes while it is current.
+    if (FNewInst) {
+        ScopedCurrentTask current(FNewInst.get());
+        FNewInst.reset();
+    }
+}
+
+void TfmNewTask::CSP0()
+{
+    plImportSource->setEnabled(true);
+    BtnImport->setEnabled(true);
+    BtnClear->setEnabled(false);
+    BtnOK->setEnabled(false);
+    btnCancel->setEnabled(true);
+    Image1->show();
+    pg->hide();
+}
+
+void TfmNewTask::CSP1()
+{
+    plImportSource->setEnabled(false);
+    BtnImport->setEnabled(false);
+    BtnClear->setEnabled(true);
+    BtnOK->setEnabled(true);
+    btnCancel->setEnabled(true);
+    Image1->hide();
+    pg->show();
+}
+
+QString TfmNewTask::SelectedXLSFileName() const { return edXLSFile->text(); }
+
+QString TfmNewTask::SelectedXLSSheetName() const { return edXlsSheet->currentText(); }
+
+QChar TfmNewTask::存储位置() const
+{
+    const QChar place = signInState().ClientUser.存储位置;
+    if (place != u'☉')
+        return place;
+    if (rd网络存储->isChecked())
+        return u'网';
+    if (rd本地存储->isChecked())
+        return u'地';
+    pk::raise("TfmNewTask.get存储位置");
+}
+
+void TfmNewTask::ChooseXlsFile()
+{
+    QString fileName;
+    if (SelectOpenFile(this, QStringLiteral("请选择Excel名单文件(97-2003格式)"), QStringLiteral("Excel97-2003(*.xls)|*.XLS"),
+                       fileName, QCoreApplication::applicationDirPath()))
+        SelectXlsFile(fileName);
+}
+
+void TfmNewTask::SelectXlsFile(const QString &fileName)
+{
+    if (fileName == FXlsFile)
+        return;
+    xls::Workbook wb;
+    if (!readWorkbookOrSay(fileName, wb))
+        return;
+    FXlsFile = fileName;
+    edXLSFile->setText(fileName);
+    edXlsSheet->clear();
+    edXlsSheet->addItems(wb.sheetNames());
+    edXlsSheet->setEnabled(wb.sheets.size() > 1);
+    edXlsSheet->setCurrentIndex(0);
+    AutoTaskName();
+}
+
+void TfmNewTask::AutoTaskName()
+{
+    if (!FAutoInstNameNative)
+        return;
+    edInstNameNative->clear();
+    if (!FXlsFile.isEmpty())
+        edInstNameNative->setText(StripToNameChars(QFileInfo(FXlsFile).completeBaseName()));
+}
+
+void TfmNewTask::StripTaskName() { edInstNameNative->setText(StripToNameChars(edInstNameNative->text())); }
+
+void TfmNewTask::Import()
+{
+    if (FXlsFile.isEmpty()) {
+        inform(nullptr, QStringLiteral("请选择要导入的XLS文件!"));
+        return;
+    }
+    const QString chosen = SelectedXLSSheetName();
+    if (chosen.isEmpty()) {
+        inform(nullptr, QStringLiteral("请选择具体工作表格"));
+        return;
+    }
+    // The file is read again: it may have been edited since it was chosen.
+    xls::Workbook wb;
+    if (!readWorkbookOrSay(FXlsFile, wb))
+        return;
+    const xls::Sheet *plan = wb.sheet(chosen);
+    if (!plan) {
+        notifier().error(k提示, QStringLiteral("无法读取该XLS文件:") + QStringLiteral("工作簿中没有工作表“") + chosen
+                                    + QStringLiteral("”"));
+        return;
+    }
+    ClearGrids();
+    for (const TNTKSheetInfo &info : NTKSheetInfos()) {
+        const xls::Sheet *sheet = info.WorkbookName.isEmpty() ? plan : wb.sheet(info.WorkbookName);
+        if (!sheet)
+            continue;
+        QWidget *tab = FTabs[int(info.Kind)];
+        auto *grid = new TNTKGrid(info.Kind, tab);
+        tab->layout()->addWidget(grid);
+        grid->ImportSheet(*sheet);
+        FGrids.insert(info.Kind, grid);
+    }
+    const bool several = FGrids.size() > 1;
+    for (int i = 0; i < FTabs.size(); ++i)
+        pg->setTabVisible(i, i == 0 || FGrids.contains(TNTKSheetKind(i)));
+    pg->tabBar()->setVisible(several);
+    pg->setCurrentIndex(0);
+    Settings->GuessSettingsFromFileName(QFileInfo(FXlsFile).completeBaseName());
+    CSP1();
+}
+
+void TfmNewTask::ClearGrids()
+{
+    for (int i = 0; i < FTabs.size(); ++i)
+        pg->setTabVisible(i, false);
+    qDeleteAll(FGrids);
+    FGrids.clear();
+    CSP0();
+}
+
+bool TfmNewTask::CheckTheGrid(TNTKSheetKind kind, TNTKO &model)
+{
+    TNTKGrid *grid = Grid(kind);
+    if (!grid) {
+        notifier().information(QStringLiteral("错误"), NTKSheetInfoOf(kind).MissingText);
+        return false;
+    }
+    if (grid->CheckNTK(model))
+        return true;
+    pg->setCurrentWidget(FTabs[int(kind)]);
+    grid->setFocus();
+    return false;
+}
+
+bool TfmNewTask::ValidateNewTask(TNTKO &model)
+{
+    TWizardSettingsPanel &s = *Settings;
+    TTimaking &t = model.Timaking;
+
+    // 1. School kind.
+    const std::optional<TSchoolKind> kind = s.SchoolKind();
+    if (!kind) {
+        inform(s.ed学校类型, QStringLiteral("请在本窗口下方设定本次排课所针对的学校类型"));
+        return false;
+    }
+    model.SchoolKind = *kind;
+
+    // 2. Periods of the day parts.
+    const std::array<int, 4> counts = s.Counts();
+    int total = 0;
+    for (int part = 0; part < 4; ++part) {
+        const TDayPart &dp = DayParts()[size_t(part)];
+        if (counts[size_t(part)] < dp.BoundMin || counts[size_t(part)] > dp.BoundMax) {
+            notifier().error(QString(), dp.Title + QStringLiteral("节数过多或过少!"));
+            return false;
+        }
+        total += counts[size_t(part)];
+    }
+    if (total > kMaxDayHours) {
+        notifier().error(QString(), QStringLiteral("一天节数过多!"));
+        return false;
+    }
+    t.Decide一天节数MAPN(counts[0], counts[1], counts[2], counts[3]);
+    const TStageCounts stages = s.Stages();
+
+    // 3. Make-up half-days.
+    t.DecideDAP正补表By补课日次(MakeUpDaysFromText(s.ed补课日次->text(), s.DayIDs()));
+
+    // 4. Rest time.
+    const QString rest = s.ed公休时间->text();
+    if (rest.isEmpty() || rest == k待定) {
+        inform(s.ed公休时间, QStringLiteral("请正确设定全校公休时间!"));
+        return false;
+    }
+    t.DecideDH作息表By公休时间(s.RestTable().Get息时DHArray());
+
+    // 5. Long breaks.
+    TArrayEx<std::int8_t> gaps;
+    for (const QString &item : FieldItems(s.ed大课间->text())) {
+        int gap = -1;
+        if (!LongBreakGap(item, stages, gap)) {
+            inform(s.ed大课间->Edit(), QStringLiteral("请正确设置大课间!"));
+            return false;
+        }
+        gaps.Append(std::int8_t(gap));
+    }
+    t.Decide大间(gaps);
+
+    // 6. Good and best periods, counted from the first morning period.
+    TArrayEx<std::int8_t> good, best;
+    for (const QString &item : FieldItems(s.ed好及最好节次->text())) {
+        int n = 0, grade = 0;
+        if (!ParseGoodPeriod(item, counts[1], counts[2], n, grade)) {
+            inform(s.ed好及最好节次->Edit(), QStringLiteral("请正确设置教学效果好(最好)的节次!"));
+            return false;
+        }
+        good.Append(std::int8_t(counts[0] + n - 1));
+        if (grade == 2)
+            best.Append(std::int8_t(counts[0] + n - 1));
+    }
+    t.Decide好节次(good);
+    t.Decide最好节次(best);
+
+    // 7. Periods all teachers dislike.
+    TArrayEx<std::int8_t> disliked;
+    for (const QString &item : FieldItems(s.ed同嫌节次->text())) {
+        int h = -1;
+        if (!THour::CheckUIString节序(stages, item, h) || h < 0 || h >= total) {
+            notifier().error(k提示, QStringLiteral("请正确填写教师都嫌弃的节次"));
+            s.ed同嫌节次->Edit()->setFocus();
+            return false;
+        }
+        disliked.Append(std::int8_t(h));
+    }
+    t.FHIndexs师同嫌 = disliked;
+
+    // 8. The school kind's defaults; its course-name book must be there
+    // before any course is read.
+    const TSchoolKindAbout &about = signInState().ClientUser.SchoolKindAbout(*kind);
+    if (!UcBookOfSchoolKind(*kind)) {
+        notifier().error(k提示, QStringLiteral("当前账户缺少学校类型“") + TSchoolKindHelper::ToName(*kind)
+                                    + QStringLiteral("”所用的科目名称库“") + about.UcBook
+                                    + QStringLiteral("”，无法识别科目，请联系服务提供方！"));
+        return false;
+    }
+    model.Decide常规节连模式(about.常规节连模式);
+    model.班维权重 = about.班维权重;
+    model.师维权重 = about.师维权重;
+    model.资维权重 = about.资维权重;
+    model.补QECSetting = about.补QECSetting;
+    model.早QECSetting = about.早QECSetting;
+    model.晚QECSetting = about.晚QECSetting;
+
+    // 9. The sheets, the overall plan first.
+    for (const TNTKSheetInfo &info : NTKSheetInfos())
+        if ((info.Kind == TNTKSheetKind::总体规划 || Grid(info.Kind)) && !CheckTheGrid(info.Kind, model))
+            return false;
+
+    // 10. The task's name.
+    if (edInstNameNative->text().isEmpty()) {
+        inform(edInstNameNative, QStringLiteral("请正确填写本次任务名称!"));
+        return false;
+    }
+    return true;
+}
+
+bool TfmNewTask::CreateTask()
+{
+    StripTaskName();
+    TInstBase *previous = currentTask();
+    try {
+        auto model = std::make_unique<TNTKO>(Settings->WeekCode(), Settings->Days(), Settings->DayIDs(),
+                                             Settings->DayTitles());
+        if (!ValidateNewTask(*model))
+            return false;
+        std::unique_ptr<TInst> inst;
+        try {
+            inst = TInst::CreateNTK(存储位置(), *model);
+        } catch (...) {
+            // The half-built task is gone; the task that was current is again.
+            setCurrentTask(previous);
+            throw;
+        }
+        const QString name = edInstNameNative->text();
+        TStoredTask stored;
+        bool ok = false;
+        if (inst->F存储位置 == u'网') {
+            ok = SaveNewTaskCloud(*inst, name, stored);
+        } else {
+            QString reason;
+            ok = SaveNewTaskLocal(*inst, name, stored, reason);
+            if (!ok)
+                notifier().error(k提示, QStringLiteral("新任务未能保存到本地:") + reason);
+        }
+        if (!ok) {
+            setCurrentTask(inst.get());
+            inst.reset();
+            setCurrentTask(previous);
+            return false;
+        }
+        inst->FCTID = stored.CTID;
+        inst->FName = stored.Name;
+        FNewInst = std::move(inst);
+    } catch (const std::exception &e) {
+        if (currentTask() != previous && !FNewInst)
+            setCurrentTask(previous);
+        notifier().error(QString(), QString::fromUtf8(e.what()));
+        return false;
+    }
+    accept();
+    return true;
+}
+
+bool ShowNewTaskWizard(QWidget *owner, std::unique_ptr<TInst> &newInst, bool &immedAutoPK)
+{
+    TfmNewTask wizard(owner);
+    if (wizard.exec() != QDialog::Accepted)
+        return false;
+    newInst = wizard.TakeNewInst();
+    immedAutoPK = wizard.ckImmedAutoPKAfter->isChecked();
+    return newInst != nullptr;
+}
+
+} // namespace pk::wizard

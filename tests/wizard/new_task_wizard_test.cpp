@@ -1,0 +1,418 @@
+// The new-task wizard window offscreen: choosing and importing a workbook,
+// the checks before a task is made, and storing it locally or in the cloud.
+#include "app/archive_bytes.h"
+#include "app/local_archives.h"
+#include "app/soap_client.h"
+#include "core/calendar.h"
+#include "core/signin.h"
+#include "model/entities/grade.h"
+#include "model/ntk/ntk.h"
+#include "wizard/new_task_wizard.h"
+#include "wizard/settings_panel.h"
+#include "wizard/sheet_grid.h"
+#include "xls/workbook_reader.h"
+
+#include "../app/local_service.h"
+#include "../editors/editors_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace pk;
+using namespace pk::wizard;
+
+namespace {
+
+const pk::TSignInPayload &samplePayload()
+{
+    static const pk::TSignInPayload payload = pk::readSignInPayloadFile(QStringLiteral(PAIKE_SOURCE_DIR "/data/signin-payload.json"));
+    return payload;
+}
+
+// The fixture workbook under a name that sets the calendar it needs: seven
+// days, one early, four morning and three afternoon periods, weekend at rest.
+const QString kPlanName = QStringLiteral("一中高中早1上4下3周六周日双休不分单双周");
+
+class WizardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        plan = QDir(dir.path()).filePath(kPlanName + QStringLiteral(".xls"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PAIKE_SOURCE_DIR "/tests/model/ntk/fixtures/xlwt_plan.xls"), plan));
+        datas = QDir(dir.path()).filePath(QStringLiteral("datas"));
+    }
+    void TearDown() override { EXPECT_EQ(currentTask(), nullptr); }
+
+    // A wizard with the fixture imported.
+    std::unique_ptr<TfmNewTask> imported()
+    {
+        auto w = std::make_unique<TfmNewTask>(nullptr);
+        w->SelectXlsFile(plan);
+        w->Import();
+        EXPECT_TRUE(w->Imported());
+        return w;
+    }
+
+    QTemporaryDir dir;
+    QString plan;
+    QString datas;
+    ScopedSignIn signIn{QStringLiteral("tester"), samplePayload()};
+    ScopedLocalDataFolder folder{QDir(dir.path()).filePath(QStringLiteral("datas"))};
+    Messages messages;
+};
+
+TEST_F(WizardTest, OpensEmptyWithTheAccountsChoices)
+{
+    TfmNewTask w(nullptr);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("新建排课任务"));
+    EXPECT_FALSE(w.BtnOK->isEnabled());
+    EXPECT_FALSE(w.BtnClear->isEnabled());
+    EXPECT_TRUE(w.BtnImport->isEnabled());
+    EXPECT_FALSE(w.Image1->isHidden());
+    EXPECT_TRUE(w.pg->isHidden());
+    // The sample account lists both places and proposes the local one.
+    EXPECT_FALSE(w.rd网络存储->isHidden());
+    EXPECT_TRUE(w.rd本地存储->isChecked());
+    EXPECT_EQ(w.存储位置(), QChar(u'地'));
+    EXPECT_TRUE(w.ckImmedAutoPKAfter->isChecked());
+}
+
+TEST_F(WizardTest, ChoosingAWorkbookListsItsSheetsAndNamesTheTask)
+{
+    TfmNewTask w(nullptr);
+    w.SelectXlsFile(plan);
+    EXPECT_EQ(w.SelectedXLSFileName(), plan);
+    EXPECT_EQ(w.edXlsSheet->count(), 7);
+    EXPECT_EQ(w.SelectedXLSSheetName(), QStringLiteral("总体规划"));
+    EXPECT_TRUE(w.edXlsSheet->isEnabled());
+    EXPECT_EQ(w.edInstNameNative->text(), kPlanName);
+    // A name typed by the user is kept when another workbook is chosen.
+    TypeInto(w.edInstNameNative, QStringLiteral("高一 (2)"));
+    Q_EMIT w.edInstNameNative->editingFinished();
+    EXPECT_EQ(w.edInstNameNative->text(), QStringLiteral("高一2"));
+    w.SelectXlsFile(QStringLiteral(PAIKE_SOURCE_DIR "/tests/xls/fixtures/lo_formulas.xls"));
+    EXPECT_EQ(w.edInstNameNative->text(), QStringLiteral("高一2"));
+    EXPECT_EQ(messages.Count(), 0);
+}
+
+TEST_F(WizardTest, AWorkbookThatCannotBeReadIsRefusedInTheSystemsWords)
+{
+    TfmNewTask w(nullptr);
+    for (const char *file : {"/README.md", "/no-such-file.xls"}) {
+        w.SelectXlsFile(QStringLiteral(PAIKE_SOURCE_DIR) + QString::fromUtf8(file));
+        EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("无法读取该XLS文件:"))) << messages.Last().toStdString();
+        EXPECT_GT(messages.Last().size(), QStringLiteral("无法读取该XLS文件:").size());
+    }
+    EXPECT_TRUE(w.SelectedXLSFileName().isEmpty());
+    w.Import();
+    EXPECT_EQ(messages.Last(), QStringLiteral("请选择要导入的XLS文件!"));
+    EXPECT_EQ(messages.LastCaption(), QStringLiteral("提示"));
+    EXPECT_FALSE(w.Imported());
+}
+
+TEST_F(WizardTest, ImportingShowsEverySheetAndGuessesTheCalendar)
+{
+    auto w = imported();
+    EXPECT_TRUE(w->BtnOK->isEnabled());
+    EXPECT_FALSE(w->plImportSource->isEnabled());
+    EXPECT_FALSE(w->pg->isHidden());
+    EXPECT_FALSE(w->pg->tabBar()->isHidden());
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(w->pg->isTabVisible(i)) << i;
+    EXPECT_EQ(w->pg->currentIndex(), 0);
+    TNTKGrid *grid = w->Grid(TNTKSheetKind::总体规划);
+    ASSERT_NE(grid, nullptr);
+    // Merged header cells read as their range's text.
+    EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("语文(语)"));
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("班级"));
+    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("5"));
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("A"));
+    const TWizardSettingsPanel &s = *w->Settings;
+    EXPECT_EQ(s.ed学校类型->currentText(), QStringLiteral("高中"));
+    EXPECT_EQ(s.Cycle(), TCycle::不分单双周);
+    EXPECT_EQ(s.Counts(), (std::array<int, 4>{1, 4, 3, 0}));
+    EXPECT_EQ(s.ed公休时间->text(), QStringLiteral("六,日"));
+
+    w->ClearGrids();
+    EXPECT_FALSE(w->Imported());
+    EXPECT_FALSE(w->BtnOK->isEnabled());
+    EXPECT_TRUE(w->pg->isHidden());
+    // The settings stay.
+    EXPECT_EQ(s.ed学校类型->currentText(), QStringLiteral("高中"));
+}
+
+TEST_F(WizardTest, AWorkbookWithThePlanAloneShowsNoTabs)
+{
+    TfmNewTask w(nullptr);
+    w.SelectXlsFile(QStringLiteral(PAIKE_SOURCE_DIR "/tests/xls/fixtures/lo_formulas.xls"));
+    w.Import();
+    EXPECT_TRUE(w.pg->tabBar()->isHidden());
+    EXPECT_EQ(w.pg->currentIndex(), 0);
+}
+
+TEST_F(WizardTest, GridsGrowToHoldTheWholeSheet)
+{
+    xls::Sheet sheet;
+    sheet.cells.append(xls::Cell{0, 0, xls::CellType::Text, QStringLiteral("班级"), 0});
+    sheet.cells.append(xls::Cell{2, 44, xls::CellType::Text, QStringLiteral("远"), 0});
+    sheet.merged.append(xls::CellRange{0, 0, 2500, 0});
+    TNTKGrid grid(TNTKSheetKind::总体规划, nullptr);
+    grid.ImportSheet(sheet);
+    EXPECT_EQ(grid.columnCount(), 45);
+    EXPECT_EQ(grid.rowCount(), 2501);
+    EXPECT_EQ(grid.Cells().Cell(45, 3), QStringLiteral("远"));
+    EXPECT_EQ(grid.Cells().Cell(1, 2501), QStringLiteral("班级"));
+    EXPECT_EQ(grid.horizontalHeaderItem(44)->text(), QStringLiteral("AS"));
+}
+
+// ---- The checks before a task is made -----------------------------------------------------
+
+struct ValidationCase {
+    const char *what;
+    std::function<void(TfmNewTask &)> change;
+    QString text;
+    QString caption;
+    pk::RecordingNotifier::Kind kind;
+};
+
+class Validation : public WizardTest, public ::testing::WithParamInterface<ValidationCase> {};
+
+TEST_P(Validation, RefusesWithItsMessageAndMakesNoTask)
+{
+    auto w = imported();
+    GetParam().change(*w);
+    EXPECT_FALSE(w->CreateTask());
+    ASSERT_GE(messages.Count(), 1);
+    EXPECT_EQ(messages.Last(), GetParam().text);
+    EXPECT_EQ(messages.LastCaption(), GetParam().caption);
+    EXPECT_EQ(messages.LastKind(), GetParam().kind);
+    EXPECT_FALSE(w->TakeNewInst());
+    EXPECT_FALSE(QDir(datas).exists());
+    EXPECT_EQ(CurrentNTKO(), nullptr);
+}
+
+void setCount(TfmNewTask &w, int part, int n)
+{
+    QComboBox *box = w.Settings->ed一天节数[size_t(part)];
+    box->setCurrentIndex(box->findText(QString::number(n)));
+}
+
+using Kind = pk::RecordingNotifier::Kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizard, Validation,
+    ::testing::Values(
+        ValidationCase{"kind", [](TfmNewTask &w) { w.Settings->ed学校类型->setCurrentIndex(-1); },
+                       "请在本窗口下方设定本次排课所针对的学校类型", "提示", Kind::Information},
+        ValidationCase{"hours",
+                       [](TfmNewTask &w) {
+                           setCount(w, 0, 2);
+                           setCount(w, 1, 9);
+                           setCount(w, 2, 9);
+                       },
+                       "一天节数过多!", "", Kind::Error},
+        ValidationCase{"rest", [](TfmNewTask &w) { w.Settings->ed公休时间->setText(QStringLiteral("--待定--")); },
+                       "请正确设定全校公休时间!", "提示", Kind::Information},
+        ValidationCase{"long break", [](TfmNewTask &w) { w.Settings->ed大课间->setText(QStringLiteral("4-5")); },
+                       "请正确设置大课间!", "提示", Kind::Information},
+        ValidationCase{"good", [](TfmNewTask &w) { w.Settings->ed好及最好节次->setText(QStringLiteral("1,8")); },
+                       "请正确设置教学效果好(最好)的节次!", "提示", Kind::Information},
+        ValidationCase{"disliked", [](TfmNewTask &w) { w.Settings->ed同嫌节次->setText(QStringLiteral("4,第九节")); },
+                       "请正确填写教师都嫌弃的节次", "提示", Kind::Error},
+        ValidationCase{"sheet", [](TfmNewTask &w) { w.Grid(TNTKSheetKind::总体规划)->item(3, 3)->setText("2.5"); },
+                       "语文一周节数(\"正课\")填写不正确!", "", Kind::Error},
+        ValidationCase{"optional sheet",
+                       [](TfmNewTask &w) { w.Grid(TNTKSheetKind::班级设置)->item(1, 0)->setText("高三1"); },
+                       "总体规划表中未发现该班级:高三1", "", Kind::Error},
+        ValidationCase{"name", [](TfmNewTask &w) { w.edInstNameNative->setText(QStringLiteral("( )")); },
+                       "请正确填写本次任务名称!", "提示", Kind::Information},
+        ValidationCase{"book",
+                       [](TfmNewTask &) {
+                           TSignInState s = signInState();
+                           s.UcBooks.reset();
+                           setSignInState(s);
+                       },
+                       "当前账户缺少学校类型“高中”所用的科目名称库“中小学”，无法识别科目，请联系服务提供方！", "提示",
+                       Kind::Error}),
+    [](const ::testing::TestParamInfo<ValidationCase> &info) {
+        QString n = QString::fromUtf8(info.param.what);
+        n.replace(u' ', u'_');
+        return n.toStdString();
+    });
+
+TEST_F(WizardTest, ASheetRefusalShowsItsTabAndFocusesTheCell)
+{
+    auto w = imported();
+    w->show();
+    w->Grid(TNTKSheetKind::班级设置)->item(2, 1)->setText(QStringLiteral("中高"));
+    EXPECT_FALSE(w->CreateTask());
+    EXPECT_EQ(messages.Last(), QStringLiteral("\"优先级\"栏目填写不正确:[B,3]"));
+    EXPECT_EQ(messages.LastCaption(), QStringLiteral("班级"));
+    EXPECT_EQ(w->pg->currentIndex(), int(TNTKSheetKind::班级设置));
+    TNTKGrid *grid = w->Grid(TNTKSheetKind::班级设置);
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    EXPECT_EQ(w->focusWidget(), grid);
+}
+
+// ---- Storing --------------------------------------------------------------------------------
+
+void touch(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+TEST_F(WizardTest, ALocalTaskTakesTheFirstFreeNumberedName)
+{
+    ASSERT_TRUE(QDir().mkpath(datas));
+    touch(QDir(datas).filePath(QStringLiteral("高一.jsz")));
+    touch(QDir(datas).filePath(QStringLiteral("高一(3).jsz")));
+    auto w = imported();
+    TypeInto(w->edInstNameNative, QStringLiteral("高一"));
+    ASSERT_TRUE(w->CreateTask()) << messages.Last().toStdString();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    std::unique_ptr<TInst> inst = w->TakeNewInst();
+    ASSERT_NE(inst, nullptr);
+    EXPECT_EQ(currentInst(), inst.get());
+    EXPECT_EQ(inst->FName, QStringLiteral("高一(2)"));
+    EXPECT_EQ(inst->F存储位置, QChar(u'地'));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}$")).match(inst->FCTID).hasMatch()) << inst->FCTID.toStdString();
+    EXPECT_EQ(CurrentNTKO(), nullptr);
+
+    // The archive reads back as the task: the calendar and grades it was given.
+    const std::optional<QJsonObject> jo = JsonFromAttachment(readArchiveFile(QDir(datas).filePath("高一(2).jsz")));
+    ASSERT_TRUE(jo.has_value());
+    EXPECT_EQ(jo->value("SchoolKind").toString(), QStringLiteral("高中"));
+    EXPECT_EQ(jo->value("Grades").toString(), QStringLiteral("高一,高二"));
+    EXPECT_EQ(jo->value("常规节连模式").toString(), QStringLiteral("22"));
+    EXPECT_EQ(inst->FCalen->NUM_D(), 7);
+    EXPECT_EQ(inst->FCalen->NUM_H(), 8);
+    EXPECT_FLOAT_EQ(inst->F师维权重, 1.2f);
+    inst.reset();
+}
+
+TEST_F(WizardTest, AFailedStoreSaysWhyAndRestoresThePreviousTask)
+{
+    std::unique_ptr<TInst> previous(new TInst);
+    touch(datas); // a file where the folder should be
+    auto w = imported();
+    EXPECT_FALSE(w->CreateTask());
+    EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("新任务未能保存到本地:"))) << messages.Last().toStdString();
+    EXPECT_EQ(currentTask(), previous.get());
+    EXPECT_FALSE(w->TakeNewInst());
+    EXPECT_NE(w->result(), QDialog::Accepted);
+    // The window stays usable: the next attempt builds a fresh model.
+    EXPECT_FALSE(w->CreateTask());
+    EXPECT_EQ(currentTask(), previous.get());
+    previous.reset();
+}
+
+TEST_F(WizardTest, TheEntryRoutineHandsBackTheTaskAndTheSchedulingChoice)
+{
+    onModal<TfmNewTask>([this](TfmNewTask *w) {
+        w->SelectXlsFile(plan);
+        w->Import();
+        w->ckImmedAutoPKAfter->setChecked(false);
+        w->BtnOK->click();
+    });
+    std::unique_ptr<TInst> inst;
+    bool immed = true;
+    ASSERT_TRUE(ShowNewTaskWizard(nullptr, inst, immed)) << messages.Last().toStdString();
+    ASSERT_NE(inst, nullptr);
+    EXPECT_FALSE(immed);
+    EXPECT_EQ(inst->FName, kPlanName);
+    EXPECT_TRUE(QFile::exists(QDir(datas).filePath(kPlanName + ".jsz")));
+    inst.reset();
+
+    onModal<TfmNewTask>([](TfmNewTask *w) { w->btnCancel->click(); });
+    EXPECT_FALSE(ShowNewTaskWizard(nullptr, inst, immed));
+    EXPECT_EQ(inst, nullptr);
+}
+
+// ---- The cloud --------------------------------------------------------------------------------
+
+class CloudWizard : public WizardTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        service = new LocalService();
+        ASSERT_NE(service->port(), 0) << "service did not start";
+        ASSERT_TRUE(service->addUser(QStringLiteral("cloud01"), QStringLiteral("pw-云")));
+    }
+    static void TearDownTestSuite()
+    {
+        delete service;
+        service = nullptr;
+    }
+
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        TSignInState s = signInState();
+        s.UserCode = QStringLiteral("cloud01");
+        s.Password = QStringLiteral("pw-云");
+        s.ClientIPCity = QStringLiteral("127.0.0.1 本机");
+        setSignInState(s);
+    }
+
+    static LocalService *service;
+    ScopedServiceConfig config{ServiceConfig{service ? service->baseAddress() : QString(), 20000}};
+};
+
+LocalService *CloudWizard::service = nullptr;
+
+TEST_F(CloudWizard, ACloudTaskTakesTheNameAndIdentifierTheServiceGives)
+{
+    QString first;
+    for (int round = 0; round < 2; ++round) {
+        auto w = imported();
+        w->rd网络存储->setChecked(true);
+        TypeInto(w->edInstNameNative, QStringLiteral("云端课表"));
+        ASSERT_TRUE(w->CreateTask()) << messages.Last().toStdString();
+        std::unique_ptr<TInst> inst = w->TakeNewInst();
+        EXPECT_EQ(inst->F存储位置, QChar(u'网'));
+        EXPECT_FALSE(inst->FCTID.isEmpty());
+        EXPECT_EQ(inst->FName, round == 0 ? QStringLiteral("云端课表") : QStringLiteral("云端课表(2)"));
+        inst.reset();
+    }
+    EXPECT_FALSE(QDir(datas).exists());
+    const auto sr = CreateSrClient();
+    int listed = 0;
+    for (const TInstInfo &info : sr->QueryInstInfos(QStringLiteral("cloud01"), QStringLiteral("pw-云"), QString()))
+        listed += info.Name_.startsWith(QStringLiteral("云端课表")) ? 1 : 0;
+    EXPECT_EQ(listed, 2);
+}
+
+TEST_F(CloudWizard, ARefusalShowsTheServicesReplyAndAFailingCallItsOwnWords)
+{
+    auto w = imported();
+    w->rd网络存储->setChecked(true);
+    w->edInstNameNative->setText(QString(201, u'名'));
+    EXPECT_FALSE(w->CreateTask());
+    EXPECT_EQ(messages.Last(), QStringLiteral("任务名称无效！"));
+    EXPECT_EQ(messages.LastCaption(), QStringLiteral("提示"));
+    EXPECT_EQ(messages.LastKind(), Kind::Error);
+
+    TSignInState s = signInState();
+    s.Password = QStringLiteral("wrong");
+    setSignInState(s);
+    w->edInstNameNative->setText(QStringLiteral("云端课表"));
+    EXPECT_FALSE(w->CreateTask());
+    EXPECT_EQ(messages.Last(), QStringLiteral("创建任务遇到异常,请重新尝试！"));
+    EXPECT_EQ(messages.LastKind(), Kind::Information);
+    EXPECT_EQ(currentTask(), nullptr);
+}
+
+} // namespace
