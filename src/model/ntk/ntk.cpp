@@ -30,6 +30,29 @@ QList<QList<TNTKBan *>> groupByRegularTotal(const TNTKCourse &course, const QLis
     return groups;
 }
 
+// A class or teacher joins the custom group of that name, made when new.
+template <typename TGroups>
+void joinGroup(TGroups &groups, const QString &member, QStringList &memberGroups, const QString &groupName)
+{
+    auto *group = groups.Find(groupName);
+    if (!group)
+        group = groups.Add(groupName);
+    group->CustomMembers.append(member);
+    memberGroups.append(groupName);
+}
+
+// Leaves it; a group left without members goes.
+template <typename TGroups>
+void leaveGroup(TGroups &groups, const QString &member, QStringList &memberGroups, const QString &groupName)
+{
+    memberGroups.removeOne(groupName);
+    if (auto *group = groups.Find(groupName)) {
+        group->CustomMembers.removeOne(member);
+        if (group->CustomMembers.isEmpty())
+            groups.Remove(group);
+    }
+}
+
 void addGroup(QStringList &groups, const QString &name)
 {
     if (!groups.contains(name))
@@ -197,21 +220,12 @@ void TNTKBan::AttachedMark(int index2)
 
 void TNTKBan::AddGroupCustom(const QString &groupName)
 {
-    TNTKBanGroupCustom *group = Model.BanGroupsCustom.Find(groupName);
-    if (!group)
-        group = Model.BanGroupsCustom.Add(groupName);
-    group->CustomMembers.append(Name);
-    GroupsCustom.append(groupName);
+    joinGroup(Model.BanGroupsCustom, Name, GroupsCustom, groupName);
 }
 
 void TNTKBan::RemoveGroupCustom(const QString &groupName)
 {
-    GroupsCustom.removeOne(groupName);
-    if (TNTKBanGroupCustom *group = Model.BanGroupsCustom.Find(groupName)) {
-        group->CustomMembers.removeOne(Name);
-        if (group->CustomMembers.isEmpty())
-            Model.BanGroupsCustom.Remove(group);
-    }
+    leaveGroup(Model.BanGroupsCustom, Name, GroupsCustom, groupName);
 }
 
 bool TNTKBan::CheckZhurenCourses() const
@@ -445,21 +459,12 @@ void TNTKTeacher::AttachedMark(int index2)
 
 void TNTKTeacher::AddGroupCustom(const QString &groupName)
 {
-    TNTKTeacherGroupCustom *group = Model.TeacherGroupsCustom.Find(groupName);
-    if (!group)
-        group = Model.TeacherGroupsCustom.Add(groupName);
-    group->CustomMembers.append(Name);
-    GroupsCustom.append(groupName);
+    joinGroup(Model.TeacherGroupsCustom, Name, GroupsCustom, groupName);
 }
 
 void TNTKTeacher::RemoveGroupCustom(const QString &groupName)
 {
-    GroupsCustom.removeOne(groupName);
-    if (TNTKTeacherGroupCustom *group = Model.TeacherGroupsCustom.Find(groupName)) {
-        group->CustomMembers.removeOne(Name);
-        if (group->CustomMembers.isEmpty())
-            Model.TeacherGroupsCustom.Remove(group);
-    }
+    leaveGroup(Model.TeacherGroupsCustom, Name, GroupsCustom, groupName);
 }
 
 bool TNTKTeacher::Check与科目重名() const { return Model.Courses.Find(Name) != nullptr; }

@@ -209,24 +209,24 @@ private:
         return true;
     }
 
+    // A grade or campus cell: empty, or a name the check accepts.
+    bool readGroupCell(int col, int row, bool (*check)(const QString &), const QString &refusal, QString &name)
+    {
+        name = col >= 0 ? c.Norm(col, row) : QString();
+        return name.isEmpty() || check(name) || refuse(msg, refusal, col, row);
+    }
+
     bool readRow(TNTKBan *ban, int row)
     {
-        if (fb.年级 >= 0) {
-            const QString t = c.Norm(fb.年级, row);
-            if (!t.isEmpty()) {
-                if (!TGrade::UISCheck_Name(t))
-                    return refuse(msg, q(u"\"年级\"填写不正确!"), fb.年级, row);
-                ban->DecideGrade(t);
-            }
-        }
-        if (fb.校区 >= 0) {
-            const QString t = c.Norm(fb.校区, row);
-            if (!t.isEmpty()) {
-                if (!TXiao::UISCheck_Name(t))
-                    return refuse(msg, q(u"\"校区\"填写不正确!"), fb.校区, row);
-                ban->DecideXiao(t);
-            }
-        }
+        QString grade, xiao;
+        if (!readGroupCell(fb.年级, row, &TGrade::UISCheck_Name, q(u"\"年级\"填写不正确!"), grade))
+            return false;
+        if (!grade.isEmpty())
+            ban->DecideGrade(grade);
+        if (!readGroupCell(fb.校区, row, &TXiao::UISCheck_Name, q(u"\"校区\"填写不正确!"), xiao))
+            return false;
+        if (!xiao.isEmpty())
+            ban->DecideXiao(xiao);
         if (fb.班主任 >= 0) {
             const QString t = c.Norm(fb.班主任, row);
             if (!t.isEmpty()) {
