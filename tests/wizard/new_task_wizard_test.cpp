@@ -319,6 +319,22 @@ TEST_F(WizardTest, AFailedStoreSaysWhyAndRestoresThePreviousTask)
     previous.reset();
 }
 
+TEST_F(WizardTest, ATaskThatCannotBeBuiltLeavesThePreviousTaskCurrent)
+{
+    std::unique_ptr<TInst> previous(new TInst);
+    auto w = imported();
+    // Without a signed-in user the task builder finds no conversion settings.
+    TSignInState s = signInState();
+    s.UserCode.clear();
+    setSignInState(s);
+    EXPECT_FALSE(w->CreateTask());
+    EXPECT_EQ(messages.LastKind(), Kind::Error);
+    EXPECT_EQ(currentTask(), previous.get());
+    EXPECT_EQ(CurrentNTKO(), nullptr);
+    EXPECT_FALSE(QDir(datas).exists());
+    previous.reset();
+}
+
 TEST_F(WizardTest, TheEntryRoutineHandsBackTheTaskAndTheSchedulingChoice)
 {
     onModal<TfmNewTask>([this](TfmNewTask *w) {
