@@ -5,6 +5,7 @@
 #include "editors/editor_windows.h"
 #include "engine/rules/rules.h"
 #include "studio/studio_tab.h"
+#include "wizard/new_task_wizard.h"
 
 int main(int argc, char **argv)
 {
@@ -12,5 +13,6 @@ int main(int argc, char **argv)
     pk::InitRules();
     pk::RegisterStudioWindows();
     pk::RegisterEditorWindows();
+    pk::wizard::RegisterWizardWindows();
     return pk::ProgramMain(app);
 }

@@ -1,5 +1,6 @@
 #include "wizard/new_task_wizard.h"
 
+#include "app/ui/window_hooks.h"
 #include "app/widgets/file_dialogs.h"
 #include "core/calendar.h"
 #include "core/course_books.h"
@@ -464,5 +465,7 @@ bool ShowNewTaskWizard(QWidget *owner, std::unique_ptr<TInst> &newInst, bool &im
     immedAutoPK = wizard.ckImmedAutoPKAfter->isChecked();
     return newInst != nullptr;
 }
+
+void RegisterWizardWindows() { windowHooks().ShowNewTaskWizard = ShowNewTaskWizard; }
 
 } // namespace pk::wizard

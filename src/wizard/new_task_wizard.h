@@ -95,4 +95,8 @@ private:
 // task (current now) and whether to schedule it at once come back.
 bool ShowNewTaskWizard(QWidget *owner, std::unique_ptr<TInst> &newInst, bool &immedAutoPK);
 
+// Puts the wizard in the main window's hooks (its "新建任务" command and the
+// welcome page's link).
+void RegisterWizardWindows();
+
 } // namespace pk::wizard

@@ -2,6 +2,7 @@
 // the checks before a task is made, and storing it locally or in the cloud.
 #include "app/archive_bytes.h"
 #include "app/local_archives.h"
+#include "app/ui/window_hooks.h"
 #include "app/soap_client.h"
 #include "core/calendar.h"
 #include "core/signin.h"
@@ -355,6 +356,18 @@ TEST_F(WizardTest, TheEntryRoutineHandsBackTheTaskAndTheSchedulingChoice)
     onModal<TfmNewTask>([](TfmNewTask *w) { w->btnCancel->click(); });
     EXPECT_FALSE(ShowNewTaskWizard(nullptr, inst, immed));
     EXPECT_EQ(inst, nullptr);
+}
+
+TEST_F(WizardTest, TheMainWindowReachesTheWizardThroughItsHook)
+{
+    ScopedWindowHooks hooks{TWindowHooks()};
+    ASSERT_FALSE(windowHooks().ShowNewTaskWizard);
+    RegisterWizardWindows();
+    ASSERT_TRUE(windowHooks().ShowNewTaskWizard);
+    onModal<TfmNewTask>([](TfmNewTask *w) { w->btnCancel->click(); });
+    std::unique_ptr<TInst> inst;
+    bool immed = false;
+    EXPECT_FALSE(windowHooks().ShowNewTaskWizard(nullptr, inst, immed));
 }
 
 // ---- The cloud --------------------------------------------------------------------------------
