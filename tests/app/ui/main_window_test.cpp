@@ -3,6 +3,8 @@
 #include "app/archive_bytes.h"
 #include "app/local_archives.h"
 #include "app/soap_client.h"
+#include "app/ui/archive_dialogs.h"
+#include "app/ui/command.h"
 #include "app/ui/engine_port.h"
 #include "app/ui/main_window.h"
 #include "app/ui/progress_windows.h"
@@ -497,6 +499,84 @@ TEST_F(MainWindowTest, BrandLabelsAdministratorItemsAndPartnerBranding)
         EXPECT_EQ(window->Label(QStringLiteral("lbTopicCH"))->text(),
                   c.partner ? QStringLiteral("Tolvane排课") : QStringLiteral("示例排课"));
     }
+}
+
+TEST_F(MainWindowTest, OpenAndAdjustReadTheLocalArchiveAndRefuseATaskOpenTwice)
+{
+    TSignInState state = signInState();
+    state.ClientUser.存储位置 = u'地';
+    setSignInState(state);
+    QDir().mkpath(LocalDataFolder());
+    writeArchiveFile(LocalDataFolder() + QStringLiteral("本地任务.jsz"), AttachmentFromJson(smallTaskObject()));
+    const auto choose = [](const QString &name) {
+        whenModal<TfmInstDialog>([name](TfmInstDialog *d) {
+            d->NameEdit()->setText(name);
+            d->findChild<QPushButton *>(QStringLiteral("确定"))->click();
+            // Refused inside the dialog: it stays open and is cancelled here.
+            if (d->isVisible())
+                d->reject();
+        });
+    };
+    choose(QStringLiteral("本地任务"));
+    trigger(QStringLiteral("打开任务"));
+    ASSERT_EQ(window->Pages()->count(), 1) << texts(notes).join(u'|').toStdString();
+    TInst *inst = currentInst();
+    EXPECT_EQ(inst->Name(), QStringLiteral("本地任务"));
+    EXPECT_EQ(inst->F存储位置, QChar(u'地'));
+    EXPECT_TRUE(inst->FLiving);
+    EXPECT_TRUE(inst->FThescened);
+    EXPECT_EQ(window->Pages()->tabText(0), QStringLiteral("本地任务"));
+
+    choose(QStringLiteral("本地任务"));
+    trigger(QStringLiteral("临时调整"));
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("任务已加载,请不要重复打开!")});
+    EXPECT_EQ(window->Pages()->count(), 1);
+
+    ASSERT_TRUE(window->CloseCurrentTask());
+    choose(QStringLiteral("本地任务"));
+    trigger(QStringLiteral("临时调整"));
+    ASSERT_EQ(window->Pages()->count(), 1);
+    EXPECT_TRUE(currentInst()->IsLSTZ());
+    EXPECT_EQ(currentStudioTab()->GetTabImageIndex(), -1);
+    EXPECT_TRUE(window->Pages()->tabIcon(0).isNull());
+}
+
+TEST_F(MainWindowTest, TaskThatFailsValidationOpensMaskedWithItsMessage)
+{
+    engine.validates = false;
+    window->OpenArchivedTask(smallTaskObject(), u'地', true, QStringLiteral("有错的"), QString(), false);
+    ASSERT_EQ(window->Pages()->count(), 1);
+    EXPECT_TRUE(currentStudioTab()->Masked());
+    EXPECT_FALSE(currentInst()->FThescened);
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("请检查修正有关设置：")});
+    EXPECT_EQ(engine.calls, QStringList{QStringLiteral("check")});
+}
+
+TEST_F(MainWindowTest, ArchiveThatCannotBeReadOpensNothingAndKeepsTheCurrentTask)
+{
+    TStudioTabBase *tab = openTask(QStringLiteral("好的"));
+    QJsonObject broken = smallTaskObject();
+    broken.remove(QStringLiteral("Calen"));
+    const bool ran = RunCommand([&] {
+        window->OpenArchivedTask(broken, u'地', true, QStringLiteral("坏的"), QString(), false);
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(window->Pages()->count(), 1);
+    EXPECT_EQ(currentInst(), tab->Inst());
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].kind, RecordingNotifier::Kind::Error);
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowAsksForEachChangedTask)
+{
+    TStudioTabBase *tab = openTask(QStringLiteral("改过的"));
+    tab->Inst()->FCalen->SetDayTitle(0, QStringLiteral("周一改"));
+    notes.answer = false;
+    window->show();
+    EXPECT_TRUE(window->close());
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].kind, RecordingNotifier::Kind::Question);
+    EXPECT_EQ(window->Pages()->count(), 0);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "app/self_update.h"
 #include "app/settings_file.h"
 #include "app/soap_client.h"
+#include "app/ui/command.h"
+#include "app/ui/login_dialog.h"
+#include "app/ui/main_window.h"
 #include "app/ui/startup.h"
 #include "../local_service.h"
 #include "paike_version.h"
@@ -10,7 +13,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
 #include <openssl/evp.h>
@@ -327,13 +332,51 @@ TEST(UsageLog, GoesOutWithoutHoldingTheCaller)
                                QStringLiteral("批量自动排课成功"), QStringLiteral("任务,呼叫课子数12"));
     // Nothing has been sent while the caller goes on; the event loop sends it.
     EXPECT_TRUE(server.operations.isEmpty());
-    // processEvents returns at once when nothing is pending: bound the wait by time.
-    QElapsedTimer waited;
-    waited.start();
-    while (server.operations.isEmpty() && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(waitUntil([&server] { return !server.operations.isEmpty(); }));
     ASSERT_EQ(server.operations, QStringList{QStringLiteral("WriteUserLog")});
     EXPECT_EQ(server.requests[0].find(QStringLiteral("Note"))->text, QStringLiteral("任务,呼叫课子数12"));
+}
+
+TEST_F(StartupTest, ProgramSignsInAndShowsTheMainWindowThenSignsOut)
+{
+    writeAll(program.culi(), "[Brand]\r\n");
+    LocalService current({QStringLiteral("--city"), QStringLiteral("测试城")});
+    ASSERT_NE(current.port(), 0);
+    ASSERT_TRUE(current.addUser(QStringLiteral("demo"), QStringLiteral("pw-demo")));
+    ScopedServiceConfig here{ServiceConfig{current.baseAddress(), 20000}};
+
+    // A message box here would mean the start failed: note it and go on.
+    const QPointer<QTimer> failures = whenModal<QMessageBox>([](QMessageBox *box) {
+        ADD_FAILURE() << box->text().toStdString();
+        box->accept();
+    });
+    whenModal<TCuLoginForm>([](TCuLoginForm *form) {
+        form->UserCodeEdit()->setText(QStringLiteral("demo"));
+        form->PasswordEdit()->setText(QStringLiteral("pw-demo"));
+        form->LoginButton()->click();
+    });
+    QString seenUser, seenCity;
+    bool shown = false;
+    auto *watch = new QTimer;
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        TMainForm *window = mainForm();
+        if (!window || !window->isVisible())
+            return;
+        watch->stop();
+        shown = true;
+        seenUser = signInState().UserCode;
+        seenCity = signInState().ClientIPCity;
+        window->close();
+    });
+    watch->start(10);
+    const int code = ProgramMain(*static_cast<TApplication *>(QCoreApplication::instance()), program.environment());
+    delete watch;
+    delete failures.data();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(seenUser, QStringLiteral("demo"));
+    EXPECT_TRUE(seenCity.endsWith(QStringLiteral("测试城")));
+    EXPECT_FALSE(signInState().SignedIn());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "../../model/task_fixture.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QHash>
 #include <QPointer>
 #include <QTcpServer>
@@ -52,9 +53,10 @@ inline QStringList texts(const pk::RecordingNotifier &n)
 }
 
 // Runs `act` on the next modal dialog of type T once it is shown; polls the
-// event loop that the dialog's exec() runs (and any loop before it).
+// event loop that the dialog's exec() runs (and any loop before it). The
+// returned poller may be deleted to stop waiting.
 template <class T>
-void whenModal(std::function<void(T *)> act)
+QPointer<QTimer> whenModal(std::function<void(T *)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
@@ -73,6 +75,25 @@ void whenModal(std::function<void(T *)> act)
         act(w);
     });
     timer->start();
+    return timer;
+}
+
+// Runs the event loop until done() holds or maxMs have passed; the answer
+// is done() at the end. For things that happen in the background, such as a
+// request that leaves without the caller waiting.
+inline bool waitUntil(const std::function<bool()> &done, int maxMs = 20000)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(maxMs, &loop, &QEventLoop::quit);
+    poll.start(5);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
 // A loopback HTTP server: each request goes to `handler`; answers close the
