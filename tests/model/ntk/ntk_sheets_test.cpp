@@ -256,6 +256,48 @@ TEST_F(NtkTest, ANumberedSubdivisionMeetingAGradeIsRefusedWithTheCourse)
     EXPECT_EQ(msg.Text, QStringLiteral("科目\"物理\"的分设标记\"2\"与其它分设重名,请勿以数字命名年级!"));
 }
 
+// A realistic school: 18 classes in three grades on two campuses, 12 courses
+// over 32 columns, odd/even counts, science and humanities hours.
+TEST_F(NtkTest, ARealisticSchoolReadsWhole)
+{
+    ScopedSignIn subdividing{QStringLiteral("tester"),
+                             payloadWithSubdivided({"PHY", "CHEM", "BIO", "POL", "HIS", "GEO"})};
+    auto m = makeModel({2, 7, 1, 5, 4, 2, 2}, T常规节连模式::jlnm22);
+    readAll(workbook("school_18.xls"), QStringLiteral("总体规划"), *m);
+    EXPECT_EQ(m->Bans.Count(), 18);
+    EXPECT_EQ(m->Courses.Count(), 12);
+    EXPECT_EQ(m->Courses.Items().last()->Name, QStringLiteral("信息技术"));
+    EXPECT_EQ(m->Teachers.Count(), 74);
+    EXPECT_EQ(m->Grades, (QStringList{"高一", "高二", "高三"}));
+    EXPECT_EQ(m->Xiaos, (QStringList{"本部", "东校"}));
+    // Six subdividable courses split into science and humanities parts in
+    // every grade; the other six keep one subdivision each.
+    EXPECT_EQ(m->Coursubs.Count(), 6 * 6 + 6);
+    EXPECT_TRUE(m->Coursubs.Find("物理-6"));
+    EXPECT_EQ(m->Coursubs.Find("物理-1")->Bans.size(), 3);
+    // Odd/even counts and the patterns they make.
+    const TNTKBan *science = m->Bans.Find("高一1");
+    EXPECT_EQ(science->BcAbout(m->Courses.Find("生物"))->一周节数[QType::正].Seprs, (std::vector<int>{3, 2}));
+    // Single lessons: those of every week first, then the odd week's extra
+    // 生物 and 音乐 with nothing beside them in the even week.
+    auto both = [](const char *c) { return QStringList{c, c}; };
+    EXPECT_EQ(science->Get课型计划Array(QType::正, 1),
+              (QList<TNTK课型计划>{{both("英语"), 1}, {both("物理"), 1}, {both("政治"), 1}, {both("历史"), 1},
+                                   {both("地理"), 1}, {both("信息技术"), 1}, {{"生物", ""}, 1}, {{"音乐", ""}, 1}}));
+    EXPECT_EQ(science->Get课型计划Array(QType::晚, 1), (QList<TNTK课型计划>{{{"语文", "语文"}, 1}, {{"数学", "数学"}, 1}}));
+    for (const TNTKBan *ban : m->Bans.Items()) {
+        EXPECT_TRUE(ban->CheckZhurenCourses()) << ban->Name.toStdString();
+        EXPECT_TRUE(ban->Attached);
+    }
+    EXPECT_EQ(m->Bans.Find("高三6")->Priority.n, 1);
+    EXPECT_EQ(m->BanGroupsCustom.Find("理科班")->CustomMembers.size(), 9);
+    EXPECT_EQ(m->TeacherGroupsCustom.Find("行政")->CustomMembers.size(), 2);
+    EXPECT_EQ(m->科目指定时间不排课.Heads_Subiao().value("体育")->DAHArray_GYR(4, 0), EType::R);
+    EXPECT_EQ(m->科目指定时间不排课.Heads_Subiao().value("语文")->DAHArray_GYR(2, 11), EType::Y);
+    EXPECT_EQ(m->教师指定时间不排课.Heads_Subiao().value("行政")->DAHArray_GYR(0, 3), EType::R);
+    EXPECT_EQ(m->班级指定时间不排课.Heads_Subiao().value("高三")->DAHArray_GYR(4, 9), EType::R);
+}
+
 // ---- Settings sheets -----------------------------------------------------------------------
 
 // A model holding the overall plan of three classes A1..A3 and teachers T1, T2.
