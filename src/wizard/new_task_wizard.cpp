@@ -146,8 +146,8 @@ TfmNewTask::TfmNewTask(QWidget *owner) : QDialog(owner)
         edInstNameNative->setMinimumWidth(332);
     }
 
-    resize(774, 487);
-    setSizeGripEnabled(false);
+    // A fixed border: the grids scroll within the window.
+    setFixedSize(774, 487);
     CSP0();
 }
 
@@ -201,7 +201,7 @@ QChar TfmNewTask::存储位置() const
 void TfmNewTask::ChooseXlsFile()
 {
     QString fileName;
-    if (SelectOpenFile(this, QStringLiteral("请选择Excel名单文件(97-2003格式)"), QStringLiteral("Excel97-2003(*.xls)|*.XLS"),
+    if (SelectOpenFile(this, QStringLiteral("请选择Excel名单文件(97-2003格式)"), QStringLiteral("Excel97-2003(*.xls)|*.xls;*.XLS"),
                        fileName, QCoreApplication::applicationDirPath()))
         SelectXlsFile(fileName);
 }
