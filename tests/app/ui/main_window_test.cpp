@@ -8,16 +8,20 @@
 #include "app/ui/engine_port.h"
 #include "app/ui/main_window.h"
 #include "app/ui/progress_windows.h"
+#include "app/ui/small_dialogs.h"
+#include "app/widgets/file_dialogs.h"
 #include "app/ui/window_hooks.h"
 #include "core/calendar.h"
 #include "core/progress.h"
 #include "engine/lessons/patt.h"
+#include "model/entities/teacher.h"
 #include "ui_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -577,6 +581,139 @@ TEST_F(MainWindowTest, ClosingTheWindowAsksForEachChangedTask)
     ASSERT_EQ(notes.messages.size(), 1u);
     EXPECT_EQ(notes.messages[0].kind, RecordingNotifier::Kind::Question);
     EXPECT_EQ(window->Pages()->count(), 0);
+}
+
+TEST_F(MainWindowTest, LeaveAWordSendsTheLinesEachEndedByALineBreak)
+{
+    FakeHttpServer server;
+    server.soap[QStringLiteral("LeaveWord")] = [](const soap::Message &r) { return soapAnswer(r, {}); };
+    ScopedServiceConfig to{ServiceConfig{server.baseAddress(), 20000}};
+    whenModal<TTextForm>([](TTextForm *form) {
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("您有任何建议或评论，请在此给我们留言："));
+        form->Memo()->setPlainText(QStringLiteral("课表很好\n谢谢"));
+        form->findChild<QPushButton *>(QStringLiteral("确定"))->click();
+    });
+    window->Button(QStringLiteral("留言"))->click();
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests[0].find(QStringLiteral("Text"))->text, QStringLiteral("课表很好\r\n谢谢\r\n"));
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("感谢您的留言，我们将认真阅览！")});
+}
+
+TEST_F(MainWindowTest, ExportAsksWhileTeachersClashAndOpensTheWrittenWorkbook)
+{
+    QStringList written;
+    TWindowHooks h;
+    h.ExportTimetablesToXls = [&written](QWidget *, const QString &file) {
+        written.append(file);
+        return true;
+    };
+    ScopedWindowHooks exportHook{h};
+    window->UpdateCommands();
+    QList<QUrl> opened;
+    const UrlOpener previous = setUrlOpener([&opened](const QUrl &u) { opened.append(u); });
+    openTask(QStringLiteral("导出任务"));
+    const QString file = dir.filePath(QStringLiteral("结果.xls"));
+    engine.clash = -1;
+
+    notes.answer = false;
+    trigger(QStringLiteral("导出结果"));
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("少数教师同一时间多节课尚未调整，是否确定导出结果？")});
+    EXPECT_TRUE(written.isEmpty());
+
+    notes.answer = true;
+    whenModal<TSaveFileDialog>([file](TSaveFileDialog *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("结果输出"));
+        d->selectFile(file);
+        static_cast<QDialog *>(d)->accept();
+    });
+    trigger(QStringLiteral("导出结果"));
+    EXPECT_EQ(written, QStringList{file});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+    setUrlOpener(previous);
+}
+
+TEST_F(MainWindowTest, SingleTimetableViewAsksForItsMasterFirst)
+{
+    QString asked;
+    TObject *offered = nullptr;
+    TWindowHooks h;
+    h.ShowCBTRSelect1 = [&](QWidget *, const QString &title, TDim dim, TObject *&chosen, TObject *preselected,
+                            TFormKind kind) {
+        asked = title;
+        EXPECT_EQ(dim, TDim::师);
+        EXPECT_EQ(kind, TFormKind::fk师个);
+        EXPECT_EQ(preselected, nullptr);
+        chosen = offered;
+        return offered != nullptr;
+    };
+    ScopedWindowHooks picker{h};
+    window->UpdateCommands();
+    TStudioTabBase *tab = openTask(QStringLiteral("任务"));
+
+    trigger(QStringLiteral("教师分课表.."));
+    EXPECT_EQ(asked, QStringLiteral("请选择教师"));
+    EXPECT_EQ(tab->表式(), T表式::总简); // cancelled
+
+    offered = new TTeacher(QStringLiteral("张老师"));
+    trigger(QStringLiteral("教师分课表.."));
+    EXPECT_EQ(tab->表式(), T表式::分详);
+    EXPECT_EQ(tab->DIM(), TDim::师);
+    EXPECT_EQ(window->DIM(), TDim::师);
+}
+
+TEST_F(MainWindowTest, QQLabelChatsWithTheFirstNumber)
+{
+    TSignInState state = signInState();
+    state.ClientUser.BrandInfo.ServiceQQ = QStringLiteral("客服QQ：10001，20002, 30003");
+    setSignInState(state);
+    QList<QUrl> opened;
+    const UrlOpener previous = setUrlOpener([&opened](const QUrl &u) { opened.append(u); });
+    window->OpenQQChat();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(opened[0].query().contains(QStringLiteral("uin=10001"))) << opened[0].toString().toStdString();
+    setUrlOpener(previous);
+}
+
+TEST_F(MainWindowTest, RawTaskFileIsTheUncompressedArchiveTextAndOpensAgain)
+{
+    TSignInState state = signInState();
+    state.ClientUser.UserKind = QStringLiteral("qorel");
+    setSignInState(state);
+    TStudioTabBase *tab = openTask(QStringLiteral("原始"));
+    const QString file = dir.filePath(QStringLiteral("原始导出.pk"));
+    whenModal<TSaveFileDialog>([file](TSaveFileDialog *d) {
+        d->selectFile(file);
+        static_cast<QDialog *>(d)->accept();
+    });
+    window->SaveRawTask();
+    const QByteArray raw = readArchiveFile(file);
+    EXPECT_TRUE(raw.startsWith("\xFF\xFE"));
+    EXPECT_EQ(jsonFromArchiveText(raw).value(), tab->Inst()->SaveToJosn());
+
+    // Writing over it asks first; No keeps the file.
+    const QByteArray before = raw;
+    tab->Inst()->FCalen->SetDayTitle(0, QStringLiteral("改了"));
+    notes.answer = false;
+    whenModal<TSaveFileDialog>([file](TSaveFileDialog *d) {
+        d->selectFile(file);
+        static_cast<QDialog *>(d)->accept();
+    });
+    window->SaveRawTask();
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("已存在同名文件,继续执行将导致原文件被删除！是否继续?")});
+    EXPECT_EQ(readArchiveFile(file), before);
+
+    notes.answer = false; // the changed day title is not saved
+    ASSERT_TRUE(window->CloseAllTasks());
+    whenModal<QFileDialog>([file](QFileDialog *d) {
+        d->selectFile(file);
+        static_cast<QDialog *>(d)->accept();
+    });
+    window->OpenRawTask();
+    ASSERT_EQ(window->Pages()->count(), 1);
+    EXPECT_EQ(currentInst()->Name(), QStringLiteral("原始导出"));
+    EXPECT_EQ(currentInst()->FCTID, QStringLiteral("CTID未加载"));
+    EXPECT_EQ(currentInst()->F存储位置, QChar(u'地'));
 }
 
 } // namespace
