@@ -4,16 +4,19 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/rules/rules.h"
+#include "core/calendar.h"
+#include "core/signin.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"
-#include "model/plan/elem.h"
+#include "model/entities/exclusions.h"
 #include "model/entities/grade.h"
-#include "model/registry.h"
+#include "model/entities/groups.h"
+#include "model/entities/name_space.h"
 #include "model/entities/res.h"
-#include "core/calendar.h"
 #include "model/entities/teacher.h"
-#include "core/signin.h"
+#include "model/plan/elem.h"
+#include "model/registry.h"
 
 #include <QJsonArray>
 
@@ -59,30 +62,39 @@ TInst::~TInst()
     FWaitingPatts.clear();
     FPigures.clear();
 
-    // Requirements and exclusions are freed here, before the elements they
-    // refer to, once they exist.
+    // What refers to another entity goes before it.
+    freeEach(FTmxs);
+    freeEach(FCmxs);
     F合班Elems.clear();
     freeEach(FElems);
-    // Groups are freed here, before the rooms, classes and teachers.
     freeEach(FReses);
     FNames_Res.clear();
     TRes::DestructRellEleans(nullptr);
     FReses_WAHArray_Rean.clear();
     FReses_HArray_Rell.clear();
+    freeEach(FBanGroups);
+    FNames_BanGroup.clear();
     freeEach(FBans);
     FNames_Ban.clear();
     FBans_WAHArray_Bean.clear();
     FBans_HArray_Bell.clear();
+    FBanXs.clear();
+    FNames_BanX.clear();
+    freeEach(FTeacherGroups);
+    FNames_TeacherGroup.clear();
     FZhurens.clear();
     freeEach(FTeachers);
     FNames_Teacher.clear();
     TTeacher::DestructTellEleans(nullptr);
     FTeachers_WAHArray_Tean.clear();
     FTeachers_HArray_Tell.clear();
+    FTeacherXs.clear();
+    FNames_TeacherX.clear();
     freeEach(FGrades);
     FNames_Grade.clear();
     freeEach(FXiaos);
     FNames_Xiao.clear();
+    freeEach(F前后节互斥科目对s);
     freeEach(FCoursubs);
     FNames_Coursub.clear();
     freeEach(FCourses);
@@ -130,6 +142,21 @@ int TInst::EntityCount(const QString &key) const
         return int(FXiaos.size());
     if (key == u"Grades")
         return int(FGrades.size());
+    const QHash<QString, qsizetype> counts{
+        {QStringLiteral("Courses"), FCourses.size()},
+        {QStringLiteral("前后节互斥科目对s"), F前后节互斥科目对s.size()},
+        {QStringLiteral("Coursubs"), FCoursubs.size()},
+        {QStringLiteral("Teachers"), FTeachers.size()},
+        {QStringLiteral("TeacherGroups"), FTeacherGroups.size()},
+        {QStringLiteral("Bans"), FBans.size()},
+        {QStringLiteral("BanGroups"), FBanGroups.size()},
+        {QStringLiteral("Reses"), FReses.size()},
+        {QStringLiteral("Elems"), FElems.size()},
+        {QStringLiteral("Cmxs"), FCmxs.size()},
+        {QStringLiteral("Tmxs"), FTmxs.size()},
+    };
+    if (counts.contains(key))
+        return int(counts.value(key));
     return int(FUnreadJosn.value(key).toArray().size());
 }
 

@@ -180,11 +180,12 @@ public:
     void SetNewTaskRuleSwitches();
     void GetArray周期影响波单元();
     // Number of items of an entity array of the task object ("Teachers", …):
-    // of the model's list where the model reads it, else of the array kept.
+    // of the model's list, or of the array kept as read.
     int EntityCount(const QString &key) const;
 
-    // Entity arrays whose readers are not part of the model yet: kept as read
-    // and written back unchanged, so that a task passes through without loss.
+    // Arrays whose entities are not objects of the model yet (the time-range
+    // requirements and the patterns): kept as read and written back
+    // unchanged, so that a task passes through without loss.
     QHash<QString, QJsonValue> FUnreadJosn;
 
     // --- rule switches (the dictionaries live in TInstBase)

@@ -4,11 +4,17 @@
 #include "core/numeric.h"
 #include "core/signin.h"
 #include "core/text_utils.h"
+#include "model/entities/ban.h"
+#include "model/entities/course.h"
+#include "model/entities/coursub.h"
+#include "model/entities/exclusions.h"
 #include "model/entities/grade.h"
-#include "model/inst.h"
-#include "model/ntk/ntk.h"
+#include "model/entities/groups.h"
 #include "model/entities/res.h"
 #include "model/entities/teacher.h"
+#include "model/inst.h"
+#include "model/ntk/ntk.h"
+#include "model/plan/elem.h"
 
 #include <QJsonArray>
 
@@ -31,12 +37,9 @@ const QECKeys kQECKeys[] = {
 
 const QType kQTypes[] = {QType::正, QType::补, QType::早, QType::晚};
 
-// The entity arrays of the task object in their written order.
-const char16_t *const kEntityKeys[] = {
-    u"Courses", u"前后节互斥科目对s", u"Coursubs", u"Teachers", u"TeacherGroups", u"Bans",
-    u"BanGroups", u"Reses", u"Elems", u"Cmxs", u"Tmxs", u"BistsCustom", u"TistsCustom",
-    u"Bistls", u"Patts",
-};
+// The arrays kept as read until their entities are objects of the model, in
+// their written order.
+const char16_t *const kUnreadKeys[] = {u"BistsCustom", u"TistsCustom", u"Bistls", u"Patts"};
 
 QString key(const char16_t *k) { return QString::fromUtf16(k); }
 
@@ -123,7 +126,18 @@ QJsonObject TInst::SaveToJosn() const
     WriteRuleSwitches(jo);
     jo.insert(QStringLiteral("Xiaos"), TXiao::GetNamesString());
     jo.insert(QStringLiteral("Grades"), TGrade::GetNamesString());
-    for (const char16_t *k : kEntityKeys)
+    jo.insert(QStringLiteral("Courses"), TCourse::WriteItemsToJosnArray());
+    jo.insert(QStringLiteral("前后节互斥科目对s"), T前后节互斥科目对::WriteItemsToJosnArray());
+    jo.insert(QStringLiteral("Coursubs"), TCoursub::WriteItemsToJosnArray());
+    jo.insert(QStringLiteral("Teachers"), TTeacher::WriteItemsToJosnArray());
+    jo.insert(QStringLiteral("TeacherGroups"), TTeacherGroup::WriteItemsToJosnArray());
+    jo.insert(QStringLiteral("Bans"), TBan::WriteItemsToJosnArray());
+    jo.insert(QStringLiteral("BanGroups"), TBanGroup::WriteItemsToJosnArray());
+    jo.insert(QStringLiteral("Reses"), TRes::WriteItemsToJosnArray());
+    jo.insert(QStringLiteral("Elems"), TElem::WriteItemsToJosnArray());
+    jo.insert(QStringLiteral("Cmxs"), TCmx::WriteItemsToJosnArray());
+    jo.insert(QStringLiteral("Tmxs"), TTmx::WriteItemsToJosnArray());
+    for (const char16_t *k : kUnreadKeys)
         jo.insert(key(k), FUnreadJosn.value(key(k), QJsonArray()));
     return jo;
 }
@@ -173,25 +187,31 @@ void TInst::ReadFromJosn(const QJsonObject &jo)
     ReadQECSettings();
     ReadRuleSwitches(jo);
 
-    // 12. The school data, each step after what it refers to.
+    // 12. The school data, each step after what it refers to; tables that
+    // name objects of a later kind are read in a second pass.
     TXiao::CreateItemsFromJosn(jo);
     TGrade::CreateItemsFromJosn(jo);
-    KeepUnread(jo, QStringLiteral("Courses"));           // courses
-    KeepUnread(jo, QStringLiteral("前后节互斥科目对s")); // course pairs
-    KeepUnread(jo, QStringLiteral("Coursubs"));          // subdivisions, then the courses' exceptions
+    TCourse::CreateItemsFromJosn(jo);
+    T前后节互斥科目对::CreateItemsFromJosn(jo);
+    TCoursub::CreateItemsFromJosn(jo);
+    TCourse::LoadsFromJosn_统设不排例外(jo);
     TTeacher::ConstructTellEleans(nullptr);
-    KeepUnread(jo, QStringLiteral("Teachers"));          // teachers
-    KeepUnread(jo, QStringLiteral("TeacherGroups"));     // teacher groups
-    KeepUnread(jo, QStringLiteral("Bans"));              // classes
-    KeepUnread(jo, QStringLiteral("BanGroups"));         // class groups, then the own tables
+    TTeacher::CreateItemsFromJosn(jo);
+    TTeacherGroup::CreateItemsFromJosn(jo);
+    TBan::CreateItemsFromJosn(jo);
+    TBanGroup::CreateItemsFromJosn(jo);
+    TTeacher::LoadsFromJosn_个设预排个设不排(jo);
+    TTeacherGroup::LoadsFromJosn_组设表(jo);
+    TBan::LoadsFromJosn_个设预排个设不排(jo);
     TRes::ConstructRellEleans(nullptr);
-    KeepUnread(jo, QStringLiteral("Reses"));             // rooms
-    KeepUnread(jo, QStringLiteral("Elems"));             // elements
+    TRes::CreateItemsFromJosn(jo);
+    TElem::CreateItemsFromJosn(jo);
     // 13. Combinations.
     if (loadCmxs())
-        KeepUnread(jo, QStringLiteral("Cmxs"));
+        TCmx::CreateItemsFromJosn(jo);
     // 14. Lists that older files lack.
-    KeepUnread(jo, QStringLiteral("Tmxs"), true);
+    if (jo.value(QStringLiteral("Tmxs")).isArray())
+        TTmx::CreateItemsFromJosn(jo);
     KeepUnread(jo, QStringLiteral("BistsCustom"), true);
     KeepUnread(jo, QStringLiteral("TistsCustom"), true);
     KeepUnread(jo, QStringLiteral("Bistls"), true);
@@ -258,6 +278,15 @@ std::unique_ptr<TInst> TInst::CreateNTK(QChar _存储位置, const TNTKO &ntko)
     TXiao::CreateItems(ntko.Xiaos);
     TGrade::CreateItems(ntko.Grades);
     TTeacher::ConstructTellEleans(nullptr);
+    TTeacherGroup::CreateOfGKAll(QString());
+    TTeacherGroup::CreateOfGKZhuren(QString());
+    for (TGrade *grade : inst->FGrades)
+        TTeacherGroup::CreateOfGKGrade(QString(), grade);
+    TBanGroup::CreateOfGKAll(QString());
+    for (TGrade *grade : inst->FGrades)
+        TBanGroup::CreateOfGKGrade(QString(), grade);
+    for (TXiao *xiao : inst->FXiaos)
+        TBanGroup::CreateOfGKXiao(QString(), xiao);
     TRes::ConstructRellEleans(nullptr);
     return inst;
 }

@@ -46,10 +46,12 @@ TEST_F(Inst, CreateMakesTheTaskCurrentWithItsDefaults)
 TEST_F(Inst, DestroyingACopyAlsoDestroysItsPermanentTask)
 {
     auto *perm = new TInst;
-    new TBan(QStringLiteral("初一1班"));
+    pktest::giveCalendar();
+    pktest::newBan(QStringLiteral("初一1班"));
     auto *copy = new TInst;
     copy->FInstPERM = perm;
-    new TBan(QStringLiteral("初一1班"));
+    pktest::giveCalendar();
+    pktest::newBan(QStringLiteral("初一1班"));
     EXPECT_TRUE(copy->IsLSTZ());
     delete copy; // ASan reports the permanent task if it leaks
     EXPECT_EQ(currentTask(), nullptr);
@@ -58,12 +60,13 @@ TEST_F(Inst, DestroyingACopyAlsoDestroysItsPermanentTask)
 TEST_F(Inst, NameDictionariesCompareExactly)
 {
     auto *inst = new TInst;
-    new TBan(QStringLiteral("A1"));
-    new TBan(QStringLiteral("a1"));
-    new TBan(QStringLiteral("A1 "));
+    pktest::giveCalendar();
+    pktest::newBan(QStringLiteral("A1"));
+    pktest::newBan(QStringLiteral("a1"));
+    pktest::newBan(QStringLiteral("A1 "));
     EXPECT_EQ(inst->FBans.size(), 3);
     EXPECT_EQ(TBan::GetItem(QStringLiteral("a1"))->FName, QStringLiteral("a1"));
-    EXPECT_THROW(new TBan(QStringLiteral("A1")), Fault);
+    EXPECT_THROW(pktest::newBan(QStringLiteral("A1")), Fault);
     EXPECT_EQ(inst->FBans.size(), 3);
     delete inst;
 }
@@ -97,7 +100,8 @@ TEST_F(Inst, WaitingLessonsAndPatternsAreFreedWithTheTask)
 TEST_F(Inst, TemporaryAdjustmentComparisonNeedsAPermanentTask)
 {
     auto *inst = new TInst;
-    new TBan(QStringLiteral("初一1班"));
+    pktest::giveCalendar();
+    pktest::newBan(QStringLiteral("初一1班"));
     QList<TBan *> bans;
     QList<TLSTZReportBan> reports;
     EXPECT_FALSE(inst->LSTZ_CheckBansAdjusted(bans, reports));

@@ -24,13 +24,13 @@ protected:
     void open(const QJsonObject &calen)
     {
         inst = TInst::CreateFromJosn(taskObject(calen));
-        C = new TCourse(QStringLiteral("C"));
-        D = new TCourse(QStringLiteral("D"));
-        T = new TTeacher(QStringLiteral("T"));
-        T1 = new TTeacher(QStringLiteral("T1"));
-        T2 = new TTeacher(QStringLiteral("T2"));
-        B1 = new TBan(QStringLiteral("B1"));
-        B2 = new TBan(QStringLiteral("B2"));
+        C = newCourse(QStringLiteral("C"));
+        D = newCourse(QStringLiteral("D"));
+        T = newTeacher(QStringLiteral("T"));
+        T1 = newTeacher(QStringLiteral("T1"));
+        T2 = newTeacher(QStringLiteral("T2"));
+        B1 = newBan(QStringLiteral("B1"));
+        B2 = newBan(QStringLiteral("B2"));
     }
     void TearDown() override
     {
@@ -294,11 +294,17 @@ TEST_F(Tables, WarningExceptionTables)
 TEST_F(Tables, TeacherTalliesOfAGrade)
 {
     open(calenObject(2, 5, 0, 4, 3, 0, {{4, 6}}));
-    auto *e1 = new TElem;
-    auto *e2 = new TElem;
-    e1->F课节数[QType::正] = TWTASInt::Create(2, {3, 2});
-    e2->F课节数[QType::正] = TWTASInt::Create(2, {4});
-    e2->F课节数[QType::晚] = TWTASInt::Create(2, {1});
+    TElem::TSeedInfo seed;
+    seed.Course = C;
+    seed.Bans = {B1};
+    for (QType q : AllQTypes)
+        seed.课节数[q] = TWTASInt::Create(2, {0});
+    seed.课节数[QType::正] = TWTASInt::Create(2, {3, 2});
+    auto *e1 = new TElem(seed);
+    seed.Bans = {B2};
+    seed.课节数[QType::正] = TWTASInt::Create(2, {4});
+    seed.课节数[QType::晚] = TWTASInt::Create(2, {1});
+    auto *e2 = new TElem(seed);
     TTeacher::TGradeAbout tally(nullptr);
     tally.AddElem(e1);
     tally.AddElem(e2);
@@ -311,16 +317,15 @@ TEST_F(Tables, TeacherTalliesOfAGrade)
     EXPECT_EQ(tally.F课节数[QType::补], 1);
 
     TTeacher::TCourseAbout course(C);
-    ASSERT_EQ(course.FDAHArray_Tists.size(), 5);
-    EXPECT_NE(course.FDAHArray_Tists[4][5], nullptr);
-    EXPECT_EQ(course.FDAHArray_Tists[4][6], nullptr); // a rest day-period has no list
+    ASSERT_EQ(course.FDAHArray_Tists.dim(0), 5);
+    EXPECT_EQ(course.FDAHArray_Tists.dim(1), 7);
 }
 
 TEST_F(Tables, WarningExceptionsOfACoursesSubdivisions)
 {
     open(calenObject(1, 5, 0, 4, 3, 0));
-    auto *arts = new TCoursub(C, QStringLiteral("文"));
-    auto *sciences = new TCoursub(C, QStringLiteral("理"));
+    auto *arts = newCoursub(C, QStringLiteral("文"));
+    auto *sciences = newCoursub(C, QStringLiteral("理"));
     EXPECT_EQ(sciences->Name(), QStringLiteral("C-理"));
     TRG日节警戒例外表 table(TDim::科, C, QStringLiteral("D0H1(文,理),D2H2(理)"));
     EXPECT_EQ(table.GetDHVAsArray(0, 1), (QList<TObject *>{arts, sciences}));

@@ -1,18 +1,28 @@
 #pragma once
 
+#include "core/calendar.h"
 #include "core/fault.h"
 #include "core/rule.h"
 #include "core/signin.h"
 #include "core/text_utils.h"
+#include "model/entities/ban.h"
+#include "model/entities/course.h"
+#include "model/entities/coursub.h"
+#include "model/entities/teacher.h"
 #include "model/inst.h"
 
 #include "../core/expect_fault.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace pktest {
 
@@ -61,6 +71,68 @@ inline QJsonObject taskObject(const QJsonObject &calen = calenObject(1, 5, 0, 4,
         {QStringLiteral("常规节连模式"), QStringLiteral("12")},
         {QStringLiteral("多节连课Enabled"), pk::TInst::LLLEnabledToText()},
     };
+}
+
+// Puts in front of the object's group arrays the kind groups that its
+// campuses, grades, courses and solid subdivisions stand for, and the groups
+// of all classes, all teachers and the head teachers.
+inline void addKindGroups(QJsonObject &jo)
+{
+    const auto group = [](const char *kind, const QString &parm) {
+        QJsonObject g{{QStringLiteral("NameSpecified"), QString()}, {QStringLiteral("GroupKind"), QString::fromUtf8(kind)}};
+        if (!parm.isNull())
+            g.insert(QStringLiteral("GKPARM"), parm);
+        return g;
+    };
+    QJsonArray bans{group("ALL", QString())};
+    QJsonArray teachers{group("ALL", QString()), group("ZHUREN", QString())};
+    for (const QString &x : pk::SplitByChar(jo.value(QStringLiteral("Xiaos")).toString(), u','))
+        bans.append(group("XIAO", x));
+    for (const QString &g : pk::SplitByChar(jo.value(QStringLiteral("Grades")).toString(), u',')) {
+        bans.append(group("GRADE", g));
+        teachers.append(group("GRADE", g));
+    }
+    for (const QJsonValue &c : jo.value(QStringLiteral("Courses")).toArray())
+        teachers.append(group("COURSE", c.toObject().value(QStringLiteral("Name")).toString()));
+    for (const QJsonValue &c : jo.value(QStringLiteral("Coursubs")).toArray()) {
+        const QString name = c.toObject().value(QStringLiteral("Name")).toString();
+        if (name.contains(u'-'))
+            teachers.append(group("COURSUB", name));
+    }
+    for (const QJsonValue &g : jo.value(QStringLiteral("BanGroups")).toArray())
+        bans.append(g);
+    for (const QJsonValue &g : jo.value(QStringLiteral("TeacherGroups")).toArray())
+        teachers.append(g);
+    jo.insert(QStringLiteral("BanGroups"), bans);
+    jo.insert(QStringLiteral("TeacherGroups"), teachers);
+}
+
+// Gives the current task (made with the basic constructor) a calendar.
+inline void giveCalendar(const QJsonObject &calen = calenObject(1, 5, 0, 4, 3, 0))
+{
+    pk::TCalen::CreateFromJosn(calen).release(); // the task owns it
+}
+
+// Entities made straight from a default seed, without the kind groups or
+// the course-name book that the maintenance operations bring.
+inline pk::TBan *newBan(const QString &name)
+{
+    return new pk::TBan(pk::TBan::TSeedInfo::CreateDefault(name));
+}
+inline pk::TTeacher *newTeacher(const QString &name)
+{
+    return new pk::TTeacher(pk::TTeacher::TSeedInfo::CreateDefault(name));
+}
+inline pk::TCourse *newCourse(const QString &name)
+{
+    return new pk::TCourse(pk::TCourse::TSeedInfo::CreateDefault(name));
+}
+inline pk::TCoursub *newCoursub(pk::TCourse *course, const QString &ext)
+{
+    pk::TCoursub::TSeedInfo seed;
+    seed.Course = course;
+    seed.Ext = ext;
+    return new pk::TCoursub(seed);
 }
 
 // The run-length switches as "123,123,123,123" digits 1/0, kinds in the

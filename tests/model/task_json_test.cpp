@@ -21,10 +21,12 @@ class TaskJson : public TaskTest {};
 
 TEST_F(TaskJson, SaveReadSaveGivesAnEqualObject)
 {
-    std::unique_ptr<TInst> inst = TInst::CreateFromJosn(taskObject(calenObject(2, 5, 1, 4, 3, 2, {{4, 9}})));
+    QJsonObject jo = taskObject(calenObject(2, 5, 1, 4, 3, 2, {{4, 9}}));
+    jo.insert(QStringLiteral("Grades"), QStringLiteral("高一,高二"));
+    jo.insert(QStringLiteral("Xiaos"), QStringLiteral("东校"));
+    addKindGroups(jo);
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
     inst->Set节次起止时间标签ArrayBySS(QStringLiteral("07:20,08:00,,09:00"));
-    TGrade::CreateItems({QStringLiteral("高一"), QStringLiteral("高二")});
-    TXiao::CreateItems({QStringLiteral("东校")});
     inst->MNT_RUScalingCustom设置(ruleNamed(QStringLiteral("教师饭从容")), 1, 0.75f);
     const QJsonObject first = inst->SaveToJosn();
     inst.reset();
@@ -76,19 +78,19 @@ TEST_F(TaskJson, RuleSwitchKeysOfTheFortyRules)
     }
 }
 
-TEST_F(TaskJson, EntityArraysPassThroughUnchanged)
+TEST_F(TaskJson, RequirementsAndPatternsPassThroughUnchanged)
 {
     QJsonObject jo = taskObject();
-    const QJsonArray teachers{QJsonObject{{QStringLiteral("Name"), QStringLiteral("张老师")}}};
-    jo.insert(QStringLiteral("Teachers"), teachers);
+    const QJsonArray bistls{QJsonObject{{QStringLiteral("Bans"), QStringLiteral("初一1班")}}};
+    jo.insert(QStringLiteral("Bistls"), bistls);
     jo.insert(QStringLiteral("Patts"), QJsonArray{QJsonObject{{QStringLiteral("Q"), QStringLiteral("正")}}});
     // The later lists are read only when they hold an array.
     jo.insert(QStringLiteral("Tmxs"), QJsonValue());
     std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
-    EXPECT_EQ(inst->EntityCount(QStringLiteral("Teachers")), 1);
+    EXPECT_EQ(inst->EntityCount(QStringLiteral("Bistls")), 1);
     EXPECT_EQ(inst->EntityCount(QStringLiteral("Bans")), 0);
     const QJsonObject out = inst->SaveToJosn();
-    EXPECT_EQ(out.value(QStringLiteral("Teachers")).toArray(), teachers);
+    EXPECT_EQ(out.value(QStringLiteral("Bistls")).toArray(), bistls);
     EXPECT_EQ(out.value(QStringLiteral("Patts")).toArray().size(), 1);
     EXPECT_EQ(out.value(QStringLiteral("Tmxs")).toArray().size(), 0);
 }
@@ -169,6 +171,7 @@ TEST_F(TaskJson, MalformedSettingsAreRefusedAndThePartlyReadTaskFreed)
     for (const Case &c : cases) {
         QJsonObject jo = taskObject();
         jo.insert(QStringLiteral("Xiaos"), QStringLiteral("东校,西校"));
+        addKindGroups(jo);
         if (c.value.isUndefined() || c.value.isNull())
             jo.remove(QString::fromUtf8(c.key));
         else

@@ -76,6 +76,60 @@ public:
     void linkHour(TResHour *c) { Rell = c; }
 };
 
+class TParket;
+
+// The cell of one class, teacher or room at one week and working day-period:
+// the lessons placed there, filled by the scheduling engine.
+template <typename O>
+class TOwnerWDHour {
+public:
+    TOwnerWDHour(O *owner, int w, int d, int h) : Owner(owner), W(w), D(d), H(h) {}
+    TOwnerWDHour(const TOwnerWDHour &) = delete;
+    TOwnerWDHour &operator=(const TOwnerWDHour &) = delete;
+    O *Owner;
+    int W;
+    int D;
+    int H;
+    QList<TParket *> FParkets;
+};
+
+// The cell of one owner at one working day-period, linked per week of the
+// cycle to its week-day-period cells.
+template <typename O, typename WD, typename Report>
+class TOwnerDHour {
+public:
+    TOwnerDHour(O *owner, int d, int h) : Owner(owner), D(d), H(h) {}
+    TOwnerDHour(const TOwnerDHour &) = delete;
+    TOwnerDHour &operator=(const TOwnerDHour &) = delete;
+    O *Owner;
+    int D;
+    int H;
+    QList<WD *> WArray;
+
+    // Whether the lessons here differ from the same cell of the permanent
+    // task in some week, with the texts of the lessons taken away and added.
+    // Those texts are the engine's lessons'; until it places lessons in the
+    // cells, no cell differs.
+    bool LSTZ_CheckAdjusted(const TOwnerDHour *, Report &report) const
+    {
+        report = Report{};
+        return false;
+    }
+};
+
+class TBanWDHour final : public TOwnerWDHour<TBan> {
+public:
+    using TOwnerWDHour::TOwnerWDHour;
+};
+class TTeacherWDHour final : public TOwnerWDHour<TTeacher> {
+public:
+    using TOwnerWDHour::TOwnerWDHour;
+};
+class TResWDHour final : public TOwnerWDHour<TRes> {
+public:
+    using TOwnerWDHour::TOwnerWDHour;
+};
+
 // Builds one owner's per-period and per-week per-period cells, linked both
 // ways, into the task's two dictionaries under the owner (nullptr: lessons
 // without a teacher or room); the destroy step frees them and removes the
@@ -111,6 +165,20 @@ struct TLSTZReport {
 };
 struct TLSTZReportBan : TLSTZReport<TLSTZReportBanDH> {};
 struct TLSTZReportTeacher : TLSTZReport<TLSTZReportTeacherDH> {};
+
+class TBanDHour final : public TOwnerDHour<TBan, TBanWDHour, TLSTZReportBanDH> {
+public:
+    using TOwnerDHour::TOwnerDHour;
+};
+class TTeacherDHour final : public TOwnerDHour<TTeacher, TTeacherWDHour, TLSTZReportTeacherDH> {
+public:
+    using TOwnerDHour::TOwnerDHour;
+};
+// Rooms are not compared between a copy and its permanent task.
+class TResDHour final : public TOwnerDHour<TRes, TResWDHour, TLSTZReportDH> {
+public:
+    using TOwnerDHour::TOwnerDHour;
+};
 
 template <typename Owner, typename Hour, typename WHour>
 void constructCells(QHash<Owner *, QList<Hour *>> &hours, QHash<Owner *, QList<QList<WHour *>>> &wHours,

@@ -1,21 +1,161 @@
 #include "model/entities/ban.h"
 
+#include "core/calendar.h"
+#include "core/errors.h"
+#include "core/text_utils.h"
 #include "engine/lessons/cells.h"
+#include "engine/lessons/parket.h"
+#include "model/entities/course.h"
+#include "model/entities/coursub.h"
+#include "model/entities/entity_support.h"
+#include "model/entities/exclusions.h"
+#include "model/entities/grade.h"
+#include "model/entities/groups.h"
+#include "model/entities/name_space.h"
+#include "model/entities/names.h"
+#include "model/entities/res.h"
+#include "model/entities/teacher.h"
+#include "model/josn_read.h"
+#include "model/plan/elem.h"
 #include "model/registry.h"
+#include "model/requirements/requirement_hooks.h"
+#include "model/tables/preset_table.h"
+#include "model/tables/warning_table.h"
 
 namespace pk {
 
-TBan::TBan(const QString &name) : FName(name)
+namespace {
+
+const QString kTaken = QStringLiteral("班级名称不得与其他班级或班级组重复！");
+
+bool nameFree(const QString &name, const TBan *self = nullptr)
+{
+    TBanX *x = nullptr;
+    return !TBanX::FindItem(name, x) || (self && x->Obj() == self);
+}
+
+QString extKey(int lll) { return QStringLiteral("RG不排节连个设") + QString::number(lll); }
+
+} // namespace
+
+// ---- seed
+
+TBan::TSeedInfo TBan::TSeedInfo::CreateDefault(const QString &name)
+{
+    TSeedInfo s;
+    s.name = name;
+    s.Importance.Set中();
+    return s;
+}
+
+TBan::TSeedInfo TBan::TSeedInfo::CreateFromJosn(const TJosnItem &item)
+{
+    TSeedInfo s;
+    const QString nameKey = QStringLiteral("Name");
+    s.name = item.Text(nameKey);
+    QString err;
+    if (!UISCheck_Name(s.name, err))
+        item.Refuse(nameKey, err.isEmpty() ? QStringLiteral("班级名称不得为空！") : err);
+    if (!nameFree(s.name))
+        item.Refuse(nameKey, kTaken);
+    s.KJMSpecified = item.Text(QStringLiteral("KJMSpecified"));
+    const QString importance = QStringLiteral("Importance");
+    item.Read(importance, [&] { s.Importance.FNSTo(item.Text(importance)); });
+    const QString grade = item.Text(QStringLiteral("Grade"));
+    if (!grade.isEmpty())
+        s.Grade = item.Read(QStringLiteral("Grade"), [&] { return TGrade::GetItem(grade); });
+    const QString xiao = item.Text(QStringLiteral("Xiao"));
+    if (!xiao.isEmpty())
+        s.Xiao = item.Read(QStringLiteral("Xiao"), [&] { return TXiao::GetItem(xiao); });
+    // A head teacher that is not there is dropped, as files written while a
+    // deleted teacher still headed the class hold such names.
+    const QString zhuren = item.Text(QStringLiteral("Zhuren"));
+    if (!zhuren.isEmpty())
+        TTeacher::TryGetItem(zhuren, s.Zhuren);
+    return s;
+}
+
+// ---- lifetime
+
+TBan::TBan(const TSeedInfo &seed)
 {
     TInst &inst = taskFor("TBan.Create");
-    registerNamed(inst.FBans, inst.FNames_Ban, this, name, "TBan.Create");
+    if (inst.FNames_Ban.contains(seed.name) || inst.FNames_BanX.contains(seed.name))
+        raise("TBan.Create");
+    gridCalen("TBan.Create");
+    FName = seed.name;
+    FKJMSpecified = seed.KJMSpecified;
+    FImportance = seed.Importance;
+    FRG个设预排表 = std::make_unique<TRG预排表>(TDim::班);
+    FRG个设不排表 = std::make_unique<TRG日节警戒表>();
+    for (int lll = 1; lll <= 3; ++lll)
+        FRG指定时间不排节连个设[lll] = std::make_unique<TRG日节警戒表Ext>();
+    for (QType q : AllQTypes)
+        F课节数[q] = TWTASInt::Create();
+    sizeDayLists(FDAHArray_Bists, "TBan.Create");
+    sizeDayLists(FDAHArray_Bistls, "TBan.Create");
+    buildDayCells(this, FArrayDHours, FArrayWDHours, "TBan.Create");
+    // Registration last: nothing after it can fail.
+    ConstructBellEleans(this);
+    if (seed.Grade) {
+        FGrade = seed.Grade;
+        FGrade->FBans.append(this);
+    }
+    if (seed.Xiao) {
+        FXiao = seed.Xiao;
+        FXiao->FBans.append(this);
+    }
+    if (seed.Zhuren) {
+        FZhuren = seed.Zhuren;
+        FZhuren->AddZhurenBan(this);
+    }
+    inst.FBans.append(this);
+    inst.FNames_Ban.insert(FName, this);
+    FBanX = std::make_unique<TBanX>(this);
+    inst.FBanXs.append(FBanX.get());
+    inst.FNames_BanX.insert(FName, FBanX.get());
 }
 
 TBan::~TBan()
 {
-    if (TInst *inst = currentInst())
+    if (TInst *inst = currentInst()) {
+        unregisterNamed(inst->FBanXs, inst->FNames_BanX, FBanX.get(), FName);
         unregisterNamed(inst->FBans, inst->FNames_Ban, this, FName);
+        DestructBellEleans(this);
+    }
+    freeDayCells(FArrayDHours, FArrayWDHours);
+    if (FZhuren)
+        FZhuren->RemoveZhurenBan(this);
+    if (FXiao)
+        FXiao->FBans.removeOne(this);
+    if (FGrade)
+        FGrade->FBans.removeOne(this);
 }
+
+void TBan::ConstructBellEleans(TBan *ban)
+{
+    TInst &inst = taskFor("TBan.ConstructBellEleans");
+    const TCalen &calen = gridCalen("TBan.ConstructBellEleans");
+    constructCells(inst.FBans_HArray_Bell, inst.FBans_WAHArray_Bean, ban, calen.NUM_W(), calen.NUM_H());
+}
+
+void TBan::DestructBellEleans(TBan *ban)
+{
+    TInst &inst = taskFor("TBan.DestructBellEleans");
+    destructCells(inst.FBans_HArray_Bell, inst.FBans_WAHArray_Bean, ban);
+}
+
+const QList<TBanHour *> &TBan::HArray_Bell() const
+{
+    return taskFor("TBan.HArray_Bell").FBans_HArray_Bell[const_cast<TBan *>(this)];
+}
+
+const QList<QList<TBanWHour *>> &TBan::WAHArray_Bean() const
+{
+    return taskFor("TBan.WAHArray_Bean").FBans_WAHArray_Bean[const_cast<TBan *>(this)];
+}
+
+// ---- lookups and conversions
 
 bool TBan::FindItem(const QString &vName, TBan *&aItem)
 {
@@ -31,15 +171,570 @@ TBan *TBan::GetItem(const QString &vName)
     return item;
 }
 
+bool TBan::CheckTwoArraySame(const QList<TBan *> &ary1, const QList<TBan *> &ary2) { return sameItems(ary1, ary2); }
+
+bool TBan::CheckTwoArray有重叠(const QList<TBan *> &ary1, const QList<TBan *> &ary2)
+{
+    for (TBan *b : ary1)
+        if (ary2.contains(b))
+            return true;
+    return false;
+}
+
+QStringList TBan::ToNameArray(const QList<TBan *> &items) { return namesOf(items); }
+
+QString TBan::ToNameSS(const QList<TBan *> &items, QChar separator) { return JoinWithChar(namesOf(items), separator); }
+
 QList<TBan *> TBan::ToItemArray(const QStringList &names) { return itemsNamed<TBan>(names); }
 
-QStringList TBan::ToNameSS(const QList<TBan *> &bans) { return namesOf(bans); }
+QList<TBan *> TBan::ToItemArray(const QString &ss, QChar separator) { return itemsNamed<TBan>(SplitByChar(ss, separator)); }
 
-bool TBan::LSTZ_CheckAdjusted(TBan *, TLSTZReportBan &report) const
+int TBan::Index() const
 {
-    // Without timetable cells no day-period holds lessons, so none differs.
-    report.Clear();
-    return report.Adjusted();
+    const TInst *inst = currentInst();
+    return inst ? int(inst->FBans.indexOf(const_cast<TBan *>(this))) : -1;
+}
+
+QString TBan::KJM() const { return FKJMSpecified.isEmpty() ? MakeKJM(FName) : FKJMSpecified; }
+
+// ---- names, new, delete, simple edits
+
+bool TBan::UISCheck_Name(const QString &rewritedUIS, QString &strERR)
+{
+    strERR.clear();
+    switch (checkNameShape(rewritedUIS, 8, true)) {
+    case TNameFault::None:
+        return true;
+    case TNameFault::Empty:
+        return false;
+    case TNameFault::TooWide:
+        strERR = QStringLiteral("班级名称须尽量简短！(不得超过8个字母数字或4个汉字)");
+        return false;
+    default:
+        strERR = QStringLiteral("班级名称不得包含中英文及数字之外的非法字符!");
+        return false;
+    }
+}
+
+bool TBan::MNTCheckBefore_New(const QString &rewritedUIS, TError2 &err)
+{
+    QString strErr;
+    if (!UISCheck_Name(rewritedUIS, strErr)) {
+        err.SetKeynote(strErr);
+        return false;
+    }
+    if (!nameFree(rewritedUIS)) {
+        err.SetKeynote(kTaken);
+        return false;
+    }
+    return true;
+}
+
+bool TBan::MNTCheckBefore_Rename(const QString &name2, TError2 &err) const
+{
+    QString strErr;
+    if (!UISCheck_Name(name2, strErr)) {
+        err.SetKeynote(strErr);
+        return false;
+    }
+    if (!nameFree(name2, this)) {
+        err.SetKeynote(kTaken);
+        return false;
+    }
+    return true;
+}
+
+bool TBan::MNTCheckBefore_Del(TBan *ban, TError2 &err)
+{
+    if (!ban->FCourses_About.isEmpty()) {
+        err.SetKeynote(QStringLiteral("该班级已制定有相关教学计划，当前不可以删除！"));
+        return false;
+    }
+    return true;
+}
+
+TBan *TBan::MNT_New(const QString &name)
+{
+    auto *ban = new TBan(TSeedInfo::CreateDefault(name));
+    if (TBanGroup *all = currentInst()->FBanGroupGKAll)
+        ban->JoinGroup(all);
+    return ban;
+}
+
+void TBan::MNT_Del(TBan *ban)
+{
+    TInst &inst = taskFor("TBan.MNT_Del");
+    for (TBanGroup *group : QList<TBanGroup *>(ban->FBanGroups))
+        if (group->FGroupKind == TBGK::bgkCustom)
+            group->MNT_GKCustomRemoveMember(ban);
+    // Every group's exceptions, also of groups it has left (older files may
+    // still list it there).
+    for (TBanGroup *group : inst.FBanGroups)
+        group->Remove例外对象(ban);
+    RequirementsDoBefore_BanDel(ban);
+    // Pre-set values of teachers and teacher groups name their classes.
+    for (TTeacher *teacher : inst.FTeachers)
+        teacher->FRG个设预排表->MNTDoBefore_ObjDel(ban);
+    for (TTeacherGroup *group : inst.FTeacherGroups)
+        group->FRG组设预排表->MNTDoBefore_ObjDel(ban);
+    delete ban;
+}
+
+void TBan::MNT_ReName(const QString &name2)
+{
+    if (name2 == FName)
+        return;
+    TInst &inst = taskFor("TBan.MNT_ReName");
+    inst.FNames_BanX.remove(FName);
+    inst.FNames_Ban.remove(FName);
+    FName = name2;
+    inst.FNames_Ban.insert(FName, this);
+    inst.FNames_BanX.insert(FName, FBanX.get());
+}
+
+void TBan::MNT_ReKJMSpecified(const QString &valueAfter)
+{
+    if (FKJMSpecified != valueAfter)
+        FKJMSpecified = valueAfter;
+}
+
+void TBan::MNT_ImportanceChange(const DGType &value)
+{
+    if (value.Value == FImportance.Value)
+        raise("TBan.MNT_ImportanceChange");
+    FImportance = value;
+}
+
+void TBan::MNT_MoveForward() { moveInList(taskFor("TBan.MNT_MoveForward").FBans, this, -1); }
+
+void TBan::MNT_MoveBackward() { moveInList(taskFor("TBan.MNT_MoveBackward").FBans, this, 1); }
+
+void TBan::MNT_个设不排DHSet(int d, int h, EType value)
+{
+    if (FRG个设不排表->GetDH(d, h) == value)
+        raise("TBan.MNT_个设不排DHSet");
+    FRG个设不排表->DHSet(d, h, value);
+}
+
+void TBan::MNT_ZhurenChange(TTeacher *valueAfter)
+{
+    if (valueAfter == FZhuren)
+        return;
+    if (FZhuren)
+        FZhuren->RemoveZhurenBan(this);
+    FZhuren = valueAfter;
+    if (FZhuren)
+        FZhuren->AddZhurenBan(this);
+}
+
+// ---- grade and campus
+
+void TBan::JoinGroup(TBanGroup *group)
+{
+    if (group)
+        FBanGroups.append(group);
+}
+
+void TBan::LeaveGroup(TBanGroup *group)
+{
+    if (!group || !FBanGroups.removeOne(group))
+        return;
+    if (!FBanGroups.contains(group))
+        group->Remove例外对象(this);
+}
+
+void TBan::leaveGrade()
+{
+    TBanGroup *group = FGrade->FBanGroup;
+    if (group)
+        for (TCourse *course : FCourses_About.keys())
+            group->UncountCourse(course);
+    for (TTeacher *teacher : GetTeachers())
+        teacher->MNTDoBefore_BanGradeClear(this);
+    for (TCourse *course : FCourses_About.keys())
+        FCourses_About.value(course)->Elem->MNTDoBefore_BanGradeClear(this);
+    LeaveGroup(group);
+    FGrade->FBans.removeOne(this);
+}
+
+void TBan::joinGrade(TGrade *grade)
+{
+    grade->FBans.append(this);
+    JoinGroup(grade->FBanGroup);
+    for (TCourse *course : FCourses_About.keys())
+        FCourses_About.value(course)->Elem->MNTDoAfter_BanGradeSetup(this);
+    for (TTeacher *teacher : GetTeachers())
+        teacher->MNTDoAfter_BanGradeSetup(this);
+    if (TBanGroup *group = grade->FBanGroup)
+        for (TCourse *course : FCourses_About.keys())
+            group->CountCourse(course);
+}
+
+void TBan::MNT_年级Change(TGrade *valueAfter)
+{
+    if (valueAfter == FGrade)
+        return;
+    if (FGrade)
+        leaveGrade();
+    FGrade = valueAfter;
+    if (FGrade)
+        joinGrade(FGrade);
+}
+
+void TBan::leaveXiao()
+{
+    TBanGroup *group = FXiao->FBanGroup;
+    if (group)
+        for (TCourse *course : FCourses_About.keys())
+            group->UncountCourse(course);
+    for (TTeacher *teacher : GetTeachers())
+        teacher->MNTDoBefore_BanXiaoClear(this);
+    for (TCourse *course : FCourses_About.keys())
+        FCourses_About.value(course)->Elem->MNTDoBefore_BanXiaoClear(this);
+    LeaveGroup(group);
+    FXiao->FBans.removeOne(this);
+}
+
+void TBan::joinXiao(TXiao *xiao)
+{
+    xiao->FBans.append(this);
+    JoinGroup(xiao->FBanGroup);
+    for (TCourse *course : FCourses_About.keys())
+        FCourses_About.value(course)->Elem->MNTDoAfter_BanXiaoSetup(this);
+    for (TTeacher *teacher : GetTeachers())
+        teacher->MNTDoAfter_BanXiaoSetup(this);
+    if (TBanGroup *group = xiao->FBanGroup)
+        for (TCourse *course : FCourses_About.keys())
+            group->CountCourse(course);
+}
+
+void TBan::MNT_校区Change(TXiao *valueAfter)
+{
+    if (valueAfter == FXiao)
+        return;
+    if (FXiao)
+        leaveXiao();
+    FXiao = valueAfter;
+    if (FXiao)
+        joinXiao(FXiao);
+}
+
+// ---- combinations
+
+void TBan::MNT_CourseCmxAdd(TCourse *courseA, TCourse *courseB, TCmx *&aCmx, EType yr, int way)
+{
+    TCmx::TSeedInfo seed;
+    seed.Ban = this;
+    seed.Course1 = courseB;
+    seed.Course2 = courseA;
+    switch (way) {
+    case 1:
+        seed.Cmxk = TCmxk::cmxk前后节次不相邻;
+        seed.RG = TRuleGate::Create(yr, u' ');
+        break;
+    case 2:
+        seed.Cmxk = TCmxk::cmxk一天半天不相容;
+        seed.RG = TRuleGate::Create(yr, u'口');
+        break;
+    case 3:
+        seed.Cmxk = TCmxk::cmxk一天半天不相容;
+        seed.RG = TRuleGate::Create(yr, u'日');
+        break;
+    default:
+        raise("TBan.MNT_CourseCmxAdd");
+    }
+    aCmx = new TCmx(seed);
+}
+
+void TBan::MNT_CourseCmxRemove(TCourse *courseA, TCourse *courseB)
+{
+    TCourseAbout *about = FCourses_About.value(courseA);
+    TCmx *cmx = about ? about->mxCourses.value(courseB, nullptr) : nullptr;
+    if (!cmx)
+        raise("TBan.MNT_CourseCmxRemove");
+    delete cmx;
+}
+
+bool TBan::MNT_TryCopyCourseFeatToAnother_互斥科目(TBan *anotherBan, TCourse *course, QString &errTextIfSomeFailed)
+{
+    errTextIfSomeFailed.clear();
+    TCourseAbout *mine = FCourses_About.value(course);
+    TCourseAbout *theirs = anotherBan->FCourses_About.value(course);
+    if (!mine || !theirs || anotherBan == this)
+        raise("TBan.MNT_TryCopyCourseFeatToAnother_互斥科目");
+    for (TCourse *k : QList<TCourse *>(theirs->mxCourses.keys())) {
+        if (!CheckCourse(k))
+            continue;
+        TCmx *their = theirs->mxCourses.value(k, nullptr);
+        TCmx *own = mine->mxCourses.value(k, nullptr);
+        if (own && own->FCmxk == their->FCmxk && own->FRG == their->FRG)
+            continue;
+        anotherBan->MNT_CourseCmxRemove(course, k);
+    }
+    for (TCourse *k : mine->mxCourses.keys()) {
+        if (!anotherBan->CheckCourse(k) || theirs->mxCourses.contains(k))
+            continue;
+        TCmx *own = mine->mxCourses.value(k, nullptr);
+        const int way = own->GetInt123();
+        if (way == 0)
+            continue; // a setting the editor cannot make has no way to copy
+        TCmx *made = nullptr;
+        anotherBan->MNT_CourseCmxAdd(course, k, made, own->FRG.Level, way);
+    }
+    return true;
+}
+
+// ---- element hooks
+
+void TBan::AddElem(TElem *elem)
+{
+    TCourse *course = elem->FCourse;
+    FCourses_About.insert(course, std::make_unique<TCourseAbout>(elem), "TBan.AddElem");
+    FElems.append(elem);
+    course->FBans_Coursub.insert(this, elem->FCoursub);
+    if (elem->FCoursub)
+        elem->FCoursub->FBans.append(this);
+    for (TBanGroup *group : FBanGroups)
+        group->CountCourse(course);
+    for (QType q : AllQTypes)
+        F课节数[q].Inc(elem->F课节数[q]);
+}
+
+void TBan::RemoveElem(TElem *elem)
+{
+    TCourse *course = elem->FCourse;
+    for (QType q : AllQTypes)
+        F课节数[q].Dec(elem->F课节数[q]);
+    for (TBanGroup *group : FBanGroups)
+        group->UncountCourse(course);
+    for (int lll = 1; lll <= 3; ++lll)
+        FRG指定时间不排节连个设[lll]->MNTDoBefore_CourseDel(course);
+    if (elem->FCoursub)
+        elem->FCoursub->FBans.removeOne(this);
+    course->FBans_Coursub.remove(this);
+    FElems.removeOne(elem);
+    FCourses_About.remove(course);
+}
+
+void TBan::MNTDoAfter_ElemCoursubSetup(TElem *elem)
+{
+    if (!elem->FCoursub)
+        return;
+    elem->FCoursub->FBans.append(this);
+    elem->FCourse->FBans_Coursub.insert(this, elem->FCoursub);
+}
+
+void TBan::MNTDoBefore_ElemCoursubClear(TElem *elem)
+{
+    elem->FCourse->FBans_Coursub.insert(this, nullptr);
+    if (elem->FCoursub)
+        elem->FCoursub->FBans.removeOne(this);
+}
+
+void TBan::MNTDoOn_Elem一周课数Change(TElem *, QType q, const TWTASInt &changeNUM) { F课节数[q].Change(changeNUM); }
+
+// ---- queries
+
+bool TBan::CheckAnyAboutInCourses(const QList<TCourse *> &courses) const
+{
+    for (TCourse *c : courses)
+        if (CheckCourse(c))
+            return true;
+    return false;
+}
+
+bool TBan::CheckRes(TRes *res) const
+{
+    for (TElem *elem : FElems)
+        if (elem->FResNeeds.contains(res))
+            return true;
+    return false;
+}
+
+bool TBan::CheckTeacher(TTeacher *teacher) const
+{
+    for (TElem *elem : FElems)
+        if (elem->FTeachers.contains(teacher))
+            return true;
+    return false;
+}
+
+bool TBan::QArray_Checked(QType q) const
+{
+    for (TElem *elem : FElems)
+        if (elem->F课节数[q].Total != 0)
+            return true;
+    return false;
+}
+
+QList<TCourse *> TBan::GetAboutCoursesIn(const QList<TCourse *> &courses) const
+{
+    QList<TCourse *> r;
+    for (TCourse *c : courses)
+        if (CheckCourse(c))
+            r.append(c);
+    return r;
+}
+
+QList<TTeacher *> TBan::GetTeachers() const
+{
+    QList<TTeacher *> r;
+    for (TCourse *course : FCourses_About.keys())
+        appendOnce(r, FCourses_About.value(course)->Elem->FTeachers);
+    return r;
+}
+
+void TBan::GetKithObjs(QList<TObject *> &items) const
+{
+    for (TCourse *course : FCourses_About.keys()) {
+        const TElem *elem = FCourses_About.value(course)->Elem;
+        appendOnce(items, elem->FTeachers);
+        appendOnce(items, elem->FResNeeds.keys());
+    }
+}
+
+QList<QList<TTeacher *>> TBan::Get任课教师Objs() const
+{
+    QList<QList<TTeacher *>> r;
+    for (TElem *elem : FElems) {
+        bool known = false;
+        for (const QList<TTeacher *> &set : r)
+            known = known || sameItems(set, elem->FTeachers);
+        if (!known)
+            r.append(elem->FTeachers);
+    }
+    return r;
+}
+
+QList<TParket *> TBan::GetWaitingParkets() const
+{
+    QList<TParket *> r;
+    for (TParket *p : FParkets)
+        if (!p->Settled())
+            r.append(p);
+    return r;
+}
+
+void TBan::战阵开场()
+{
+    // The effective tables and the loads are built with the run-time state.
+}
+
+void TBan::战阵收场()
+{
+    for (auto &table : FRG指定时间不排节连)
+        table.reset();
+    FRG不排表.reset();
+    FRG预排表.reset();
+    FKexArray_QQPEnabled.fill(0);
+    F课负QQPEnabled = 0;
+}
+
+bool TBan::LSTZ_CheckAdjusted(TBan *banPERM, TLSTZReportBan &aLSTZReportBan) const
+{
+    return compareDayCells(FArrayDHours, banPERM->FArrayDHours, aLSTZReportBan);
+}
+
+// ---- JSON
+
+void TBan::CreateItemsFromJosn(const QJsonObject &joInst)
+{
+    for (const TJosnItem &item : josnItems(joInst, QStringLiteral("Bans")))
+        new TBan(TSeedInfo::CreateFromJosn(item));
+}
+
+void TBan::LoadsFromJosn_个设预排个设不排(const QJsonObject &joInst)
+{
+    for (const TJosnItem &item : josnItems(joInst, QStringLiteral("Bans"))) {
+        TBan *ban = item.Read(QStringLiteral("Name"), [&] { return GetItem(item.Text(QStringLiteral("Name"))); });
+        const QString preset = item.Text(QStringLiteral("RG个设预排"));
+        if (!preset.isEmpty())
+            item.Read(QStringLiteral("RG个设预排"), [&] { ban->FRG个设预排表->ReadFromFNS(preset); });
+        const QString notScheduled = item.Text(QStringLiteral("RG个设不排"));
+        if (!notScheduled.isEmpty())
+            item.Read(QStringLiteral("RG个设不排"), [&] { ban->FRG个设不排表->ReadFromFNS(notScheduled); });
+        for (int lll = 1; lll <= 3; ++lll) {
+            bool present = false;
+            const QJsonObject jo = item.Obj(extKey(lll), present);
+            if (present)
+                item.Read(extKey(lll), [&] { ban->FRG指定时间不排节连个设[lll]->ReadFromJosn(jo); });
+        }
+    }
+}
+
+QJsonArray TBan::WriteItemsToJosnArray()
+{
+    QJsonArray a;
+    for (TBan *b : taskFor("TBan.WriteItemsToJosnArray").FBans) {
+        QJsonObject o;
+        o.insert(QStringLiteral("Name"), b->FName);
+        o.insert(QStringLiteral("KJMSpecified"), b->FKJMSpecified);
+        o.insert(QStringLiteral("Importance"), b->FImportance.ToFNS());
+        o.insert(QStringLiteral("Grade"), b->FGrade ? b->FGrade->FName : QString());
+        o.insert(QStringLiteral("Xiao"), b->FXiao ? b->FXiao->FName : QString());
+        o.insert(QStringLiteral("Zhuren"), b->FZhuren ? b->FZhuren->FName : QString());
+        o.insert(QStringLiteral("RG个设预排"), b->FRG个设预排表->SaveToFNS());
+        o.insert(QStringLiteral("RG个设不排"), b->FRG个设不排表->SaveToFNS());
+        for (int lll = 1; lll <= 3; ++lll)
+            if (b->FRG指定时间不排节连个设[lll]->CheckNotEmpty())
+                o.insert(extKey(lll), b->FRG指定时间不排节连个设[lll]->SaveToJosn());
+        a.append(o);
+    }
+    return a;
+}
+
+// ---- course records
+
+TBan::TCourseAbout::TCourseAbout(TElem *elem) : Elem(elem)
+{
+    InitBists();
+    InitBistls();
+}
+
+TBan::TCourseAbout::~TCourseAbout()
+{
+    ClearBistls();
+    ClearBists();
+}
+
+void TBan::TCourseAbout::InitBists()
+{
+    Bists.clear();
+    sizeDayLists(DAHArray_Bists, "TBan.TCourseAbout.InitBists");
+}
+
+void TBan::TCourseAbout::InitBistls()
+{
+    Bistls.clear();
+    sizeDayLists(DAHArray_Bistls, "TBan.TCourseAbout.InitBistls");
+}
+
+void TBan::TCourseAbout::ClearBists()
+{
+    DAHArray_Bists = {};
+    Bists.clear();
+}
+
+void TBan::TCourseAbout::ClearBistls()
+{
+    DAHArray_Bistls = {};
+    Bistls.clear();
+}
+
+QString TBan::TCourseAbout::CalcUOSofCmxRG(TCourse *otherCourse) const
+{
+    const TCmx *cmx = mxCourses.value(otherCourse, nullptr);
+    if (!cmx)
+        raise("TBan.TCourseAbout.CalcUOSofCmxRG");
+    return cmx->FRG.ToUOS(TCmx::RuleOf(cmx->FCmxk));
+}
+
+QString TBan::TCourseAbout::CalcUOSofCmxs() const
+{
+    QStringList items;
+    for (TCourse *other : mxCourses.keys())
+        items.append(other->FName + CalcUOSofCmxRG(other));
+    return items.join(u',');
 }
 
 } // namespace pk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/object.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -13,14 +15,12 @@ class TBanGroup;
 class TTeacherGroup;
 
 // A grade (年级) of the current task: a named set of classes.
-class TGrade {
+class TGrade : public TObject {
 public:
     // Appends the grade to the current task's list and name dictionary;
     // raises "TGrade.Create" when the name is already there.
     explicit TGrade(const QString &name);
-    ~TGrade();
-    TGrade(const TGrade &) = delete;
-    TGrade &operator=(const TGrade &) = delete;
+    ~TGrade() override;
 
     const QString &Name() const { return FName; }
     // Position in the task's list, -1 when absent.
@@ -44,13 +44,11 @@ public:
 };
 
 // A campus (校区) of the current task; a campus has no teacher group.
-class TXiao {
+class TXiao : public TObject {
 public:
     // Raises "TXiao.Create" when the name is already there.
     explicit TXiao(const QString &name);
-    ~TXiao();
-    TXiao(const TXiao &) = delete;
-    TXiao &operator=(const TXiao &) = delete;
+    ~TXiao() override;
 
     const QString &Name() const { return FName; }
     int Index() const;
