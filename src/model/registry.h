@@ -20,6 +20,32 @@ inline TInst &taskFor(const char *where)
     return *inst;
 }
 
+// The item of that name in one of the current task's name dictionaries, or
+// nullptr; the fault `where` when there is no current task.
+template <typename T>
+T *namedIn(QHash<QString, T *> TInst::*names, const QString &name, const char *where)
+{
+    return (taskFor(where).*names).value(name, nullptr);
+}
+
+// The same, where a name without an item raises `where`.
+template <typename T>
+T *namedOrRaise(QHash<QString, T *> TInst::*names, const QString &name, const char *where)
+{
+    T *item = namedIn(names, name, where);
+    if (!item)
+        raise(where);
+    return item;
+}
+
+// Position of the item in one of the current task's lists, -1 when absent.
+template <typename T>
+int taskIndexOf(QList<T *> TInst::*list, const T *item)
+{
+    const TInst *inst = currentInst();
+    return inst ? int((inst->*list).indexOf(const_cast<T *>(item))) : -1;
+}
+
 // Appends an entity to its task list and name dictionary; a name already
 // there raises `where` before anything is changed.
 template <typename T>

@@ -14,6 +14,7 @@
 #include "../core/expect_fault.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <gtest/gtest.h>
@@ -21,8 +22,13 @@
 #include <ostream>
 #include <stdexcept>
 
-// Readable failure messages for texts.
+// Readable failure messages for texts and JSON.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+inline void PrintTo(const QJsonObject &o, std::ostream *os)
+{
+    *os << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+}
 
 namespace pktest {
 
@@ -105,6 +111,32 @@ inline void addKindGroups(QJsonObject &jo)
         teachers.append(g);
     jo.insert(QStringLiteral("BanGroups"), bans);
     jo.insert(QStringLiteral("TeacherGroups"), teachers);
+}
+
+// The paths at which two JSON values differ, with both values.
+inline void jsonDiff(const QJsonValue &a, const QJsonValue &b, const QString &path, QStringList &out)
+{
+    if (a.isObject() && b.isObject()) {
+        const QJsonObject oa = a.toObject(), ob = b.toObject();
+        QStringList keys = oa.keys() + ob.keys();
+        keys.removeDuplicates();
+        for (const QString &k : keys)
+            jsonDiff(oa.value(k), ob.value(k), path + u'.' + k, out);
+    } else if (a.isArray() && b.isArray() && a.toArray().size() == b.toArray().size()) {
+        for (int i = 0; i < a.toArray().size(); ++i)
+            jsonDiff(a.toArray().at(i), b.toArray().at(i), path + QStringLiteral("[%1]").arg(i), out);
+    } else if (a != b) {
+        const auto show = [](const QJsonValue &v) {
+            return v.isString() ? v.toString() : QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact));
+        };
+        out.append(path + QStringLiteral(": ") + show(a) + QStringLiteral(" / ") + show(b));
+    }
+}
+inline QStringList jsonDiff(const QJsonObject &a, const QJsonObject &b)
+{
+    QStringList out;
+    jsonDiff(a, b, QString(), out);
+    return out;
 }
 
 // Gives the current task (made with the basic constructor) a calendar.

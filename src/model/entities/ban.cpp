@@ -159,17 +159,11 @@ const QList<QList<TBanWHour *>> &TBan::WAHArray_Bean() const
 
 bool TBan::FindItem(const QString &vName, TBan *&aItem)
 {
-    aItem = taskFor("TBan.FindItem").FNames_Ban.value(vName, nullptr);
+    aItem = namedIn(&TInst::FNames_Ban, vName, "TBan.FindItem");
     return aItem != nullptr;
 }
 
-TBan *TBan::GetItem(const QString &vName)
-{
-    TBan *item = nullptr;
-    if (!FindItem(vName, item))
-        raise("TBan.GetItem");
-    return item;
-}
+TBan *TBan::GetItem(const QString &vName) { return namedOrRaise(&TInst::FNames_Ban, vName, "TBan.GetItem"); }
 
 bool TBan::CheckTwoArraySame(const QList<TBan *> &ary1, const QList<TBan *> &ary2) { return sameItems(ary1, ary2); }
 
@@ -189,11 +183,7 @@ QList<TBan *> TBan::ToItemArray(const QStringList &names) { return itemsNamed<TB
 
 QList<TBan *> TBan::ToItemArray(const QString &ss, QChar separator) { return itemsNamed<TBan>(SplitByChar(ss, separator)); }
 
-int TBan::Index() const
-{
-    const TInst *inst = currentInst();
-    return inst ? int(inst->FBans.indexOf(const_cast<TBan *>(this))) : -1;
-}
+int TBan::Index() const { return taskIndexOf(&TInst::FBans, this); }
 
 QString TBan::KJM() const { return FKJMSpecified.isEmpty() ? MakeKJM(FName) : FKJMSpecified; }
 
@@ -201,56 +191,28 @@ QString TBan::KJM() const { return FKJMSpecified.isEmpty() ? MakeKJM(FName) : FK
 
 bool TBan::UISCheck_Name(const QString &rewritedUIS, QString &strERR)
 {
-    strERR.clear();
-    switch (checkNameShape(rewritedUIS, 8, true)) {
-    case TNameFault::None:
-        return true;
-    case TNameFault::Empty:
-        return false;
-    case TNameFault::TooWide:
-        strERR = QStringLiteral("班级名称须尽量简短！(不得超过8个字母数字或4个汉字)");
-        return false;
-    default:
-        strERR = QStringLiteral("班级名称不得包含中英文及数字之外的非法字符!");
-        return false;
-    }
+    static const TNameMessages messages{"班级名称不得包含中英文及数字之外的非法字符!", nullptr,
+                                        "班级名称须尽量简短！(不得超过8个字母数字或4个汉字)"};
+    return checkNameText(rewritedUIS, 8, true, messages, strERR);
 }
 
 bool TBan::MNTCheckBefore_New(const QString &rewritedUIS, TError2 &err)
 {
     QString strErr;
-    if (!UISCheck_Name(rewritedUIS, strErr)) {
-        err.SetKeynote(strErr);
-        return false;
-    }
-    if (!nameFree(rewritedUIS)) {
-        err.SetKeynote(kTaken);
-        return false;
-    }
-    return true;
+    return refuseUnless(UISCheck_Name(rewritedUIS, strErr), strErr, err) &&
+           refuseUnless(nameFree(rewritedUIS), kTaken, err);
 }
 
 bool TBan::MNTCheckBefore_Rename(const QString &name2, TError2 &err) const
 {
     QString strErr;
-    if (!UISCheck_Name(name2, strErr)) {
-        err.SetKeynote(strErr);
-        return false;
-    }
-    if (!nameFree(name2, this)) {
-        err.SetKeynote(kTaken);
-        return false;
-    }
-    return true;
+    return refuseUnless(UISCheck_Name(name2, strErr), strErr, err) && refuseUnless(nameFree(name2, this), kTaken, err);
 }
 
 bool TBan::MNTCheckBefore_Del(TBan *ban, TError2 &err)
 {
-    if (!ban->FCourses_About.isEmpty()) {
-        err.SetKeynote(QStringLiteral("该班级已制定有相关教学计划，当前不可以删除！"));
-        return false;
-    }
-    return true;
+    return refuseUnless(ban->FCourses_About.isEmpty(), QStringLiteral("该班级已制定有相关教学计划，当前不可以删除！"),
+                        err);
 }
 
 TBan *TBan::MNT_New(const QString &name)
@@ -264,6 +226,9 @@ TBan *TBan::MNT_New(const QString &name)
 void TBan::MNT_Del(TBan *ban)
 {
     TInst &inst = taskFor("TBan.MNT_Del");
+    // An element still teaching the class would keep a freed class.
+    if (!ban->FElems.isEmpty())
+        raise("TBan.MNT_Del");
     for (TBanGroup *group : QList<TBanGroup *>(ban->FBanGroups))
         if (group->FGroupKind == TBGK::bgkCustom)
             group->MNT_GKCustomRemoveMember(ban);
@@ -311,9 +276,7 @@ void TBan::MNT_MoveBackward() { moveInList(taskFor("TBan.MNT_MoveBackward").FBan
 
 void TBan::MNT_个设不排DHSet(int d, int h, EType value)
 {
-    if (FRG个设不排表->GetDH(d, h) == value)
-        raise("TBan.MNT_个设不排DHSet");
-    FRG个设不排表->DHSet(d, h, value);
+    setLevelOnce(*FRG个设不排表, d, h, value, "TBan.MNT_个设不排DHSet");
 }
 
 void TBan::MNT_ZhurenChange(TTeacher *valueAfter)
@@ -343,29 +306,30 @@ void TBan::LeaveGroup(TBanGroup *group)
         group->Remove例外对象(this);
 }
 
-void TBan::leaveGrade()
+void TBan::leavePlace(TBanGroup *group, QList<TBan *> &placeBans, void (TTeacher::*teacherHook)(TBan *),
+                      void (TElem::*elemHook)(TBan *))
 {
-    TBanGroup *group = FGrade->FBanGroup;
     if (group)
         for (TCourse *course : FCourses_About.keys())
             group->UncountCourse(course);
     for (TTeacher *teacher : GetTeachers())
-        teacher->MNTDoBefore_BanGradeClear(this);
+        (teacher->*teacherHook)(this);
     for (TCourse *course : FCourses_About.keys())
-        FCourses_About.value(course)->Elem->MNTDoBefore_BanGradeClear(this);
+        (FCourses_About.value(course)->Elem->*elemHook)(this);
     LeaveGroup(group);
-    FGrade->FBans.removeOne(this);
+    placeBans.removeOne(this);
 }
 
-void TBan::joinGrade(TGrade *grade)
+void TBan::joinPlace(TBanGroup *group, QList<TBan *> &placeBans, void (TElem::*elemHook)(TBan *),
+                     void (TTeacher::*teacherHook)(TBan *))
 {
-    grade->FBans.append(this);
-    JoinGroup(grade->FBanGroup);
+    placeBans.append(this);
+    JoinGroup(group);
     for (TCourse *course : FCourses_About.keys())
-        FCourses_About.value(course)->Elem->MNTDoAfter_BanGradeSetup(this);
+        (FCourses_About.value(course)->Elem->*elemHook)(this);
     for (TTeacher *teacher : GetTeachers())
-        teacher->MNTDoAfter_BanGradeSetup(this);
-    if (TBanGroup *group = grade->FBanGroup)
+        (teacher->*teacherHook)(this);
+    if (group)
         for (TCourse *course : FCourses_About.keys())
             group->CountCourse(course);
 }
@@ -375,37 +339,12 @@ void TBan::MNT_年级Change(TGrade *valueAfter)
     if (valueAfter == FGrade)
         return;
     if (FGrade)
-        leaveGrade();
+        leavePlace(FGrade->FBanGroup, FGrade->FBans, &TTeacher::MNTDoBefore_BanGradeClear,
+                   &TElem::MNTDoBefore_BanGradeClear);
     FGrade = valueAfter;
     if (FGrade)
-        joinGrade(FGrade);
-}
-
-void TBan::leaveXiao()
-{
-    TBanGroup *group = FXiao->FBanGroup;
-    if (group)
-        for (TCourse *course : FCourses_About.keys())
-            group->UncountCourse(course);
-    for (TTeacher *teacher : GetTeachers())
-        teacher->MNTDoBefore_BanXiaoClear(this);
-    for (TCourse *course : FCourses_About.keys())
-        FCourses_About.value(course)->Elem->MNTDoBefore_BanXiaoClear(this);
-    LeaveGroup(group);
-    FXiao->FBans.removeOne(this);
-}
-
-void TBan::joinXiao(TXiao *xiao)
-{
-    xiao->FBans.append(this);
-    JoinGroup(xiao->FBanGroup);
-    for (TCourse *course : FCourses_About.keys())
-        FCourses_About.value(course)->Elem->MNTDoAfter_BanXiaoSetup(this);
-    for (TTeacher *teacher : GetTeachers())
-        teacher->MNTDoAfter_BanXiaoSetup(this);
-    if (TBanGroup *group = xiao->FBanGroup)
-        for (TCourse *course : FCourses_About.keys())
-            group->CountCourse(course);
+        joinPlace(FGrade->FBanGroup, FGrade->FBans, &TElem::MNTDoAfter_BanGradeSetup,
+                  &TTeacher::MNTDoAfter_BanGradeSetup);
 }
 
 void TBan::MNT_校区Change(TXiao *valueAfter)
@@ -413,10 +352,11 @@ void TBan::MNT_校区Change(TXiao *valueAfter)
     if (valueAfter == FXiao)
         return;
     if (FXiao)
-        leaveXiao();
+        leavePlace(FXiao->FBanGroup, FXiao->FBans, &TTeacher::MNTDoBefore_BanXiaoClear,
+                   &TElem::MNTDoBefore_BanXiaoClear);
     FXiao = valueAfter;
     if (FXiao)
-        joinXiao(FXiao);
+        joinPlace(FXiao->FBanGroup, FXiao->FBans, &TElem::MNTDoAfter_BanXiaoSetup, &TTeacher::MNTDoAfter_BanXiaoSetup);
 }
 
 // ---- combinations
@@ -503,6 +443,12 @@ void TBan::AddElem(TElem *elem)
 void TBan::RemoveElem(TElem *elem)
 {
     TCourse *course = elem->FCourse;
+    // A combination names two courses of the class's plan; one of them
+    // leaving the plan takes the combination with it.
+    QList<TCmx *> combinations = FCmx1s + FCmx23s;
+    for (TCmx *cmx : combinations)
+        if (cmx->FCourses[1] == course || cmx->FCourses[2] == course)
+            delete cmx;
     for (QType q : AllQTypes)
         F课节数[q].Dec(elem->F课节数[q]);
     for (TBanGroup *group : FBanGroups)
@@ -628,6 +574,54 @@ void TBan::战阵收场()
     FRG预排表.reset();
     FKexArray_QQPEnabled.fill(0);
     F课负QQPEnabled = 0;
+}
+
+namespace {
+
+// The good or best working day-periods of lesson kind q, each as (d, h).
+template <typename F>
+void forGoodPeriods(QType q, int gh12, const char *where, F f)
+{
+    const TCalen &calen = gridCalen(where);
+    if (gh12 < 1 || gh12 > 2)
+        raise(where);
+    const auto &indexes = calen.GH12Array_Indexs()[gh12];
+    for (std::ptrdiff_t i = 0; i < indexes.GetLen(); ++i)
+        for (int d = 0; d < calen.NUM_D(); ++d) {
+            const int h = indexes[i];
+            if (calen.CheckWork_DH(d, h) && calen.DAHArray_Q()(d, h) == q)
+                f(calen, d, h);
+        }
+}
+
+} // namespace
+
+quint8 TBan::Calc预置节数(QType q, int gh12, TCourse *course) const
+{
+    if (!FRG预排表)
+        raise("TBan.Calc预置节数");
+    int n = 0;
+    forGoodPeriods(q, gh12, "TBan.Calc预置节数", [&](const TCalen &calen, int d, int h) {
+        for (int w = 0; w < calen.NUM_W(); ++w) {
+            TCourse *c = nullptr;
+            QList<TObject *> objs;
+            if (FRG预排表->CheckWDH(w, d, h, c, objs) && c == course)
+                ++n;
+        }
+    });
+    return quint8(n);
+}
+
+quint8 TBan::Calc一周不排节数(QType q, int gh12) const
+{
+    if (!FRG不排表)
+        raise("TBan.Calc一周不排节数");
+    int n = 0;
+    forGoodPeriods(q, gh12, "TBan.Calc一周不排节数", [&](const TCalen &, int d, int h) {
+        if (FRG不排表->CheckDH(d, h))
+            ++n;
+    });
+    return quint8(n);
 }
 
 bool TBan::LSTZ_CheckAdjusted(TBan *banPERM, TLSTZReportBan &aLSTZReportBan) const

@@ -171,6 +171,14 @@ public:
     // Run-time set-up and tear-down (built with the run-time state).
     void 战阵开场();
     void 战阵收场();
+    // For the good-period broker, over the good (gh12 1) or best (2) working
+    // day-periods of lesson kind q: the week-day-periods whose effective
+    // pre-set value has the course, and the day-periods whose effective
+    // not-scheduled level is Y or R. Both read the effective tables, which
+    // exist only while the run-time state is built ("TBan.Calc预置节数",
+    // "TBan.Calc一周不排节数" otherwise).
+    quint8 Calc预置节数(QType q, int gh12, TCourse *course) const;
+    quint8 Calc一周不排节数(QType q, int gh12) const;
 
     bool LSTZ_CheckAdjusted(TBan *banPERM, TLSTZReportBan &aLSTZReportBan) const;
 
@@ -213,10 +221,12 @@ public:
     QList<TParket *> FParkets;
 
 private:
-    void leaveGrade();
-    void joinGrade(TGrade *grade);
-    void leaveXiao();
-    void joinXiao(TXiao *xiao);
+    // The class leaves or joins its grade or campus (the place), with the
+    // bookkeeping of the place's group, its teachers and its elements.
+    void leavePlace(TBanGroup *group, QList<TBan *> &placeBans, void (TTeacher::*teacherHook)(TBan *),
+                    void (TElem::*elemHook)(TBan *));
+    void joinPlace(TBanGroup *group, QList<TBan *> &placeBans, void (TElem::*elemHook)(TBan *),
+                   void (TTeacher::*teacherHook)(TBan *));
 };
 
 } // namespace pk

@@ -52,30 +52,19 @@ QString coursubName(const QString &courseName, const QString &ext)
 bool checkCourseName(const QString &name, const TCourse *self, TError2 &err)
 {
     QString strErr;
-    if (!TCourse::UISCheck_Name(name, strErr)) {
-        err.SetKeynote(strErr);
-        return false;
-    }
     TCourse *other = nullptr;
-    if (TCourse::FindItem(name, other) && other != self) {
-        err.SetKeynote(kTaken);
+    if (!refuseUnless(TCourse::UISCheck_Name(name, strErr), strErr, err) ||
+        !refuseUnless(!TCourse::FindItem(name, other) || other == self, kTaken, err))
         return false;
-    }
     const bool derivedGroup = !self || !self->FTeacherGroup || self->FTeacherGroup->FNameSpecified.isEmpty();
-    if (derivedGroup && !teacherNameFree(name, self)) {
-        err.SetKeynote(kTakenByTeacher);
-        return false;
-    }
+    bool free = !derivedGroup || teacherNameFree(name, self);
     if (self)
         for (TCoursub *coursub : self->FCoursubs) {
             TTeacherX *x = nullptr;
-            if (!coursub->IsVoid() && TTeacherX::FindItem(coursubName(name, coursub->FExt), x) &&
-                x->Obj() != coursub->FTeacherGroup) {
-                err.SetKeynote(kTakenByTeacher);
-                return false;
-            }
+            free = free && (coursub->IsVoid() || !TTeacherX::FindItem(coursubName(name, coursub->FExt), x) ||
+                            x->Obj() == coursub->FTeacherGroup);
         }
-    return true;
+    return refuseUnless(free, kTakenByTeacher, err);
 }
 
 } // namespace
@@ -140,16 +129,13 @@ TCourse::~TCourse()
 
 bool TCourse::FindItem(const QString &vName, TCourse *&aItem)
 {
-    aItem = taskFor("TCourse.FindItem").FNames_Course.value(vName, nullptr);
+    aItem = namedIn(&TInst::FNames_Course, vName, "TCourse.FindItem");
     return aItem != nullptr;
 }
 
 TCourse *TCourse::GetItem(const QString &vName)
 {
-    TCourse *item = nullptr;
-    if (!FindItem(vName, item))
-        raise("TCourse.GetItem");
-    return item;
+    return namedOrRaise(&TInst::FNames_Course, vName, "TCourse.GetItem");
 }
 
 QStringList TCourse::ToNameArray(const QList<TCourse *> &items) { return namesOf(items); }
@@ -173,11 +159,7 @@ QList<TCourse *> TCourse::ToItemArray(const QStringList &names) { return itemsNa
 
 QList<TCourse *> TCourse::ToItemArray(const QString &ss) { return itemsNamed<TCourse>(SplitByChar(ss, u',')); }
 
-int TCourse::Index() const
-{
-    const TInst *inst = currentInst();
-    return inst ? int(inst->FCourses.indexOf(const_cast<TCourse *>(this))) : -1;
-}
+int TCourse::Index() const { return taskIndexOf(&TInst::FCourses, this); }
 
 QString TCourse::KJM() const { return FKJMSpecified.isEmpty() ? MakeKJM(FName) : FKJMSpecified; }
 
@@ -201,23 +183,9 @@ QString TCourse::后节排斥科目NamesString() const { return namesOf(F后节�
 
 bool TCourse::UISCheck_Name(const QString &rewritedUIS, QString &strErr)
 {
-    strErr.clear();
-    switch (checkNameShape(rewritedUIS, 20, false)) {
-    case TNameFault::None:
-        return true;
-    case TNameFault::Empty:
-        return false;
-    case TNameFault::BadChar:
-        strErr = QStringLiteral("科目名称不得包含中英文及数字之外的非法字符！");
-        return false;
-    case TNameFault::LeadingDigit:
-        strErr = QStringLiteral("科目名称的开头不得为数字！");
-        return false;
-    case TNameFault::TooWide:
-        strErr = QStringLiteral("科目名称须尽量简短！");
-        return false;
-    }
-    return false;
+    static const TNameMessages messages{"科目名称不得包含中英文及数字之外的非法字符！", "科目名称的开头不得为数字！",
+                                        "科目名称须尽量简短！"};
+    return checkNameText(rewritedUIS, 20, false, messages, strErr);
 }
 
 bool TCourse::MNTCheckBefore_New(const QString &rewritedUIS, TError2 &err)
@@ -232,11 +200,7 @@ bool TCourse::MNTCheckBefore_Rename(const QString &name2, TError2 &err) const
 
 bool TCourse::MNTCheckBefore_Del(TCourse *course, TError2 &err)
 {
-    if (!course->FElems.isEmpty()) {
-        err.SetKeynote(QStringLiteral("该科目已制定有相关教学计划，当前不可以删除！"));
-        return false;
-    }
-    return true;
+    return refuseUnless(course->FElems.isEmpty(), QStringLiteral("该科目已制定有相关教学计划，当前不可以删除！"), err);
 }
 
 TCourse *TCourse::MNT_New(const QString &name)
@@ -292,6 +256,9 @@ void TCourse::freeSubdivision(TCoursub *coursub)
 void TCourse::MNT_Del(TCourse *course)
 {
     TInst &inst = taskFor("TCourse.MNT_Del");
+    // An element of the course would keep a freed course.
+    if (!course->FElems.isEmpty())
+        raise("TCourse.MNT_Del");
     RequirementsDoBefore_CourseDel(course);
     for (TCourse *other : QList<TCourse *>(course->F前节排斥科目s.keys()))
         delete course->F前节排斥科目s.value(other);
@@ -429,23 +396,21 @@ bool TCourse::MNT_单时班数上限YR(EType yr)
 
 void TCourse::MNT_统设不排DHSet(int d, int h, EType value)
 {
-    if (FRG统设不排表->GetDH(d, h) == value)
-        raise("TCourse.MNT_统设不排DHSet");
-    FRG统设不排表->DHSet(d, h, value);
+    setLevelOnce(*FRG统设不排表, d, h, value, "TCourse.MNT_统设不排DHSet");
 }
 
 void TCourse::MNT_统设不排DH例外Add(int d, int h, TCoursub *obj)
 {
-    if (!obj || obj->FCourse != this || FRG统设不排例外表->GetDHVAsArray(d, h).contains(obj))
+    // A void subdivision is the whole course, and its empty suffix could not
+    // be written in the exception text.
+    if (!obj || obj->FCourse != this || obj->IsVoid())
         raise("TCourse.MNT_统设不排DH例外Add");
-    FRG统设不排例外表->DHAddObj(d, h, obj);
+    addExceptionOnce(*FRG统设不排例外表, d, h, obj, "TCourse.MNT_统设不排DH例外Add");
 }
 
 void TCourse::MNT_统设不排DH例外Remove(int d, int h, TCoursub *obj)
 {
-    if (!FRG统设不排例外表->GetDHVAsArray(d, h).contains(obj))
-        raise("TCourse.MNT_统设不排DH例外Remove");
-    FRG统设不排例外表->DHRemoveObj(d, h, obj);
+    removeExceptionOnce(*FRG统设不排例外表, d, h, obj, "TCourse.MNT_统设不排DH例外Remove");
 }
 
 void TCourse::MNT_前节排斥科目Add(TCourse *another)
@@ -471,6 +436,13 @@ void TCourse::MNT_MoveForward() { moveInList(taskFor("TCourse.MNT_MoveForward").
 void TCourse::MNT_MoveBackward() { moveInList(taskFor("TCourse.MNT_MoveBackward").FCourses, this, 1); }
 
 // ---- subdividing
+
+bool TCourse::MNTCheckBefore_SolidSubNew(const QString &subExt, TError2 &err) const
+{
+    return CheckCoursubMark(subExt, err) &&
+           refuseUnless(!FExts_Coursub.contains(subExt) && teacherNameFree(coursubName(FName, subExt), nullptr),
+                        QStringLiteral("科目分型名称不得与该科目其他分型重复！"), err);
+}
 
 TCoursub *TCourse::MNT_SolidSubNew(const QString &subExt)
 {

@@ -121,6 +121,9 @@ public:
     void MNT_前节排斥科目Remove(TCourse *another);
     void MNT_MoveForward();
     void MNT_MoveBackward();
+    // A new suffix: a well-formed subdivision mark not yet used by the
+    // course.
+    bool MNTCheckBefore_SolidSubNew(const QString &subExt, TError2 &err) const;
     TCoursub *MNT_SolidSubNew(const QString &subExt);
     void MNT_SolidSubDel(TCoursub *coursub);
 

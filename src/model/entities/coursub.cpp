@@ -1,6 +1,7 @@
 #include "model/entities/coursub.h"
 
 #include "model/entities/course.h"
+#include "model/entities/entity_support.h"
 #include "model/entities/groups.h"
 #include "model/entities/names.h"
 #include "model/josn_read.h"
@@ -65,11 +66,7 @@ bool TCoursub::CheckExt(const QString &ext) { return checkNameShape(ext, 20, tru
 
 QString TCoursub::Name() const { return IsVoid() ? FCourse->FName : FCourse->FName + u'-' + FExt; }
 
-int TCoursub::Index() const
-{
-    const TInst *inst = currentInst();
-    return inst ? int(inst->FCoursubs.indexOf(const_cast<TCoursub *>(this))) : -1;
-}
+int TCoursub::Index() const { return taskIndexOf(&TInst::FCoursubs, this); }
 
 int TCoursub::IndexInCourse() const { return int(FCourse->FCoursubs.indexOf(const_cast<TCoursub *>(this))); }
 
@@ -82,25 +79,22 @@ TTeacherGroup *TCoursub::TeacherGroup() const
 
 bool TCoursub::FindItem(const QString &vName, TCoursub *&aItem)
 {
-    aItem = taskFor("TCoursub.FindItem").FNames_Coursub.value(vName, nullptr);
+    aItem = namedIn(&TInst::FNames_Coursub, vName, "TCoursub.FindItem");
     return aItem != nullptr;
 }
 
 TCoursub *TCoursub::GetItem(const QString &vName)
 {
-    TCoursub *item = nullptr;
-    if (!FindItem(vName, item))
-        raise("TCoursub.GetItem");
-    return item;
+    return namedOrRaise(&TInst::FNames_Coursub, vName, "TCoursub.GetItem");
 }
 
 // ---- tables
 
 void TCoursub::MNT_分设不排DHSet(int d, int h, EType value)
 {
-    if (IsVoid() || FRG分设不排表->GetDH(d, h) == value)
+    if (IsVoid())
         raise("TCoursub.MNT_分设不排DHSet");
-    FRG分设不排表->DHSet(d, h, value);
+    setLevelOnce(*FRG分设不排表, d, h, value, "TCoursub.MNT_分设不排DHSet");
 }
 
 EType TCoursub::Calc不排统分叠加(int d, int h) const

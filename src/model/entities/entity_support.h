@@ -6,6 +6,7 @@
 #include "core/calen_arrays.h"
 #include "core/calendar.h"
 #include "model/tables/grid.h"
+#include "model/tables/warning_table.h"
 
 #include <QList>
 
@@ -77,6 +78,30 @@ void sizeDayLists(CalArray<QList<T *>, 2> &lists, const char *where)
     lists.resize({calen.NUM_D(), calen.NUM_H()});
 }
 
+// The editors change a table only where the value changes: setting the level
+// a day-period already has, adding an exception member already there or
+// removing one that is not, raises `where`.
+inline void setLevelOnce(TRG日节警戒表 &table, int d, int h, EType value, const char *where)
+{
+    if (table.GetDH(d, h) == value)
+        raise(where);
+    table.DHSet(d, h, value);
+}
+
+inline void addExceptionOnce(TRG日节警戒例外表 &table, int d, int h, TObject *obj, const char *where)
+{
+    if (table.GetDHVAsArray(d, h).contains(obj))
+        raise(where);
+    table.DHAddObj(d, h, obj);
+}
+
+inline void removeExceptionOnce(TRG日节警戒例外表 &table, int d, int h, TObject *obj, const char *where)
+{
+    if (!table.GetDHVAsArray(d, h).contains(obj))
+        raise(where);
+    table.DHRemoveObj(d, h, obj);
+}
+
 // Exchanges the item with its neighbour in a user-ordered list (step -1:
 // the previous one, +1: the next one); nothing at either end.
 template <typename T>
@@ -98,6 +123,16 @@ void appendOnce(QList<T *> &into, const QList<U *> &items)
         if (!into.contains(p))
             into.append(p);
     }
+}
+
+// No item stands twice in the list.
+template <typename T>
+bool noRepeats(const QList<T *> &items)
+{
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items.indexOf(items[i]) != i)
+            return false;
+    return true;
 }
 
 // Same length and every item of the first in the second.

@@ -4,6 +4,7 @@
 #include "engine/rules/rules.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
+#include "model/entities/entity_support.h"
 #include "model/entities/teacher.h"
 #include "model/josn_read.h"
 #include "model/registry.h"
@@ -19,9 +20,8 @@ TTmx::TSeedInfo TTmx::TSeedInfo::CreateFromJosn(const TJosnItem &item)
     const QString teachersKey = QStringLiteral("Teachers");
     const QString text = item.Text(teachersKey);
     s.Teachers = item.Read(teachersKey, [&] { return TTeacher::ToItemArray(text, u','); });
-    for (int i = 0; i < s.Teachers.size(); ++i)
-        if (s.Teachers.indexOf(s.Teachers[i]) != i)
-            item.Refuse(teachersKey, QStringLiteral("教师重复"));
+    if (!noRepeats(s.Teachers))
+        item.Refuse(teachersKey, QStringLiteral("教师重复"));
     const QString tableKey = QStringLiteral("RG互斥日节");
     const QString table = item.Text(tableKey);
     s.ArrayDHYRs = item.Read(tableKey, [&] { return TRG日节警戒表::FNSToArrayDHYRs(table); });
@@ -82,18 +82,12 @@ void TTmx::MNT_TeacherRemove(TTeacher *teacher)
 
 void TTmx::MNT_DHSet(int d, int h, EType value)
 {
-    if (FRG互斥日节表->GetDH(d, h) == value)
-        raise("TTmx.MNT_DHSet");
-    FRG互斥日节表->DHSet(d, h, value);
+    setLevelOnce(*FRG互斥日节表, d, h, value, "TTmx.MNT_DHSet");
 }
 
 void TTmx::MNTDoBefore_TeacherDel(TTeacher *teacher) { RemoveTeacher(teacher); }
 
-int TTmx::Index() const
-{
-    const TInst *inst = currentInst();
-    return inst ? int(inst->FTmxs.indexOf(const_cast<TTmx *>(this))) : -1;
-}
+int TTmx::Index() const { return taskIndexOf(&TInst::FTmxs, this); }
 
 QString TTmx::TeachersToString() const { return TTeacher::ToNameSS(FTeachers, u','); }
 

@@ -32,11 +32,7 @@ TGrade::~TGrade()
         unregisterNamed(inst->FGrades, inst->FNames_Grade, this, FName);
 }
 
-int TGrade::Index() const
-{
-    const TInst *inst = currentInst();
-    return inst ? int(inst->FGrades.indexOf(const_cast<TGrade *>(this))) : -1;
-}
+int TGrade::Index() const { return taskIndexOf(&TInst::FGrades, this); }
 
 bool TGrade::UISCheck_Name(const QString &name)
 {
@@ -59,7 +55,7 @@ QString TGrade::GetNamesString() { return JoinWithChar(namesOf(taskFor("TGrade.G
 
 bool TGrade::FindItem(const QString &vName, TGrade *&aItem)
 {
-    aItem = taskFor("TGrade.FindItem").FNames_Grade.value(vName, nullptr);
+    aItem = namedIn(&TInst::FNames_Grade, vName, "TGrade.FindItem");
     return aItem != nullptr;
 }
 
@@ -87,11 +83,7 @@ TXiao::~TXiao()
         unregisterNamed(inst->FXiaos, inst->FNames_Xiao, this, FName);
 }
 
-int TXiao::Index() const
-{
-    const TInst *inst = currentInst();
-    return inst ? int(inst->FXiaos.indexOf(const_cast<TXiao *>(this))) : -1;
-}
+int TXiao::Index() const { return taskIndexOf(&TInst::FXiaos, this); }
 
 bool TXiao::UISCheck_Name(const QString &name)
 {
@@ -114,7 +106,7 @@ QString TXiao::GetNamesString() { return JoinWithChar(namesOf(taskFor("TXiao.Get
 
 bool TXiao::FindItem(const QString &vName, TXiao *&aItem)
 {
-    aItem = taskFor("TXiao.FindItem").FNames_Xiao.value(vName, nullptr);
+    aItem = namedIn(&TInst::FNames_Xiao, vName, "TXiao.FindItem");
     return aItem != nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "core/text_utils.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
+#include "model/entities/entity_support.h"
 #include "model/entities/coursub.h"
 #include "model/entities/grade.h"
 #include "model/entities/name_space.h"
@@ -32,19 +33,9 @@ QList<T *> customMembersOf(const TJosnItem &item, const QString &key)
 {
     const QString text = item.Text(key);
     const QList<T *> members = item.Read(key, [&] { return T::ToItemArray(SplitByChar(text, u',')); });
-    for (int i = 0; i < members.size(); ++i)
-        if (members.indexOf(members[i]) != i)
-            item.Refuse(key, QStringLiteral("成员重复"));
+    if (!noRepeats(members))
+        item.Refuse(key, QStringLiteral("成员重复"));
     return members;
-}
-
-template <typename T>
-bool distinct(const QList<T *> &items)
-{
-    for (int i = 0; i < items.size(); ++i)
-        if (items.indexOf(items[i]) != i)
-            return false;
-    return true;
 }
 
 } // namespace
@@ -58,7 +49,7 @@ TBanGroup::TBanGroup(const QString &nameSpecified, TBGK gk, TObject *gkObj, cons
     TInst &inst = taskFor("TBanGroup.Create");
     const QString name = CalcName();
     bool taken = inst.FNames_BanGroup.contains(name) || inst.FNames_BanX.contains(name) ||
-                 (gk == TBGK::bgkCustom && !distinct(customMembers));
+                 (gk == TBGK::bgkCustom && !noRepeats(customMembers));
     switch (gk) {
     case TBGK::bgkAll:
         taken = taken || inst.FBanGroupGKAll;
@@ -194,16 +185,9 @@ bool TBanGroup::UISCheck_Name(const QString &rewritedUIS)
 
 bool TBanGroup::MNTCheckBefore_GKCustomNew(const QString &rewritedUIS, TError2 &err)
 {
-    if (!UISCheck_Name(rewritedUIS)) {
-        err.SetKeynote(kBanGroupBadName);
-        return false;
-    }
     TBanX *x = nullptr;
-    if (TBanX::FindItem(rewritedUIS, x)) {
-        err.SetKeynote(kBanGroupTaken);
-        return false;
-    }
-    return true;
+    return refuseUnless(UISCheck_Name(rewritedUIS), kBanGroupBadName, err) &&
+           refuseUnless(!TBanX::FindItem(rewritedUIS, x), kBanGroupTaken, err);
 }
 
 TBanGroup *TBanGroup::MNT_GKCustomNew(const QString &nameSpecified) { return CreateOfGKCustom(nameSpecified, {}); }
@@ -237,23 +221,17 @@ void TBanGroup::MNT_GKCustomRemoveMember(TBan *ban)
 
 void TBanGroup::MNT_组设不排DHSet(int d, int h, EType value)
 {
-    if (FRG组设不排表->GetDH(d, h) == value)
-        raise("TBanGroup.MNT_组设不排DHSet");
-    FRG组设不排表->DHSet(d, h, value);
+    setLevelOnce(*FRG组设不排表, d, h, value, "TBanGroup.MNT_组设不排DHSet");
 }
 
 void TBanGroup::MNT_组设不排DH例外Add(int d, int h, TBan *obj)
 {
-    if (FRG组设不排例外表->GetDHVAsArray(d, h).contains(obj))
-        raise("TBanGroup.MNT_组设不排DH例外Add");
-    FRG组设不排例外表->DHAddObj(d, h, obj);
+    addExceptionOnce(*FRG组设不排例外表, d, h, obj, "TBanGroup.MNT_组设不排DH例外Add");
 }
 
 void TBanGroup::MNT_组设不排DH例外Remove(int d, int h, TBan *obj)
 {
-    if (!FRG组设不排例外表->GetDHVAsArray(d, h).contains(obj))
-        raise("TBanGroup.MNT_组设不排DH例外Remove");
-    FRG组设不排例外表->DHRemoveObj(d, h, obj);
+    removeExceptionOnce(*FRG组设不排例外表, d, h, obj, "TBanGroup.MNT_组设不排DH例外Remove");
 }
 
 void TBanGroup::CountCourse(TCourse *course)
@@ -414,7 +392,7 @@ TTeacherGroup::TTeacherGroup(const QString &nameSpecified, TTGK gk, TObject *gkO
     TInst &inst = taskFor("TTeacherGroup.Create");
     const QString name = CalcName();
     bool taken = inst.FNames_TeacherGroup.contains(name) || inst.FNames_TeacherX.contains(name) ||
-                 (gk == TTGK::tgkCustom && !distinct(customMembers));
+                 (gk == TTGK::tgkCustom && !noRepeats(customMembers));
     switch (gk) {
     case TTGK::tgkAll:
         taken = taken || inst.FTeacherGroupGKAll;
@@ -605,16 +583,9 @@ bool TTeacherGroup::UISCheck_Name(const QString &rewritedUIS)
 
 bool TTeacherGroup::MNTCheckBefore_GKCustomNew(const QString &rewritedUIS, TError2 &err)
 {
-    if (!UISCheck_Name(rewritedUIS)) {
-        err.SetKeynote(kTeacherGroupBadName);
-        return false;
-    }
     TTeacherX *x = nullptr;
-    if (TTeacherX::FindItem(rewritedUIS, x)) {
-        err.SetKeynote(kTeacherGroupTaken);
-        return false;
-    }
-    return true;
+    return refuseUnless(UISCheck_Name(rewritedUIS), kTeacherGroupBadName, err) &&
+           refuseUnless(!TTeacherX::FindItem(rewritedUIS, x), kTeacherGroupTaken, err);
 }
 
 TTeacherGroup *TTeacherGroup::MNT_GKCustomNew(const QString &nameSpecified)
@@ -647,23 +618,17 @@ void TTeacherGroup::MNT_GKCustomRemoveMember(TTeacher *teacher)
 
 void TTeacherGroup::MNT_组设不排DHSet(int d, int h, EType value)
 {
-    if (FRG组设不排表->GetDH(d, h) == value)
-        raise("TTeacherGroup.MNT_组设不排DHSet");
-    FRG组设不排表->DHSet(d, h, value);
+    setLevelOnce(*FRG组设不排表, d, h, value, "TTeacherGroup.MNT_组设不排DHSet");
 }
 
 void TTeacherGroup::MNT_组设不排DH例外Add(int d, int h, TTeacher *obj)
 {
-    if (FRG组设不排例外表->GetDHVAsArray(d, h).contains(obj))
-        raise("TTeacherGroup.MNT_组设不排DH例外Add");
-    FRG组设不排例外表->DHAddObj(d, h, obj);
+    addExceptionOnce(*FRG组设不排例外表, d, h, obj, "TTeacherGroup.MNT_组设不排DH例外Add");
 }
 
 void TTeacherGroup::MNT_组设不排DH例外Remove(int d, int h, TTeacher *obj)
 {
-    if (!FRG组设不排例外表->GetDHVAsArray(d, h).contains(obj))
-        raise("TTeacherGroup.MNT_组设不排DH例外Remove");
-    FRG组设不排例外表->DHRemoveObj(d, h, obj);
+    removeExceptionOnce(*FRG组设不排例外表, d, h, obj, "TTeacherGroup.MNT_组设不排DH例外Remove");
 }
 
 void TTeacherGroup::Remove例外对象(TTeacher *teacher)

@@ -110,23 +110,13 @@ const QList<QList<TResWHour *>> &TRes::WAHArray_Rean() const
 
 bool TRes::FindItem(const QString &resName, TRes *&aItem)
 {
-    aItem = taskFor("TRes.FindItem").FNames_Res.value(resName, nullptr);
+    aItem = namedIn(&TInst::FNames_Res, resName, "TRes.FindItem");
     return aItem != nullptr;
 }
 
-TRes *TRes::GetItem(const QString &vName)
-{
-    TRes *item = nullptr;
-    if (!FindItem(vName, item))
-        raise("TRes.GetItem");
-    return item;
-}
+TRes *TRes::GetItem(const QString &vName) { return namedOrRaise(&TInst::FNames_Res, vName, "TRes.GetItem"); }
 
-int TRes::Index() const
-{
-    const TInst *inst = currentInst();
-    return inst ? int(inst->FReses.indexOf(const_cast<TRes *>(this))) : -1;
-}
+int TRes::Index() const { return taskIndexOf(&TInst::FReses, this); }
 
 QString TRes::KJM() const { return FKJMSpecified.isEmpty() ? MakeKJM(FName) : FKJMSpecified; }
 
@@ -134,43 +124,24 @@ QString TRes::KJM() const { return FKJMSpecified.isEmpty() ? MakeKJM(FName) : FK
 
 bool TRes::UISCheck_Name(const QString &rewritedUIS, TError2 &err)
 {
-    if (checkNameShape(rewritedUIS, 8, true) == TNameFault::None)
-        return true;
-    err.SetKeynote(kBadName);
-    return false;
+    return refuseUnless(checkNameShape(rewritedUIS, 8, true) == TNameFault::None, kBadName, err);
 }
 
 bool TRes::MNTCheckBefore_New(const QString &rewritedUIS, TError2 &err)
 {
-    if (!UISCheck_Name(rewritedUIS, err))
-        return false;
     TRes *other = nullptr;
-    if (FindItem(rewritedUIS, other)) {
-        err.SetKeynote(kTaken);
-        return false;
-    }
-    return true;
+    return UISCheck_Name(rewritedUIS, err) && refuseUnless(!FindItem(rewritedUIS, other), kTaken, err);
 }
 
 bool TRes::MNTCheckBefore_Rename(const QString &name2, TError2 &err) const
 {
-    if (!UISCheck_Name(name2, err))
-        return false;
     TRes *other = nullptr;
-    if (FindItem(name2, other) && other != this) {
-        err.SetKeynote(kTaken);
-        return false;
-    }
-    return true;
+    return UISCheck_Name(name2, err) && refuseUnless(!FindItem(name2, other) || other == this, kTaken, err);
 }
 
 bool TRes::MNTCheckBefore_Del(TRes *res, TError2 &err)
 {
-    if (!res->FElems.isEmpty()) {
-        err.SetKeynote(QStringLiteral("该场地已制定有相关教学计划，当前不可以删除！"));
-        return false;
-    }
-    return true;
+    return refuseUnless(res->FElems.isEmpty(), QStringLiteral("该场地已制定有相关教学计划，当前不可以删除！"), err);
 }
 
 TRes *TRes::MNT_New(const QString &name) { return new TRes(TSeedInfo::CreateDefault(name)); }
@@ -208,9 +179,7 @@ void TRes::MNT_ImportanceChange(const DGType &value)
 
 void TRes::MNT_不排DHSet(int d, int h, EType value)
 {
-    if (FRG不排表->GetDH(d, h) == value)
-        raise("TRes.MNT_不排DHSet");
-    FRG不排表->DHSet(d, h, value);
+    setLevelOnce(*FRG不排表, d, h, value, "TRes.MNT_不排DHSet");
 }
 
 bool TRes::MNT_资源容量上限G()

@@ -212,16 +212,13 @@ const QList<QList<TTeacherWHour *>> &TTeacher::WAHArray_Tean() const
 
 bool TTeacher::TryGetItem(const QString &vName, TTeacher *&aTeacher)
 {
-    aTeacher = taskFor("TTeacher.TryGetItem").FNames_Teacher.value(vName, nullptr);
+    aTeacher = namedIn(&TInst::FNames_Teacher, vName, "TTeacher.TryGetItem");
     return aTeacher != nullptr;
 }
 
 TTeacher *TTeacher::GetItem(const QString &vName)
 {
-    TTeacher *item = nullptr;
-    if (!TryGetItem(vName, item))
-        raise("TTeacher.GetItem");
-    return item;
+    return namedOrRaise(&TInst::FNames_Teacher, vName, "TTeacher.GetItem");
 }
 
 QList<TTeacher *> TTeacher::ToItemArray(const QStringList &names) { return itemsNamed<TTeacher>(names); }
@@ -243,11 +240,7 @@ bool TTeacher::CheckTwoArraySame(const QList<TTeacher *> &ary1, const QList<TTea
     return sameItems(ary1, ary2);
 }
 
-int TTeacher::Index() const
-{
-    const TInst *inst = currentInst();
-    return inst ? int(inst->FTeachers.indexOf(const_cast<TTeacher *>(this))) : -1;
-}
+int TTeacher::Index() const { return taskIndexOf(&TInst::FTeachers, this); }
 
 QString TTeacher::KJM() const { return FKJMSpecified.isEmpty() ? MakeKJM(FName) : FKJMSpecified; }
 
@@ -255,56 +248,27 @@ QString TTeacher::KJM() const { return FKJMSpecified.isEmpty() ? MakeKJM(FName) 
 
 bool TTeacher::UISCheck_Name(const QString &rewritedUIS, QString &strErr)
 {
-    strErr.clear();
-    switch (checkNameShape(rewritedUIS, 20, true)) {
-    case TNameFault::None:
-        return true;
-    case TNameFault::Empty:
-        return false;
-    case TNameFault::TooWide:
-        strErr = QStringLiteral("教师名称须尽量简短！(不得超过20个字母数字或10个汉字)");
-        return false;
-    default:
-        strErr = QStringLiteral("教师名称不得包含中英文及数字之外的非法字符!");
-        return false;
-    }
+    static const TNameMessages messages{"教师名称不得包含中英文及数字之外的非法字符!", nullptr,
+                                        "教师名称须尽量简短！(不得超过20个字母数字或10个汉字)"};
+    return checkNameText(rewritedUIS, 20, true, messages, strErr);
 }
 
 bool TTeacher::MNTCheckBefore_New(const QString &rewritedUIS, TError2 &err)
 {
     QString strErr;
-    if (!UISCheck_Name(rewritedUIS, strErr)) {
-        err.SetKeynote(strErr);
-        return false;
-    }
-    if (!nameFree(rewritedUIS)) {
-        err.SetKeynote(kTaken);
-        return false;
-    }
-    return true;
+    return refuseUnless(UISCheck_Name(rewritedUIS, strErr), strErr, err) &&
+           refuseUnless(nameFree(rewritedUIS), kTaken, err);
 }
 
 bool TTeacher::MNTCheckBefore_Rename(const QString &name2, TError2 &err) const
 {
     QString strErr;
-    if (!UISCheck_Name(name2, strErr)) {
-        err.SetKeynote(strErr);
-        return false;
-    }
-    if (!nameFree(name2, this)) {
-        err.SetKeynote(kTaken);
-        return false;
-    }
-    return true;
+    return refuseUnless(UISCheck_Name(name2, strErr), strErr, err) && refuseUnless(nameFree(name2, this), kTaken, err);
 }
 
 bool TTeacher::MNTCheckBefore_Del(TTeacher *teacher, TError2 &err)
 {
-    if (!teacher->FElems.isEmpty()) {
-        err.SetKeynote(QStringLiteral("该教师已制定有相关教学计划，当前不可以删除！"));
-        return false;
-    }
-    return true;
+    return refuseUnless(teacher->FElems.isEmpty(), QStringLiteral("该教师已制定有相关教学计划，当前不可以删除！"), err);
 }
 
 TTeacher *TTeacher::MNT_New(const QString &name)
@@ -318,6 +282,9 @@ TTeacher *TTeacher::MNT_New(const QString &name)
 void TTeacher::MNT_Del(TTeacher *teacher)
 {
     TInst &inst = taskFor("TTeacher.MNT_Del");
+    // An element still taught by the teacher would keep a freed teacher.
+    if (!teacher->FElems.isEmpty())
+        raise("TTeacher.MNT_Del");
     // The classes it is head teacher of lose the link, so that none points
     // at a freed teacher.
     for (TBan *ban : QList<TBan *>(teacher->FZhurenBans))
@@ -367,9 +334,7 @@ void TTeacher::MNT_ImportanceChange(const DGType &value)
 
 void TTeacher::MNT_个设不排DHSet(int d, int h, EType value)
 {
-    if (FRG个设不排表->GetDH(d, h) == value)
-        raise("TTeacher.MNT_个设不排DHSet");
-    FRG个设不排表->DHSet(d, h, value);
+    setLevelOnce(*FRG个设不排表, d, h, value, "TTeacher.MNT_个设不排DHSet");
 }
 
 void TTeacher::MNT_MoveForward() { moveInList(taskFor("TTeacher.MNT_MoveForward").FTeachers, this, -1); }
@@ -409,17 +374,10 @@ void TTeacher::countElem(TElem *elem, int sign)
 void TTeacher::AddElem(TElem *elem)
 {
     FElems.append(elem);
-    for (TGrade *grade : elem->FGrades) {
-        addTalliedLinks(grade);
-        FGrades_About.value(grade)->AddElem(elem);
-    }
-    for (TXiao *xiao : elem->FXiaos) {
-        if (!FXiaos_About.contains(xiao)) {
-            FXiaos_About.insert(xiao, std::make_unique<TXiaoAbout>(xiao), "TTeacher.AddElem");
-            xiao->FTeachers.append(this);
-        }
-        FXiaos_About.value(xiao)->AddElem(elem);
-    }
+    for (TGrade *grade : elem->FGrades)
+        placeTally(FGrades_About, grade)->AddElem(elem);
+    for (TXiao *xiao : elem->FXiaos)
+        placeTally(FXiaos_About, xiao)->AddElem(elem);
     TCourse *course = elem->FCourse;
     if (!FCourses_About.contains(course)) {
         FCourses_About.insert(course, std::make_unique<TCourseAbout>(course), "TTeacher.AddElem");
@@ -446,45 +404,73 @@ void TTeacher::RemoveElem(TElem *elem)
             FCourses_About.remove(course);
         }
     }
-    for (TXiao *xiao : elem->FXiaos) {
-        if (TXiaoAbout *tally = FXiaos_About.value(xiao))
-            tally->RemoveElem(elem);
-        dropXiaoTallyIfEmpty(xiao);
-    }
-    for (TGrade *grade : elem->FGrades) {
-        if (TGradeAbout *tally = FGrades_About.value(grade))
-            tally->RemoveElem(elem);
-        dropGradeTallyIfEmpty(grade);
-    }
+    for (TXiao *xiao : elem->FXiaos)
+        placeTallyRemove(FXiaos_About, xiao, elem);
+    for (TGrade *grade : elem->FGrades)
+        placeTallyRemove(FGrades_About, grade, elem);
     FElems.removeOne(elem);
 }
 
-void TTeacher::addTalliedLinks(TGrade *grade)
+namespace {
+
+// The teacher group of a grade; a campus has none.
+TTeacherGroup *teacherGroupOf(TGrade *grade) { return grade->FTeacherGroup; }
+TTeacherGroup *teacherGroupOf(TXiao *) { return nullptr; }
+
+QList<TBan *> bansIn(const TElem *elem, TGrade *grade) { return elem->GetGradeBans(grade); }
+QList<TBan *> bansIn(const TElem *elem, TXiao *xiao) { return elem->GetXiaoBans(xiao); }
+
+} // namespace
+
+template <typename Place, typename Tally>
+Tally *TTeacher::placeTally(TOwnedDict<Place, Tally> &tallies, Place *place)
 {
-    if (FGrades_About.contains(grade))
-        return;
-    FGrades_About.insert(grade, std::make_unique<TGradeAbout>(grade), "TTeacher.AddElem");
-    grade->FTeachers.append(this);
-    JoinGroup(grade->FTeacherGroup);
+    if (!tallies.contains(place)) {
+        tallies.insert(place, std::make_unique<Tally>(place), "TTeacher.AddElem");
+        place->FTeachers.append(this);
+        JoinGroup(teacherGroupOf(place));
+    }
+    return tallies.value(place);
 }
 
-void TTeacher::dropGradeTallyIfEmpty(TGrade *grade)
+template <typename Place, typename Tally>
+void TTeacher::placeTallyRemove(TOwnedDict<Place, Tally> &tallies, Place *place, TElem *elem)
 {
-    TGradeAbout *tally = FGrades_About.value(grade);
-    if (!tally || !tally->FElems.isEmpty())
+    Tally *tally = tallies.value(place);
+    if (!tally)
         return;
-    LeaveGroup(grade->FTeacherGroup);
-    grade->FTeachers.removeOne(this);
-    FGrades_About.remove(grade);
+    if (elem)
+        tally->RemoveElem(elem);
+    if (!tally->FElems.isEmpty())
+        return;
+    LeaveGroup(teacherGroupOf(place));
+    place->FTeachers.removeOne(this);
+    tallies.remove(place);
 }
 
-void TTeacher::dropXiaoTallyIfEmpty(TXiao *xiao)
+template <typename Place, typename Tally>
+void TTeacher::placeSetup(TOwnedDict<Place, Tally> &tallies, Place *place, TBan *ban)
 {
-    TXiaoAbout *tally = FXiaos_About.value(xiao);
-    if (!tally || !tally->FElems.isEmpty())
+    if (!place)
         return;
-    xiao->FTeachers.removeOne(this);
-    FXiaos_About.remove(xiao);
+    Tally *tally = placeTally(tallies, place);
+    for (TElem *elem : FElems)
+        if (elem->FBans.contains(ban) && bansIn(elem, place).size() == 1)
+            tally->AddElem(elem);
+    // A tally without elements is not kept.
+    placeTallyRemove(tallies, place, nullptr);
+}
+
+template <typename Place, typename Tally>
+void TTeacher::placeClear(TOwnedDict<Place, Tally> &tallies, Place *place, TBan *ban)
+{
+    Tally *tally = place ? tallies.value(place) : nullptr;
+    if (!tally)
+        return;
+    for (TElem *elem : FElems)
+        if (elem->FBans.contains(ban) && bansIn(elem, place).size() == 1)
+            tally->RemoveElem(elem);
+    placeTallyRemove(tallies, place, nullptr);
 }
 
 void TTeacher::coursubTallyAdd(TElem *elem)
@@ -549,57 +535,13 @@ void TTeacher::MNTDoBefore_ElemCoursubClear(TElem *elem)
         coursubTallyRemove(elem);
 }
 
-void TTeacher::MNTDoAfter_BanGradeSetup(TBan *ban)
-{
-    TGrade *grade = ban->FGrade;
-    if (!grade)
-        return;
-    addTalliedLinks(grade);
-    for (TElem *elem : FElems)
-        if (elem->FBans.contains(ban) && elem->GetGradeBans(grade).size() == 1)
-            FGrades_About.value(grade)->AddElem(elem);
-    // A grade tally without elements is not kept.
-    dropGradeTallyIfEmpty(grade);
-}
+void TTeacher::MNTDoAfter_BanGradeSetup(TBan *ban) { placeSetup(FGrades_About, ban->FGrade, ban); }
 
-void TTeacher::MNTDoBefore_BanGradeClear(TBan *ban)
-{
-    TGrade *grade = ban->FGrade;
-    TGradeAbout *tally = grade ? FGrades_About.value(grade) : nullptr;
-    if (!tally)
-        return;
-    for (TElem *elem : FElems)
-        if (elem->FBans.contains(ban) && elem->GetGradeBans(grade).size() == 1)
-            tally->RemoveElem(elem);
-    dropGradeTallyIfEmpty(grade);
-}
+void TTeacher::MNTDoBefore_BanGradeClear(TBan *ban) { placeClear(FGrades_About, ban->FGrade, ban); }
 
-void TTeacher::MNTDoAfter_BanXiaoSetup(TBan *ban)
-{
-    TXiao *xiao = ban->FXiao;
-    if (!xiao)
-        return;
-    if (!FXiaos_About.contains(xiao)) {
-        FXiaos_About.insert(xiao, std::make_unique<TXiaoAbout>(xiao), "TTeacher.MNTDoAfter_BanXiaoSetup");
-        xiao->FTeachers.append(this);
-    }
-    for (TElem *elem : FElems)
-        if (elem->FBans.contains(ban) && elem->GetXiaoBans(xiao).size() == 1)
-            FXiaos_About.value(xiao)->AddElem(elem);
-    dropXiaoTallyIfEmpty(xiao);
-}
+void TTeacher::MNTDoAfter_BanXiaoSetup(TBan *ban) { placeSetup(FXiaos_About, ban->FXiao, ban); }
 
-void TTeacher::MNTDoBefore_BanXiaoClear(TBan *ban)
-{
-    TXiao *xiao = ban->FXiao;
-    TXiaoAbout *tally = xiao ? FXiaos_About.value(xiao) : nullptr;
-    if (!tally)
-        return;
-    for (TElem *elem : FElems)
-        if (elem->FBans.contains(ban) && elem->GetXiaoBans(xiao).size() == 1)
-            tally->RemoveElem(elem);
-    dropXiaoTallyIfEmpty(xiao);
-}
+void TTeacher::MNTDoBefore_BanXiaoClear(TBan *ban) { placeClear(FXiaos_About, ban->FXiao, ban); }
 
 void TTeacher::MNTDoAfter_CoursubLPEOn(TCoursub *coursub)
 {

@@ -273,9 +273,17 @@ public:
     void LeaveGroup(TTeacherGroup *group);
 
 private:
-    void addTalliedLinks(TGrade *grade);
-    void dropGradeTallyIfEmpty(TGrade *grade);
-    void dropXiaoTallyIfEmpty(TXiao *xiao);
+    // The tallies of a grade or campus (a place): made with their links (the
+    // place's teachers, a grade's teacher group), and dropped with them once
+    // they hold no element.
+    template <typename Place, typename Tally>
+    Tally *placeTally(TOwnedDict<Place, Tally> &tallies, Place *place);
+    template <typename Place, typename Tally>
+    void placeTallyRemove(TOwnedDict<Place, Tally> &tallies, Place *place, TElem *elem);
+    template <typename Place, typename Tally>
+    void placeSetup(TOwnedDict<Place, Tally> &tallies, Place *place, TBan *ban);
+    template <typename Place, typename Tally>
+    void placeClear(TOwnedDict<Place, Tally> &tallies, Place *place, TBan *ban);
     void coursubTallyAdd(TElem *elem);
     void coursubTallyRemove(TElem *elem);
     void countElem(TElem *elem, int sign);

@@ -5,6 +5,7 @@
 #include "core/text_utils.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
+#include "model/entities/entity_support.h"
 #include "model/entities/coursub.h"
 #include "model/entities/grade.h"
 #include "model/entities/res.h"
@@ -17,13 +18,12 @@ namespace pk {
 
 namespace {
 
-template <typename T>
-bool distinct(const QList<T *> &items)
+QList<TRes *> roomsOf(const QList<QPair<TRes *, qint16>> &needs)
 {
-    for (int i = 0; i < items.size(); ++i)
-        if (items.indexOf(items[i]) != i)
-            return false;
-    return true;
+    QList<TRes *> rooms;
+    for (const auto &need : needs)
+        rooms.append(need.first);
+    return rooms;
 }
 
 QString countKey(QType q) { return QTypeHelper::ToCHCHAR(q) + QStringLiteral("课节数"); }
@@ -38,13 +38,11 @@ const QString kResNeeds = QStringLiteral("ResNeeds");
 TElem::TElem(const TSeedInfo &seed)
 {
     TInst &inst = taskFor("TElem.Create");
-    bool bad = !seed.Course || seed.Bans.isEmpty() || !distinct(seed.Bans) || !distinct(seed.Teachers) ||
+    bool bad = !seed.Course || seed.Bans.isEmpty() || !noRepeats(seed.Bans) || !noRepeats(seed.Teachers) ||
                (seed.Coursub && seed.Coursub->FCourse != seed.Course);
     for (TBan *ban : seed.Bans)
         bad = bad || !ban || ban->CheckCourse(seed.Course);
-    for (int i = 0; i < seed.ResNeeds.size(); ++i)
-        for (int j = 0; j < i; ++j)
-            bad = bad || seed.ResNeeds[i].first == seed.ResNeeds[j].first;
+    bad = bad || !noRepeats(roomsOf(seed.ResNeeds));
     const int weeks = gridCalen("TElem.Create").NUM_W();
     for (QType q : AllQTypes)
         bad = bad || seed.课节数[q].WeekCount() != weeks;
@@ -97,11 +95,7 @@ TElem::~TElem()
         inst->F合班Elems.removeOne(this);
 }
 
-int TElem::GetIndex() const
-{
-    const TInst *inst = currentInst();
-    return inst ? int(inst->FElems.indexOf(const_cast<TElem *>(this))) : -1;
-}
+int TElem::GetIndex() const { return taskIndexOf(&TInst::FElems, this); }
 
 QString TElem::GetCoursubTitle() const { return FCoursub ? FCoursub->Name() : FCourse->FName + QStringLiteral("-?"); }
 
@@ -225,14 +219,12 @@ void TElem::CreateItemsFromJosn(const QJsonObject &joInst)
                                  ? item.Read(key, [&] { return TWTASInt::FNSTo(calen.NUM_W(), item.Text(key)); })
                                  : TWTASInt::Create(calen.NUM_W(), {0});
         }
-        if (seed.Bans.isEmpty() || !distinct(seed.Bans))
+        if (seed.Bans.isEmpty() || !noRepeats(seed.Bans))
             item.Refuse(kBans, QStringLiteral("班级为空或重复"));
-        if (!distinct(seed.Teachers))
+        if (!noRepeats(seed.Teachers))
             item.Refuse(kTeachers, QStringLiteral("教师重复"));
-        for (int i = 0; i < seed.ResNeeds.size(); ++i)
-            for (int j = 0; j < i; ++j)
-                if (seed.ResNeeds[i].first == seed.ResNeeds[j].first)
-                    item.Refuse(kResNeeds, QStringLiteral("场地重复"));
+        if (!noRepeats(roomsOf(seed.ResNeeds)))
+            item.Refuse(kResNeeds, QStringLiteral("场地重复"));
         for (TBan *ban : seed.Bans)
             if (ban->CheckCourse(seed.Course))
                 item.Refuse(kBans, QStringLiteral("班级\"%1\"已有该科目的教学计划").arg(ban->FName));
