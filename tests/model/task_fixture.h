@@ -147,18 +147,9 @@ inline void giveCalendar(const QJsonObject &calen = calenObject(1, 5, 0, 4, 3, 0
 
 // Entities made straight from a default seed, without the kind groups or
 // the course-name book that the maintenance operations bring.
-inline pk::TBan *newBan(const QString &name)
-{
-    return new pk::TBan(pk::TBan::TSeedInfo::CreateDefault(name));
-}
-inline pk::TTeacher *newTeacher(const QString &name)
-{
-    return new pk::TTeacher(pk::TTeacher::TSeedInfo::CreateDefault(name));
-}
-inline pk::TCourse *newCourse(const QString &name)
-{
-    return new pk::TCourse(pk::TCourse::TSeedInfo::CreateDefault(name));
-}
+inline pk::TBan *newBan(const QString &name) { return new pk::TBan(name); }
+inline pk::TTeacher *newTeacher(const QString &name) { return new pk::TTeacher(name); }
+inline pk::TCourse *newCourse(const QString &name) { return new pk::TCourse(name); }
 inline pk::TCoursub *newCoursub(pk::TCourse *course, const QString &ext)
 {
     pk::TCoursub::TSeedInfo seed;

@@ -91,6 +91,8 @@ public:
     // Registers under the name in the class and class-or-group names; a name
     // taken raises "TBan.Create" before anything is made.
     explicit TBan(const TSeedInfo &seed);
+    // From the default seed of that name; without the groups MNT_New joins.
+    explicit TBan(const QString &name) : TBan(TSeedInfo::CreateDefault(name)) {}
     ~TBan() override;
 
     // --- class-level operations on the current task

@@ -51,6 +51,8 @@ public:
     // Registers under the name; a name taken raises "TCourse.Create" before
     // anything is made. Makes neither subdivisions nor the teacher group.
     explicit TCourse(const TSeedInfo &seed);
+    // From the default seed of that name: no subdivision, no teacher group.
+    explicit TCourse(const QString &name) : TCourse(TSeedInfo::CreateDefault(name)) {}
     ~TCourse() override;
 
     // --- class-level operations on the current task

@@ -44,6 +44,7 @@ public:
 
     // A name taken raises "TRes.Create" before anything is made.
     explicit TRes(const TSeedInfo &seed);
+    explicit TRes(const QString &name) : TRes(TSeedInfo::CreateDefault(name)) {}
     ~TRes() override;
 
     // Raises "TRes.GetItem" for a name that no room has.

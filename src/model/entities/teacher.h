@@ -104,6 +104,8 @@ public:
     // Registers under the name in the teacher and teacher-or-group names;
     // a name taken raises "TTeacher.Create" before anything is made.
     explicit TTeacher(const TSeedInfo &seed);
+    // From the default seed of that name; without the groups MNT_New joins.
+    explicit TTeacher(const QString &name) : TTeacher(TSeedInfo::CreateDefault(name)) {}
     ~TTeacher() override;
 
     // --- class-level operations on the current task
