@@ -351,3 +351,76 @@ TEST_F(Entities, BrokerCountersReadTheEffectiveTables)
     a1->战阵收场();
     EXPECT_EQ(a1->FRG预排表, nullptr);
 }
+
+TEST_F(Entities, SmallEditsChangeOnlyWhatDiffers)
+{
+    open();
+    TTeacher *zhang = TTeacher::MNT_New(text("张"));
+    TTeacher *li = TTeacher::MNT_New(text("李"));
+    TBan *a1 = TBan::MNT_New(text("A1"));
+    TRes *room = TRes::MNT_New(text("机房"));
+    TCourse *pe = TCourse::MNT_New(text("体育"));
+    TBanGroup *all = inst->FBanGroupGKAll;
+    // A new teacher: importance middle, every setting G, in all teachers.
+    EXPECT_FLOAT_EQ(zhang->FImportance.Value, 1.0f);
+    EXPECT_EQ(zhang->FRG单日课数上限.Level, EType::G);
+    EXPECT_EQ(zhang->FTeacherGroups, QList<TTeacherGroup *>{inst->FTeacherGroupGKAll});
+    EXPECT_EQ(a1->FBanGroups, QList<TBanGroup *>{all});
+    EXPECT_EQ(zhang->KJM(), text("Z"));
+    zhang->MNT_ReKJMSpecified(text("ZL"));
+    EXPECT_EQ(zhang->KJM(), text("ZL"));
+
+    const DGType middle = DGType::Create(TDGKind::dgk中);
+    struct Case {
+        const char *fault;
+        std::function<void()> op;
+    };
+    const Case cases[] = {
+        {"TTeacher.MNT_ImportanceChange", [&] { zhang->MNT_ImportanceChange(middle); }},
+        {"TBan.MNT_ImportanceChange", [&] { a1->MNT_ImportanceChange(middle); }},
+        {"TRes.MNT_ImportanceChange", [&] { room->MNT_ImportanceChange(middle); }},
+        {"TCourse.MNT_ImportanceChange", [&] { pe->MNT_ImportanceChange(pe->FCoursubs.first(), pe->FCoursubs.first()->FImportance); }},
+        {"TCourse.MNT_KexDGChange", [&] { pe->MNT_KexDGChange(TKex::体, pe->FKexArray_DG[TKex::体]); }},
+        {"TCourse.MNT_GH12Change", [&] { pe->MNT_GH12Change(pe->FCoursubs.first(), 1, false); }},
+        {"TTeacher.MNT_个设不排DHSet", [&] { zhang->MNT_个设不排DHSet(0, 0, EType::G); }},
+        {"TBan.MNT_个设不排DHSet", [&] { a1->MNT_个设不排DHSet(0, 0, EType::G); }},
+        {"TRes.MNT_不排DHSet", [&] { room->MNT_不排DHSet(0, 0, EType::G); }},
+        {"TCourse.MNT_统设不排DHSet", [&] { pe->MNT_统设不排DHSet(0, 0, EType::G); }},
+        {"TCoursub.MNT_分设不排DHSet", [&] { pe->FCoursubs.first()->MNT_分设不排DHSet(0, 0, EType::Y); }},
+        {"TBanGroup.MNT_组设不排DHSet", [&] { all->MNT_组设不排DHSet(0, 0, EType::G); }},
+        {"TBanGroup.MNT_组设不排DH例外Remove", [&] { all->MNT_组设不排DH例外Remove(0, 0, a1); }},
+        {"TBanGroup.MNT_GKCustomAddMembers", [&] { all->MNT_GKCustomAddMember(a1); }},
+        {"TTeacherGroup.MNT_GKCustomRemoveMember", [&] { inst->FTeacherGroupGKAll->MNT_GKCustomRemoveMember(zhang); }},
+        {"TCourse.MNT_统设不排DH例外Add", [&] { pe->MNT_统设不排DH例外Add(0, 0, pe->FCoursubs.first()); }},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(faultOf(c.op), text(c.fault));
+    all->MNT_组设不排DHSet(0, 0, EType::R);
+    all->MNT_组设不排DH例外Add(0, 0, a1);
+    EXPECT_EQ(faultOf([&] { all->MNT_组设不排DH例外Add(0, 0, a1); }), text("TBanGroup.MNT_组设不排DH例外Add"));
+
+    li->MNT_MoveForward();
+    EXPECT_EQ(inst->FTeachers, (QList<TTeacher *>{li, zhang}));
+    li->MNT_MoveForward();
+    zhang->MNT_MoveBackward();
+    EXPECT_EQ(inst->FTeachers, (QList<TTeacher *>{li, zhang}));
+    EXPECT_EQ(zhang->Index(), 1);
+    EXPECT_EQ(entityFaults(*inst), QStringList());
+}
+
+TEST_F(Entities, MainSubjectLessonsMustAgree)
+{
+    open();
+    TCourse *math = TCourse::MNT_New(text("数学"));
+    TCoursub *s = math->FCoursubs.first();
+    TBan *a1 = ban("A1", grade("高一"), xiao("东校"));
+    TBan *a2 = ban("A2", grade("高一"), xiao("东校"));
+    EXPECT_FALSE(s->Check成员课项正课节数非零一致()); // no element
+    TElem *e1 = elem(math, {a1}, {}, 0, s);
+    EXPECT_FALSE(s->Check成员课项正课节数非零一致()); // no regular lesson
+    delete e1;
+    elem(math, {a1}, {}, 4, s);
+    EXPECT_TRUE(s->Check成员课项正课节数非零一致());
+    elem(math, {a2}, {}, 5, s);
+    EXPECT_FALSE(s->Check成员课项正课节数非零一致());
+}

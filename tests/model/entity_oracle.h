@@ -6,6 +6,8 @@
 // and lists every place where the kept state differs. An empty list means
 // the task is consistent.
 
+#include "core/calendar.h"
+#include "engine/lessons/cells.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"
@@ -63,6 +65,7 @@ public:
         memberships();
         exclusions();
         tables();
+        cells();
         return faults;
     }
 
@@ -582,6 +585,46 @@ private:
                     fault(QStringLiteral("class %1: record of %2, combinations").arg(b->FName, c->FName));
             }
         }
+    }
+
+    // Every class, teacher and room has its period cells in the task's
+    // dictionaries (teachers and rooms also the cells of lessons without
+    // one), and one day-period cell per working slot, linked to its weeks.
+    template <typename Owner, typename Hours, typename WHours>
+    void cellsOf(const char *what, const QList<Owner *> &owners, bool nobody, const Hours &hours, const WHours &wHours)
+    {
+        QSet<Owner *> keys(owners.begin(), owners.end());
+        if (nobody)
+            keys.insert(nullptr);
+        const QList<Owner *> hourKeys = hours.keys();
+        const QList<Owner *> wHourKeys = wHours.keys();
+        if (QSet<Owner *>(hourKeys.begin(), hourKeys.end()) != keys ||
+            QSet<Owner *>(wHourKeys.begin(), wHourKeys.end()) != keys)
+            fault(QStringLiteral("%1: period cells").arg(what));
+        const pk::TCalen &calen = *inst.FCalen;
+        for (Owner *o : owners)
+            for (int d = 0; d < calen.NUM_D(); ++d)
+                for (int h = 0; h < calen.NUM_H(); ++h) {
+                    const auto *cell = o->FArrayDHours(d, h);
+                    const bool work = calen.CheckWork_DH(d, h);
+                    bool ok = (cell != nullptr) == work;
+                    if (cell && ok) {
+                        ok = cell->Owner == o && cell->WArray.size() == calen.NUM_W();
+                        for (int w = 0; ok && w < calen.NUM_W(); ++w)
+                            ok = cell->WArray[w] == o->FArrayWDHours(w, d, h) && cell->WArray[w]->Owner == o;
+                    }
+                    if (!ok)
+                        fault(QStringLiteral("%1: day-period cells of %2").arg(what, o->FName));
+                }
+    }
+
+    void cells()
+    {
+        if (!inst.FCalen)
+            return;
+        cellsOf("classes", inst.FBans, false, inst.FBans_HArray_Bell, inst.FBans_WAHArray_Bean);
+        cellsOf("teachers", inst.FTeachers, true, inst.FTeachers_HArray_Tell, inst.FTeachers_WAHArray_Tean);
+        cellsOf("rooms", inst.FReses, true, inst.FReses_HArray_Rell, inst.FReses_WAHArray_Rean);
     }
 
     bool liveObj(pk::TObject *o, pk::TBT bt) const
