@@ -424,3 +424,21 @@ TEST_F(Entities, MainSubjectLessonsMustAgree)
     elem(math, {a2}, {}, 5, s);
     EXPECT_FALSE(s->Check成员课项正课节数非零一致());
 }
+
+TEST_F(Entities, TeacherCountsHoldMoreThanAByteOfLessons)
+{
+    open(text("高一"), QString());
+    TCourse *yuwen = TCourse::MNT_New(text("语文"));
+    TTeacher *zhang = TTeacher::MNT_New(text("张"));
+    QList<TBan *> bans;
+    for (const char *name : {"A1", "A2", "A3"})
+        bans.append(ban(name, grade("高一"), nullptr));
+    for (TBan *b : bans)
+        elem(yuwen, {b}, {zhang}, 50);
+    // 3 × (50 + 50) regular and 3 evening lessons over the two weeks.
+    EXPECT_EQ(zhang->F课节数.Seprs[QType::正], 300);
+    EXPECT_EQ(zhang->F课节数.Total, 303);
+    EXPECT_EQ(zhang->FCourses_About.value(yuwen)->F课节数[QType::正], 300);
+    EXPECT_EQ(zhang->FGrades_About.value(grade("高一"))->F课节数[QType::正], 300);
+    EXPECT_EQ(entityFaults(*inst), QStringList());
+}

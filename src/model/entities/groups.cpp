@@ -25,6 +25,15 @@ const QString kTeacherGroupBadName =
     QStringLiteral("教师组名称不得以数字开头，不得包含中英文及数字之外的非法字符，且须尽量简短！");
 const QString kTeacherGroupTaken = QStringLiteral("教师组名称不得与其他教师或教师组重复！");
 
+// Reads the text under `key` when it is not empty.
+template <typename Read>
+void readNonEmpty(const TJosnItem &item, const QString &key, Read read)
+{
+    const QString text = item.Text(key);
+    if (!text.isEmpty())
+        item.Read(key, [&] { read(text); });
+}
+
 QString lllKey(const char *base, int lll) { return QString::fromUtf8(base) + QString::number(lll); }
 
 // The members named in a custom group's "GKPARM", each once.
@@ -39,6 +48,39 @@ QList<T *> customMembersOf(const TJosnItem &item, const QString &key)
 }
 
 } // namespace
+
+// ======================================================================
+// TGroupTables
+
+void TGroupTables::CreateTables(TBT bt)
+{
+    FRG组设预排表 = std::make_unique<TRG预排表>(bt);
+    FRG组设预排例外表 = std::make_unique<TRG预排例外表>(bt);
+    FRG组设不排表 = std::make_unique<TRG日节警戒表>();
+    FRG组设不排例外表 = std::make_unique<TRG日节警戒例外表>(bt, this);
+}
+
+void TGroupTables::WriteTables(QJsonObject &o) const
+{
+    o.insert(QStringLiteral("RG组设预排"), FRG组设预排表->SaveToFNS());
+    o.insert(QStringLiteral("RG组设预排例外"), FRG组设预排例外表->SaveToFNS());
+    o.insert(QStringLiteral("RG组设不排"), FRG组设不排表->SaveToFNS());
+    o.insert(QStringLiteral("RG组设不排例外"), FRG组设不排例外表->SaveToFNS());
+}
+
+void TGroupTables::ReadTables(const TJosnItem &item)
+{
+    readNonEmpty(item, QStringLiteral("RG组设预排"), [&](const QString &t) { FRG组设预排表->ReadFromFNS(t); });
+    readNonEmpty(item, QStringLiteral("RG组设预排例外"), [&](const QString &t) { FRG组设预排例外表->ReadFromFNS(t); });
+    readNonEmpty(item, QStringLiteral("RG组设不排"), [&](const QString &t) { FRG组设不排表->ReadFromFNS(t); });
+    readNonEmpty(item, QStringLiteral("RG组设不排例外"), [&](const QString &t) { FRG组设不排例外表->ReadFromFNS(t); });
+}
+
+void TGroupTables::RemoveFromTables(TObject *member)
+{
+    FRG组设预排例外表->Remove例外对象(member);
+    FRG组设不排例外表->Remove例外对象(member);
+}
 
 // ======================================================================
 // TBanGroup
@@ -65,10 +107,7 @@ TBanGroup::TBanGroup(const QString &nameSpecified, TBGK gk, TObject *gkObj, cons
     }
     if (taken)
         raise("TBanGroup.Create");
-    FRG组设预排表 = std::make_unique<TRG预排表>(TDim::班);
-    FRG组设预排例外表 = std::make_unique<TRG预排例外表>(TDim::班);
-    FRG组设不排表 = std::make_unique<TRG日节警戒表>();
-    FRG组设不排例外表 = std::make_unique<TRG日节警戒例外表>(TDim::班, this);
+    CreateTables(TDim::班);
     for (int lll = 1; lll <= 3; ++lll) {
         FRG指定时间不排节连组设[lll] = std::make_unique<TRG日节警戒表Ext>();
         FRG指定时间不排节连组设例外[lll] = std::make_unique<TRG日节警戒例外表>(TDim::班, this);
@@ -252,8 +291,7 @@ void TBanGroup::UncountCourse(TCourse *course)
 
 void TBanGroup::Remove例外对象(TBan *ban)
 {
-    FRG组设预排例外表->Remove例外对象(ban);
-    FRG组设不排例外表->Remove例外对象(ban);
+    RemoveFromTables(ban);
     for (int lll = 1; lll <= 3; ++lll)
         FRG指定时间不排节连组设例外[lll]->Remove例外对象(ban);
 }
@@ -308,16 +346,7 @@ TBanGroup *TBanGroup::CreateFromJosn(const TJosnItem &item)
         item.Refuse(nameSpecified.isEmpty() ? parmKey : nameKey, kBanGroupTaken);
     auto *group = new TBanGroup(nameSpecified, gk, gkObj, members);
 
-    const auto readText = [&](const char *key, auto &&read) {
-        const QString k = QString::fromUtf8(key);
-        const QString text = item.Text(k);
-        if (!text.isEmpty())
-            item.Read(k, [&] { read(text); });
-    };
-    readText("RG组设预排", [&](const QString &t) { group->FRG组设预排表->ReadFromFNS(t); });
-    readText("RG组设预排例外", [&](const QString &t) { group->FRG组设预排例外表->ReadFromFNS(t); });
-    readText("RG组设不排", [&](const QString &t) { group->FRG组设不排表->ReadFromFNS(t); });
-    readText("RG组设不排例外", [&](const QString &t) { group->FRG组设不排例外表->ReadFromFNS(t); });
+    group->ReadTables(item);
     for (int lll = 1; lll <= 3; ++lll) {
         const QString key = lllKey("RG不排节连组设", lll);
         bool present = false;
@@ -325,8 +354,7 @@ TBanGroup *TBanGroup::CreateFromJosn(const TJosnItem &item)
         if (present)
             item.Read(key, [&] { group->FRG指定时间不排节连组设[lll]->ReadFromJosn(jo); });
         const QString exKey = lllKey("RG不排节连组设例外", lll);
-        readText(exKey.toUtf8().constData(),
-                 [&](const QString &t) { group->FRG指定时间不排节连组设例外[lll]->ReadFromFNS(t); });
+        readNonEmpty(item, exKey, [&](const QString &t) { group->FRG指定时间不排节连组设例外[lll]->ReadFromFNS(t); });
     }
     return group;
 }
@@ -368,10 +396,7 @@ QJsonArray TBanGroup::WriteItemsToJosnArray()
             o.insert(QStringLiteral("GKPARM"), g->CalcStringOfCustomMembers());
             break;
         }
-        o.insert(QStringLiteral("RG组设预排"), g->FRG组设预排表->SaveToFNS());
-        o.insert(QStringLiteral("RG组设预排例外"), g->FRG组设预排例外表->SaveToFNS());
-        o.insert(QStringLiteral("RG组设不排"), g->FRG组设不排表->SaveToFNS());
-        o.insert(QStringLiteral("RG组设不排例外"), g->FRG组设不排例外表->SaveToFNS());
+        g->WriteTables(o);
         for (int lll = 1; lll <= 3; ++lll) {
             if (g->FRG指定时间不排节连组设[lll]->CheckNotEmpty())
                 o.insert(lllKey("RG不排节连组设", lll), g->FRG指定时间不排节连组设[lll]->SaveToJosn());
@@ -415,10 +440,7 @@ TTeacherGroup::TTeacherGroup(const QString &nameSpecified, TTGK gk, TObject *gkO
     }
     if (taken)
         raise("TTeacherGroup.Create");
-    FRG组设预排表 = std::make_unique<TRG预排表>(TDim::师);
-    FRG组设预排例外表 = std::make_unique<TRG预排例外表>(TDim::师);
-    FRG组设不排表 = std::make_unique<TRG日节警戒表>();
-    FRG组设不排例外表 = std::make_unique<TRG日节警戒例外表>(TDim::师, this);
+    CreateTables(TDim::师);
     // Registration last: nothing after it can fail.
     inst.FTeacherGroups.append(this);
     inst.FNames_TeacherGroup.insert(name, this);
@@ -633,8 +655,7 @@ void TTeacherGroup::MNT_组设不排DH例外Remove(int d, int h, TTeacher *obj)
 
 void TTeacherGroup::Remove例外对象(TTeacher *teacher)
 {
-    FRG组设预排例外表->Remove例外对象(teacher);
-    FRG组设不排例外表->Remove例外对象(teacher);
+    RemoveFromTables(teacher);
 }
 
 void TTeacherGroup::ReKey(const QString &oldName)
@@ -737,16 +758,7 @@ void TTeacherGroup::LoadsFromJosn_组设表(const QJsonObject &joInst)
     for (int i = 0; i < items.size(); ++i) {
         const TJosnItem &item = items[i];
         TTeacherGroup *group = groups[i];
-        const auto readText = [&](const char *key, auto &&read) {
-            const QString k = QString::fromUtf8(key);
-            const QString text = item.Text(k);
-            if (!text.isEmpty())
-                item.Read(k, [&] { read(text); });
-        };
-        readText("RG组设预排", [&](const QString &t) { group->FRG组设预排表->ReadFromFNS(t); });
-        readText("RG组设预排例外", [&](const QString &t) { group->FRG组设预排例外表->ReadFromFNS(t); });
-        readText("RG组设不排", [&](const QString &t) { group->FRG组设不排表->ReadFromFNS(t); });
-        readText("RG组设不排例外", [&](const QString &t) { group->FRG组设不排例外表->ReadFromFNS(t); });
+        group->ReadTables(item);
     }
 }
 
@@ -774,10 +786,7 @@ QJsonArray TTeacherGroup::WriteItemsToJosnArray()
             o.insert(QStringLiteral("GKPARM"), g->CalcStringOfCustomMembers());
             break;
         }
-        o.insert(QStringLiteral("RG组设预排"), g->FRG组设预排表->SaveToFNS());
-        o.insert(QStringLiteral("RG组设预排例外"), g->FRG组设预排例外表->SaveToFNS());
-        o.insert(QStringLiteral("RG组设不排"), g->FRG组设不排表->SaveToFNS());
-        o.insert(QStringLiteral("RG组设不排例外"), g->FRG组设不排例外表->SaveToFNS());
+        g->WriteTables(o);
         a.append(o);
     }
     return a;

@@ -31,11 +31,30 @@ class TRG日节警戒例外表;
 class TRG日节警戒表Ext;
 class TJosnItem;
 
+// What both group families keep alike: the group pre-set table and the group
+// not-scheduled table, each with the members it does not apply to.
+class TGroupTables : public TObject {
+public:
+    std::unique_ptr<TRG预排表> FRG组设预排表;
+    std::unique_ptr<TRG预排例外表> FRG组设预排例外表;
+    std::unique_ptr<TRG日节警戒表> FRG组设不排表;
+    std::unique_ptr<TRG日节警戒例外表> FRG组设不排例外表;
+
+protected:
+    // The four tables, empty, of dimension bt (班 or 师).
+    void CreateTables(TBT bt);
+    void WriteTables(QJsonObject &o) const;
+    // Each table whose text is not empty.
+    void ReadTables(const TJosnItem &item);
+    // Takes a member out of both exception tables.
+    void RemoveFromTables(TObject *member);
+};
+
 // A class group (班级组): all classes, a campus's or a grade's classes, or a
 // custom list; its pre-set and not-scheduled tables with their exceptions,
 // per run length the times without runs of that length, and per course how
 // many member classes take it.
-class TBanGroup : public TObject {
+class TBanGroup : public TGroupTables {
 public:
     // Registers under its name in the group and class-or-group names; a name
     // taken (by a class or another group) raises "TBanGroup.Create" before
@@ -87,10 +106,6 @@ public:
     TBGK FGroupKind;
     TObject *FGKObject = nullptr;
     TOrderedDict<TCourse, int> FCourses;
-    std::unique_ptr<TRG预排表> FRG组设预排表;
-    std::unique_ptr<TRG预排例外表> FRG组设预排例外表;
-    std::unique_ptr<TRG日节警戒表> FRG组设不排表;
-    std::unique_ptr<TRG日节警戒例外表> FRG组设不排例外表;
     TLLLArray<std::unique_ptr<TRG日节警戒表Ext>> FRG指定时间不排节连组设;
     TLLLArray<std::unique_ptr<TRG日节警戒例外表>> FRG指定时间不排节连组设例外;
 };
@@ -98,7 +113,7 @@ public:
 // A teacher group (教师组): all teachers, the head teachers, a grade's,
 // course's or subdivision's teachers, or a custom list; its pre-set and
 // not-scheduled tables with their exceptions.
-class TTeacherGroup : public TObject {
+class TTeacherGroup : public TGroupTables {
 public:
     // Raises "TTeacherGroup.Create" for a name taken by a teacher or another
     // group, before anything is made.
@@ -146,10 +161,6 @@ public:
     QList<TTeacher *> FCustomMembers;
     TTGK FGroupKind;
     TObject *FGKObject = nullptr;
-    std::unique_ptr<TRG预排表> FRG组设预排表;
-    std::unique_ptr<TRG预排例外表> FRG组设预排例外表;
-    std::unique_ptr<TRG日节警戒表> FRG组设不排表;
-    std::unique_ptr<TRG日节警戒例外表> FRG组设不排例外表;
 };
 
 } // namespace pk
