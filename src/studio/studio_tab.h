@@ -85,10 +85,10 @@ public:
     QHash<const TObject *, QColor> FMarkedCourses, FMarkedBans, FMarkedTeachers, FMarkedReses;
 
     // The list editors call these before they delete an entity.
-    void MNTDoBefore_BanDel(TBan *ban);
-    void MNTDoBefore_TeacherDel(TTeacher *teacher);
-    void MNTDoBefore_ResDel(TRes *res);
-    void MNTDoBefore_CourseDel(TCourse *course);
+    void MNTDoBefore_BanDel(TBan *ban) override;
+    void MNTDoBefore_TeacherDel(TTeacher *teacher) override;
+    void MNTDoBefore_ResDel(TRes *res) override;
+    void MNTDoBefore_CourseDel(TCourse *course) override;
 
     // Its form becomes the current studio form.
     void Activated() override;

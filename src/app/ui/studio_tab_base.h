@@ -10,8 +10,12 @@
 
 namespace pk {
 
+class TBan;
+class TCourse;
 class TInst;
 class TObject;
+class TRes;
+class TTeacher;
 
 // View style of a task page: overall timetable with brief or detailed cells,
 // or the timetable of one class, teacher or room.
@@ -54,6 +58,13 @@ public:
 
     // Called when the page becomes the active one.
     virtual void Activated() {}
+
+    // The list editors call these before they delete an entity the page may
+    // show as a master or a mark.
+    virtual void MNTDoBefore_BanDel(TBan *) {}
+    virtual void MNTDoBefore_TeacherDel(TTeacher *) {}
+    virtual void MNTDoBefore_ResDel(TRes *) {}
+    virtual void MNTDoBefore_CourseDel(TCourse *) {}
 
     // Unsaved changes: the page remembers the task's stored form when it
     // opens and after each save.
