@@ -11,6 +11,7 @@
 #include "editors/pick_items.h"
 #include "editors/small_dialogs.h"
 #include "editors_test_support.h"
+#include "list_driver.h"
 #include "model/object.h"
 
 #include <QApplication>
@@ -277,14 +278,10 @@ private:
     bool groups;
 };
 
-class ListEditorTest : public ::testing::Test {
+class ListEditorTest : public ListEditorDriver {
 protected:
     virtual std::unique_ptr<TListKind> MakeKind(bool groups) { return std::make_unique<PeopleKind>(people, groups); }
-    void Open(bool groups = true)
-    {
-        editor = std::make_unique<TListEditor>(nullptr, MakeKind(groups));
-        editor->show();
-    }
+    void Open(bool groups = true) { OpenEditor(MakeKind(groups)); }
     QStringList Rows() const
     {
         QStringList r;
@@ -292,62 +289,8 @@ protected:
             r.append(P(o)->name);
         return r;
     }
-    QModelIndex Cell(int row, const QString &field) const
-    {
-        return editor->gd->model()->index(row, editor->ColumnOf(field));
-    }
-    QString Text(int row, const QString &field) const { return Cell(row, field).data().toString(); }
-    void Select(int row) { editor->gd->setCurrentIndex(Cell(row, QStringLiteral("Name"))); }
-    // A left click on a data cell; the menu it opens, if any.
-    QMenu *ClickCell(int row, const QString &field)
-    {
-        const QModelIndex i = Cell(row, field);
-        QTest::mouseClick(editor->gd->viewport(), Qt::LeftButton, {}, editor->gd->visualRect(i).center());
-        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    }
-    QMenu *ClickTitle(const QString &field)
-    {
-        QHeaderView *h = editor->gd->horizontalHeader();
-        const int c = editor->ColumnOf(field);
-        const QPoint at(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
-        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    }
-    static QAction *Action(QMenu *menu, const QString &caption)
-    {
-        for (QAction *a : menu->actions())
-            if (a->text() == caption)
-                return a;
-        return nullptr;
-    }
-    // Picks an entry of an open menu, as the user does.
-    static void Choose(QMenu *menu, const QString &caption)
-    {
-        ASSERT_NE(menu, nullptr) << "no menu opened";
-        QAction *a = Action(menu, caption);
-        ASSERT_NE(a, nullptr) << caption.toStdString();
-        menu->close();
-        a->trigger();
-    }
-    QMenu *RightClickCell(int row, const QString &field)
-    {
-        const QPoint at = editor->gd->visualRect(Cell(row, field)).center();
-        QContextMenuEvent e(QContextMenuEvent::Mouse, at, editor->gd->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(editor->gd->viewport(), &e);
-        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    }
-    void TypeFilter(const QString &text)
-    {
-        TypeInto(editor->edFilter, text);
-    }
-    bool Reorderable() const
-    {
-        return editor->btnNew->isEnabled() && editor->btnUp->isEnabled() && editor->btnDown->isEnabled();
-    }
 
     People people;
-    Messages messages;
-    std::unique_ptr<TListEditor> editor;
 };
 
 // The people as a picker lists them.
