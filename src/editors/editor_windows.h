@@ -2,10 +2,11 @@
 
 namespace pk {
 
-// Fills the shell's window hooks with the editors' windows; the program calls
-// it once at start, before the main window exists. The list editors, the
-// pickers and the scheduling-scope dialog join once their sources read the
-// task's entities and lessons.
+// Fills the shell's window hooks with the editors' windows (the list and
+// group editors, the single-choice picker, the text dialog) and installs the
+// pickers' source on the current task; the program calls it once at start,
+// before the main window exists. The scheduling-scope dialog joins once the
+// lessons of the run-time state can be read.
 void RegisterEditorWindows();
 
 } // namespace pk

@@ -128,7 +128,6 @@ private:
 
 // ---- common columns and menus ----------------------------------------------
 
-namespace {
 TListColumn TextColumn(const QString &field, const QString &title, std::function<QString(TObject *)> text,
                        const QString &menu, bool filtered)
 {
@@ -140,7 +139,6 @@ TListColumn TextColumn(const QString &field, const QString &title, std::function
     c.filtered = filtered;
     return c;
 }
-} // namespace
 
 TListColumn NameColumn(TListKind &kind, const QString &field, const QString &menu)
 {

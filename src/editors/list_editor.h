@@ -134,6 +134,10 @@ public:
     virtual void MNT_MoveBackward(TObject *item) = 0;
 };
 
+// A column showing a text of the entity, with its menu; filtered: the filter
+// looks at it.
+TListColumn TextColumn(const QString &field, const QString &title, std::function<QString(TObject *)> text,
+                       const QString &menu, bool filtered = false);
 // The frame's common columns and menus; an editor puts them in its tables.
 TListColumn NameColumn(TListKind &kind, const QString &field = QStringLiteral("Name"),
                        const QString &menu = QStringLiteral("pm名称"));

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "editors/pick_items.h"
+
+namespace pk {
+
+// What the pickers list, read from the current task each time: its courses
+// and their subdivisions, class groups, classes, teacher groups, teachers and
+// rooms in the task's order. A subdivision shows its course's quick code;
+// groups have none.
+class TModelPickSource final : public TPickSource {
+public:
+    QList<TObject *> Courses() const override;
+    bool Subdivided(TObject *course) const override;
+    QList<TObject *> Coursubs(TObject *course) const override;
+    QList<TObject *> BanGroups() const override;
+    QList<TObject *> BanGroupMembers(TObject *group) const override;
+    QList<TObject *> Bans() const override;
+    QList<TObject *> TeacherGroups() const override;
+    QList<TObject *> TeacherGroupMembers(TObject *group) const override;
+    QList<TObject *> Teachers() const override;
+    QList<TObject *> Reses() const override;
+
+    // Raises "TModelPickSource.NameOf" for an object that is none of the above.
+    QString NameOf(TObject *item) const override;
+    QString KJMOf(TObject *item) const override;
+};
+
+// The one the program installs.
+const TModelPickSource &modelPickSource();
+
+} // namespace pk
