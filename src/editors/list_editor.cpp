@@ -707,6 +707,8 @@ void TListEditor::btnDelClick()
     // The row goes first, so that no row ever refers to a freed entity.
     FModel->Remove(item);
     FKind->MNT_Del(item);
+    // Other rows may have named it (a course barred before another).
+    FModel->RefreshAll();
     EnsureCurrent();
 }
 
