@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pk {
@@ -105,6 +106,7 @@ TDayPeriodPicker::TDayPeriodPicker(QWidget *parent) : QWidget(parent)
 void TDayPeriodPicker::SetFitted(int days, int hours, int headWidth, int headHeight)
 {
     FFitted = true;
+    FSelectable = true;
     FDays = days;
     FHours = hours;
     FHeadWidth = headWidth;
@@ -117,6 +119,7 @@ void TDayPeriodPicker::SetFitted(int days, int hours, int headWidth, int headHei
 void TDayPeriodPicker::SetFixed(int days, int hours, int headWidth, int headHeight, int cellWidth, int cellHeight)
 {
     FFitted = false;
+    FSelectable = false;
     FDays = days;
     FHours = hours;
     FHeadWidth = headWidth;
@@ -250,7 +253,7 @@ void TDayPeriodPicker::paintEvent(QPaintEvent *)
         const bool hovered = FHover == hit;
         if (!selected && !hovered)
             return;
-        const int pen = selected ? 4 : 1;
+        const int pen = selected ? std::max(1, SelectionOutline) : 1;
         QColor colour = hovered ? kOutlineHover : kOutlineRest;
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
@@ -282,7 +285,7 @@ void TDayPeriodPicker::paintEvent(QPaintEvent *)
             p.fillRect(r, CellColor ? CellColor(d, h) : QColor(Qt::white));
             paintText(p, r, CellCaption ? CellCaption(d, h) : QString(), CellFont,
                       CellTextColor ? CellTextColor(d, h) : QColor(Qt::black));
-            outline(r, Hit{Part::Cell, d, h}, FFitted && IsSelected(d, h));
+            outline(r, Hit{Part::Cell, d, h}, FSelectable && IsSelected(d, h));
         }
 }
 
@@ -309,7 +312,7 @@ void TDayPeriodPicker::mouseReleaseEvent(QMouseEvent *event)
         || hitAt(event->position().toPoint()) != pressed)
         return;
     const int d = pressed.d, h = pressed.h;
-    if (FFitted) {
+    if (FSelectable) {
         const QPoint cell(d, h);
         // Ctrl adds or removes the cell from the selection and does no more.
         if (event->modifiers() & Qt::ControlModifier) {
@@ -334,7 +337,12 @@ void TDayPeriodPicker::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const Hit hit = hitAt(event->position().toPoint());
-    if (hit.part == Part::DayHead && OnDayHeadDoubleClick) {
+    if (hit.part == Part::Cell && reacts(hit.d, hit.h)) {
+        if (OnCellDoubleClick) {
+            OnCellDoubleClick(hit.d, hit.h);
+            UpdateCell(hit.d, hit.h);
+        }
+    } else if (hit.part == Part::DayHead && OnDayHeadDoubleClick) {
         OnDayHeadDoubleClick(hit.d);
         update();
     } else if (hit.part == Part::HourHead && OnHourHeadDoubleClick) {

@@ -5,6 +5,8 @@
 // The wizard's calendar dialogs, the constraint editors and the reports each
 // add their cell colours, captions and click meaning through the hooks.
 
+#include "core/generic_records.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -16,18 +18,6 @@
 #include <functional>
 
 namespace pk {
-
-struct TLeftWidth {
-    int Left = 0;
-    int Width = 0;
-    bool operator==(const TLeftWidth &) const = default;
-};
-
-struct TTopHeight {
-    int Top = 0;
-    int Height = 0;
-    bool operator==(const TTopHeight &) const = default;
-};
 
 // The pickers' geometry, as pure functions of the sizes.
 namespace picker_geometry {
@@ -69,7 +59,13 @@ public:
     QRect HourHeadRect(int h) const;
     QRect CellRect(int d, int h) const;
 
-    // The selected cells of the fitted layout, as (day, period).
+    // Cells of the fitted layout can be selected; a window of the fixed
+    // layout may allow it too. The outline of a selected cell is
+    // SelectionOutline pixels wide.
+    void SetSelectable(bool on) { FSelectable = on; }
+    bool Selectable() const { return FSelectable; }
+    int SelectionOutline = 4;
+    // The selected cells, as (day, period).
     const QList<QPoint> &Selection() const { return FSelection; }
     bool IsSelected(int d, int h) const { return FSelection.contains(QPoint(d, h)); }
     // Repaints one cell, or everything, after the window changed its table.
@@ -96,6 +92,9 @@ public:
 
     // --- what a user's action means to the window
     std::function<void(int d, int h)> OnCellClick;
+    // The second press of a double click on a reacting cell, after the first
+    // has acted as a click.
+    std::function<void(int d, int h)> OnCellDoubleClick;
     std::function<void(int d, int h, QPoint globalBottomLeft)> OnCellRightDown;
     std::function<void(int d)> OnDayHeadDoubleClick;
     std::function<void(int h)> OnHourHeadDoubleClick;
@@ -131,6 +130,7 @@ private:
     int FDays = 0;
     int FHours = 0;
     bool FFitted = true;
+    bool FSelectable = true;
     int FHeadWidth = 0;
     int FHeadHeight = 0;
     int FCellWidth = 0;
