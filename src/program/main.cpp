@@ -2,6 +2,7 @@
 // shell's hooks before the start-up runs.
 #include "app/ui/command.h"
 #include "app/ui/startup.h"
+#include "constraints/constraint_windows.h"
 #include "editors/editor_windows.h"
 #include "engine/rules/rules.h"
 #include "studio/studio_tab.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     pk::InitRules();
     pk::RegisterStudioWindows();
     pk::RegisterEditorWindows();
+    pk::RegisterConstraintWindows();
     pk::wizard::RegisterWizardWindows();
     return pk::ProgramMain(app);
 }
