@@ -278,6 +278,8 @@ void TPrescheduleGrid::mousePressEvent(QMouseEvent *event)
         OnCellPress(hit.cell, mapToGlobal(CellRect(hit.cell).bottomLeft()));
 }
 
+void TPrescheduleGrid::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
+
 void TPrescheduleGrid::mouseMoveEvent(QMouseEvent *event)
 {
     const Hit hit = hitAt(event->position().toPoint());
@@ -323,7 +325,10 @@ TFM预排表::TFM预排表(QWidget *owner, TBT bt) : QDialog(owner), FBT(bt)
         FMasterObjects = AsObjects(inst.FTeacherGroups) + AsObjects(inst.FTeachers);
 
     lbTopic = new QLabel(this);
-    lbTopic->setFont(editorFont(QStringLiteral("黑体"), 12, true));
+    QFont topic(QStringLiteral("黑体"));
+    topic.setPixelSize(16);
+    topic.setBold(true);
+    lbTopic->setFont(topic);
     lbTopic->setGeometry(10, 2, 500, 20);
     auto *sub = new QLabel(QStringLiteral("如需要预先安排部分课程至指定时间，请在此设置。"), this);
     QFont kai(QStringLiteral("楷体"));

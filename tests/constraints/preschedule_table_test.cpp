@@ -257,6 +257,20 @@ TEST_F(Preschedule, AGroupSetsCoursesOnlyAndExceptsMembers)
     EXPECT_EQ(valueAt(*trial->FRG组设预排表, 1, 0, 4).Course, course("体育"));
 }
 
+TEST_F(Preschedule, OnlyAPressOpensTheCellMenu)
+{
+    auto w = open(TDim::班, cls("A1"));
+    const QPoint centre = w->FScrb->CellRect({1, 0, TWeekKind::wkO}).center();
+    QTest::mouseDClick(w->FScrb, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(OpenMenu(), nullptr);
+    QTest::mousePress(w->FScrb, Qt::RightButton, {}, centre);
+    EXPECT_EQ(OpenMenu(), nullptr);
+    QTest::mousePress(w->FScrb, Qt::LeftButton, {}, centre);
+    EXPECT_NE(OpenMenu(), nullptr);
+    CloseMenu();
+    EXPECT_EQ(w->FScrb->Selection(), (QList<TCell>{{1, 0, TWeekKind::wkO}}));
+}
+
 TEST_F(Preschedule, WithoutAMasterTheGridIsGreyAndInert)
 {
     inst.reset();
