@@ -3,6 +3,7 @@
 #include "engine/lessons/cells.h"
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
+#include "engine/lessons/pigure.h"
 #include "engine/rules/rules.h"
 #include "core/calendar.h"
 #include "core/signin.h"
@@ -51,16 +52,13 @@ TInst::~TInst()
         previous = nullptr;
     setCurrentTask(this);
 
-    // Run-time state: lessons, then patterns, then figures.
+    // The timetable: lessons, then patterns; a figure goes with its last
+    // pattern.
     TParket::UnLoads();
-    FParkets.clear();
-    FSettledParkets.clear();
-    FWaitingParkets.clear();
     TPatt::UnLoads();
-    FPatts.clear();
-    FXPatts.clear();
     FWaitingPatts.clear();
-    FPigures.clear();
+    while (TPigure *figure = FPigures.last())
+        delete figure;
 
     // What refers to another entity goes before it.
     freeEach(FTmxs);
@@ -155,6 +153,12 @@ int TInst::EntityCount(const QString &key) const
         {QStringLiteral("Cmxs"), FCmxs.size()},
         {QStringLiteral("Tmxs"), FTmxs.size()},
     };
+    if (key == u"Patts") {
+        int stored = 0;
+        for (const TPatt *p : FPatts)
+            stored += !p->FParkets.isEmpty() || p->PTK() == TPTK::xpt ? 1 : 0;
+        return stored;
+    }
     if (counts.contains(key))
         return int(counts.value(key));
     return int(FUnreadJosn.value(key).toArray().size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calen_arrays.h"
+#include "core/chain.h"
 #include "core/current_task.h"
 #include "core/enums.h"
 #include "core/evaluation.h"
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -130,13 +132,18 @@ public:
     bool FThescened = false;
     // Per week and day the unit wave of that day ([w][d]).
     QList<QList<T周期影响波>> FWADArray_周期影响波单元;
-    QList<TPigure *> FPigures;
-    QList<TPatt *> FPatts;
-    QList<TPatt *> FXPatts;
+    // The timetable: figures, patterns and lessons, created with the model.
+    // Each item keeps its own place in these lists, so any of them leaves in
+    // O(1) and the others keep their order.
+    TChain<TPigure> FPigures;
+    // Figures by their kind and class-periods, to find a pattern's figure.
+    QMultiHash<size_t, TPigure *> FPigureShapes;
+    TChain<TPatt> FPatts;
+    TChain<TPatt> FXPatts;
     QList<TPatt *> FWaitingPatts;
-    QList<TParket *> FParkets;
-    QList<TParket *> FSettledParkets;
-    QList<TParket *> FWaitingParkets;
+    TChain<TParket> FParkets;
+    TChain<TParket> FSettledParkets;
+    TChain<TParket> FWaitingParkets;
     QList<TBanDHour *> FSOWMobilizedBellites;
     QList<TPigure *> FSOWMobilizedPigures;
     QList<TPatt *> FSOWMobilizedPatts;
@@ -184,9 +191,13 @@ public:
     int EntityCount(const QString &key) const;
 
     // Arrays whose entities are not objects of the model yet (the time-range
-    // requirements and the patterns): kept as read and written back
-    // unchanged, so that a task passes through without loss.
+    // requirements): kept as read and written back unchanged, so that a task
+    // passes through without loss.
     QHash<QString, QJsonValue> FUnreadJosn;
+    // What reading the task had to change to keep it sound (stored lessons
+    // that no longer fit, lessons the plan and the timetable disagree on);
+    // shown once through the notifier when the task has been read.
+    QStringList FReadNotes;
 
     // --- rule switches (the dictionaries live in TInstBase)
     void MNT_RUEnable(const TRule &rule, int rulePartIndex);

@@ -1,9 +1,11 @@
 #include "core/calendar.h"
 #include "core/cmx_switch.h"
 #include "core/fault.h"
+#include "core/notifier.h"
 #include "core/numeric.h"
 #include "core/signin.h"
 #include "core/text_utils.h"
+#include "engine/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"
@@ -39,7 +41,7 @@ const QType kQTypes[] = {QType::正, QType::补, QType::早, QType::晚};
 
 // The arrays kept as read until their entities are objects of the model, in
 // their written order.
-const char16_t *const kUnreadKeys[] = {u"BistsCustom", u"TistsCustom", u"Bistls", u"Patts"};
+const char16_t *const kUnreadKeys[] = {u"BistsCustom", u"TistsCustom", u"Bistls"};
 
 QString key(const char16_t *k) { return QString::fromUtf16(k); }
 
@@ -139,6 +141,7 @@ QJsonObject TInst::SaveToJosn() const
     jo.insert(QStringLiteral("Tmxs"), TTmx::WriteItemsToJosnArray());
     for (const char16_t *k : kUnreadKeys)
         jo.insert(key(k), FUnreadJosn.value(key(k), QJsonArray()));
+    jo.insert(QStringLiteral("Patts"), TPatt::SaveItemsToJosn());
     return jo;
 }
 
@@ -215,8 +218,11 @@ void TInst::ReadFromJosn(const QJsonObject &jo)
     KeepUnread(jo, QStringLiteral("BistsCustom"), true);
     KeepUnread(jo, QStringLiteral("TistsCustom"), true);
     KeepUnread(jo, QStringLiteral("Bistls"), true);
-    // 15. Patterns and lessons.
-    KeepUnread(jo, QStringLiteral("Patts"));
+    // 15. Patterns and lessons, then what the plan asks beyond them.
+    TPatt::LoadItemsFromJosn(jo, FReadNotes);
+    TElem::ReconcileItems(FReadNotes);
+    if (!FReadNotes.isEmpty())
+        notifier().warning(QStringLiteral("读入任务"), FReadNotes.join(QStringLiteral("\r\n")));
 }
 
 std::unique_ptr<TInst> TInst::CreateFromJosn(const QJsonObject &jo)

@@ -609,7 +609,7 @@ private:
                     const bool work = calen.CheckWork_DH(d, h);
                     bool ok = (cell != nullptr) == work;
                     if (cell && ok) {
-                        ok = cell->Owner == o && cell->WArray.size() == calen.NUM_W();
+                        ok = cell->Owner == o && int(cell->WArray.size()) == calen.NUM_W();
                         for (int w = 0; ok && w < calen.NUM_W(); ++w)
                             ok = cell->WArray[w] == o->FArrayWDHours(w, d, h) && cell->WArray[w]->Owner == o;
                     }

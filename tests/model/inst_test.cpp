@@ -87,9 +87,10 @@ TEST_F(Inst, PeriodLabelsKeepEmptyPieces)
 TEST_F(Inst, WaitingLessonsAndPatternsAreFreedWithTheTask)
 {
     auto *inst = new TInst;
-    auto *patt = new TPatt;
-    patt->AddParketAnyOne();
-    patt->AddParketAnyOne();
+    pktest::giveCalendar();
+    TElem *elem = pktest::elemWithWaitingLessons(2);
+    TPatt *patt = elem->FPattSimpleWell[QType::正][1];
+    ASSERT_NE(patt, nullptr);
     EXPECT_EQ(inst->GetWaitingParkets().size(), 2);
     EXPECT_THROW(patt->Destroy(), Fault);
     EXPECT_TRUE(patt->RemoveParketAnyOne());

@@ -92,7 +92,9 @@ protected:
             seed.课节数[q] = pk::TWTASInt::Create(2, {0});
         seed.课节数[pk::QType::正] = pk::TWTASInt::Create(2, {regular});
         seed.课节数[pk::QType::晚] = pk::TWTASInt::Create(2, {1, 0});
-        return new pk::TElem(seed);
+        auto *e = new pk::TElem(seed);
+        e->ApplyCountsAsLessons();
+        return e;
     }
 
     // The oracle finds nothing, and the task saved, read back and saved again

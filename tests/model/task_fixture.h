@@ -10,6 +10,7 @@
 #include "model/entities/coursub.h"
 #include "model/entities/teacher.h"
 #include "model/inst.h"
+#include "model/plan/elem.h"
 
 #include "../core/expect_fault.h"
 
@@ -156,6 +157,22 @@ inline pk::TCoursub *newCoursub(pk::TCourse *course, const QString &ext)
     seed.Course = course;
     seed.Ext = ext;
     return new pk::TCoursub(seed);
+}
+
+// A class "一班" of course "语文" with `regular` single regular lessons a
+// week in every week, all waiting in its every-week pattern. The current
+// task needs a calendar.
+inline pk::TElem *elemWithWaitingLessons(int regular)
+{
+    if (!pk::currentInst()->FTeachers_HArray_Tell.contains(nullptr))
+        pk::TTeacher::ConstructTellEleans(nullptr);
+    pk::TCourse *course = newCourse(QStringLiteral("语文"));
+    const int weeks = pk::currentCalen()->NUM_W();
+    pk::TElem::TSeedInfo seed =
+        pk::TElem::TSeedInfo::CreateEmpty(course, newCoursub(course, QString()), {newBan(QStringLiteral("一班"))});
+    auto *elem = new pk::TElem(seed);
+    elem->MNT_一周课数Change(pk::QType::正, pk::TWTASInt::Create(weeks, {regular}));
+    return elem;
 }
 
 // The run-length switches as "123,123,123,123" digits 1/0, kinds in the

@@ -78,12 +78,11 @@ TEST_F(TaskJson, RuleSwitchKeysOfTheFortyRules)
     }
 }
 
-TEST_F(TaskJson, RequirementsAndPatternsPassThroughUnchanged)
+TEST_F(TaskJson, RequirementsPassThroughUnchanged)
 {
     QJsonObject jo = taskObject();
     const QJsonArray bistls{QJsonObject{{QStringLiteral("Bans"), QStringLiteral("初一1班")}}};
     jo.insert(QStringLiteral("Bistls"), bistls);
-    jo.insert(QStringLiteral("Patts"), QJsonArray{QJsonObject{{QStringLiteral("Q"), QStringLiteral("正")}}});
     // The later lists are read only when they hold an array.
     jo.insert(QStringLiteral("Tmxs"), QJsonValue());
     std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
@@ -91,7 +90,7 @@ TEST_F(TaskJson, RequirementsAndPatternsPassThroughUnchanged)
     EXPECT_EQ(inst->EntityCount(QStringLiteral("Bans")), 0);
     const QJsonObject out = inst->SaveToJosn();
     EXPECT_EQ(out.value(QStringLiteral("Bistls")).toArray(), bistls);
-    EXPECT_EQ(out.value(QStringLiteral("Patts")).toArray().size(), 1);
+    EXPECT_EQ(out.value(QStringLiteral("Patts")).toArray().size(), 0);
     EXPECT_EQ(out.value(QStringLiteral("Tmxs")).toArray().size(), 0);
 }
 

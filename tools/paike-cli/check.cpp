@@ -28,6 +28,7 @@ int runCheck(const QStringList &arguments, Io &io)
     return withAccount(account, io, [&] {
         const QJsonObject jo = readTaskObject(args.at(0));
         std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(jo);
+        printReadNotes(*inst, io);
         const pk::TCalen &calen = *inst->FCalen;
         io.out << "school kind: " << pk::TSchoolKindHelper::ToName(inst->FSchoolKind) << "\n";
         io.out << "days x periods: " << calen.NUM_D() << " x " << calen.NUM_H() << "\n";
@@ -36,6 +37,8 @@ int runCheck(const QStringList &arguments, Io &io)
             const QString k = QString::fromUtf16(key);
             io.out << k << ": " << inst->EntityCount(k) << "\n";
         }
+        io.out << "lessons: " << inst->FSettledParkets.size() << " placed, " << inst->FWaitingParkets.size()
+               << " waiting\n";
         return 0;
     });
 }

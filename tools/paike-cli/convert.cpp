@@ -18,6 +18,7 @@ int runConvert(const QStringList &arguments, Io &io)
     return withAccount(account, io, [&] {
         // The output is written only once the whole task has been read.
         std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(readTaskObject(args.at(0)));
+        printReadNotes(*inst, io);
         writeTaskObject(args.at(1), inst->SaveToJosn());
         return 0;
     });

@@ -5,6 +5,7 @@
 #include "core/payload_json.h"
 #include "core/signin.h"
 #include "core/text_utils.h"
+#include "model/inst.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -71,6 +72,12 @@ void writeTaskObject(const QString &fileName, const QJsonObject &object)
         break;
     }
     pk::writeArchiveFile(fileName, bytes);
+}
+
+void printReadNotes(const pk::TInst &inst, Io &io)
+{
+    for (const QString &note : inst.FReadNotes)
+        io.err << note << "\n";
 }
 
 bool takeAccountOption(QStringList &args, QString &accountFile)

@@ -23,6 +23,10 @@ QJsonObject readTaskObject(const QString &fileName);
 // Writes through a temporary file: a failure keeps an existing file.
 void writeTaskObject(const QString &fileName, const QJsonObject &object);
 
+// What reading the task changed to keep it sound, one line each on stderr;
+// the task is still read.
+void printReadNotes(const pk::TInst &inst, Io &io);
+
 // Splits "--account FILE" off the arguments; the default is the sample
 // sign-in payload that ships with the program. False on a malformed option.
 bool takeAccountOption(QStringList &args, QString &accountFile);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chain.h"
 #include "core/calen_arrays.h"
 #include "core/enums.h"
 #include "core/rule_gate.h"
@@ -205,7 +206,7 @@ public:
     TLLLArray<std::unique_ptr<TRG日节警戒表Ext>> FRG指定时间不排节连; // run-time only
     QList<TElem *> FElems;
     TOwnedDict<TCourse, TCourseAbout> FCourses_About;
-    TQArray<QList<TPatt *>> FPatts;
+    TQArray<TChain<TPatt>> FPatts;
     TKexArray<float> FKexArray_QQPEnabled{};
     float F课负QQPEnabled = 0;
     CalArray<TBanDHour *, 2> FArrayDHours;
@@ -220,7 +221,7 @@ public:
     QList<TCmx *> FCmx23s;
     TQArray<TWTASInt> F课节数{};
     QList<TParketBanHour *> FBellets2;
-    QList<TParket *> FParkets;
+    TChain<TParket> FParkets;
 
 private:
     // The class leaves or joins its grade or campus (the place), with the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chain.h"
 #include "core/calen_arrays.h"
 #include "core/enums.h"
 #include "core/rule_gate.h"
@@ -144,7 +145,7 @@ public:
     TOrderedDict<TCourse, T前后节互斥科目对 *> F前节排斥科目s;
     TOrderedDict<TCourse, T前后节互斥科目对 *> F后节排斥科目s;
     TTeacherGroup *FTeacherGroup = nullptr;
-    TQArray<QList<TPatt *>> FPatts;
+    TQArray<TChain<TPatt>> FPatts;
 
 private:
     void freeSubdivision(TCoursub *coursub);

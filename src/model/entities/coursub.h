@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chain.h"
 #include "core/calen_arrays.h"
 #include "core/enums.h"
 #include "model/object.h"
@@ -84,7 +85,7 @@ public:
     std::unique_ptr<TRG日节警戒表> FRG分设不排表; // solid ones only
     std::unique_ptr<TRG日节警戒表> FRG不排表;     // run-time only
     QList<TElem *> FElems;
-    TQArray<QList<TPatt *>> FPatts;
+    TQArray<TChain<TPatt>> FPatts;
 };
 
 } // namespace pk

@@ -31,7 +31,7 @@ void buildDayCells(O *owner, CalArray<DCell *, 2> &dHours, CalArray<WDCell *, 3>
             if (calen.CheckWork_DH(d, h)) {
                 auto *cell = new DCell(owner, d, h);
                 for (int w = 0; w < W; ++w)
-                    cell->WArray.append(wdHours(w, d, h));
+                    cell->WArray.push_back(wdHours(w, d, h));
                 dHours(d, h) = cell;
             }
 }

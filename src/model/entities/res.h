@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chain.h"
 #include "core/calen_arrays.h"
 #include "core/enums.h"
 #include "core/rule_gate.h"
@@ -100,8 +101,8 @@ public:
     CalArray<TResWDHour *, 3> FArrayWDHours;
     CalArray<TResDHour *, 2> FArrayDHours;
     QList<TElem *> FElems;
-    TQArray<QList<TPatt *>> FPatts;
-    QList<TParket *> FParkets;
+    TQArray<TChain<TPatt>> FPatts;
+    TChain<TParket> FParkets;
 };
 
 } // namespace pk

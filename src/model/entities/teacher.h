@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chain.h"
 #include "core/calen_arrays.h"
 #include "core/enums.h"
 #include "core/generic_records.h"
@@ -250,7 +251,7 @@ public:
     quint8 F理想有课日数当作 = 0;
     QList<TBan *> FZhurenBans;
     QList<TElem *> FElems;
-    TQArray<QList<TPatt *>> FPatts;
+    TQArray<TChain<TPatt>> FPatts;
     TOwnedDict<TGrade, TGradeAbout> FGrades_About;
     TOwnedDict<TXiao, TXiaoAbout> FXiaos_About;
     TOwnedDict<TCourse, TCourseAbout> FCourses_About;
@@ -266,7 +267,7 @@ public:
     CalArray<QList<TTist *>, 2> FDAHArray_Tists;
     QList<TTmx *> FTmxs;
     QList<TTeacherTPG *> FTPGs; // run-time only
-    QList<TParket *> FParkets;
+    TChain<TParket> FParkets;
     QList<TParketTeacherHour *> FTellets2;
 
     // The teacher joins or leaves a group; leaving also takes it out of the

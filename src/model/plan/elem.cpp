@@ -3,14 +3,19 @@
 #include "core/calendar.h"
 #include "core/enums.h"
 #include "core/text_utils.h"
+#include "engine/lessons/cells.h"
+#include "engine/lessons/parket.h"
+#include "engine/lessons/patt.h"
+#include "engine/rules/rules.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
-#include "model/entities/entity_support.h"
 #include "model/entities/coursub.h"
+#include "model/entities/entity_support.h"
 #include "model/entities/grade.h"
 #include "model/entities/res.h"
 #include "model/entities/teacher.h"
 #include "model/josn_read.h"
+#include "model/ntk/ntk.h"
 #include "model/registry.h"
 #include "model/tables/grid.h"
 
@@ -27,31 +32,170 @@ QList<TRes *> roomsOf(const QList<QPair<TRes *, qint16>> &needs)
 }
 
 QString countKey(QType q) { return QTypeHelper::ToCHCHAR(q) + QStringLiteral("课节数"); }
+QString blockKey(QType q, int mlll)
+{
+    return QTypeHelper::ToCHCHAR(q) + QStringLiteral("课") + QString::number(mlll) + QStringLiteral("连数");
+}
 
 const QString kCoursub = QStringLiteral("Coursub");
 const QString kBans = QStringLiteral("Bans");
 const QString kTeachers = QStringLiteral("Teachers");
 const QString kResNeeds = QStringLiteral("ResNeeds");
+const QString kRG = QStringLiteral("RG一天半天不多堂");
+
+const TRule &ruleOfGate() { return rule<TRU课素一天半天不多堂>(); }
+
+bool nonNegative(const TWTASInt &t)
+{
+    for (int s : t.Seprs)
+        if (s < 0)
+            return false;
+    return true;
+}
+
+bool atMost(const TWTASInt &t, int limit)
+{
+    for (int s : t.Seprs)
+        if (s > limit)
+            return false;
+    return true;
+}
+
+// The single lessons left when the blocks are taken out of the lessons.
+TWTASInt singlesOf(const TWTASInt &lessons, const TMLLLArray<TWTASInt> &blocks)
+{
+    return lessons - blocks[2] * 2 - blocks[3] * 3;
+}
 
 } // namespace
 
-TElem::TElem(const TSeedInfo &seed)
+// ---- seed
+
+TElem::TSeedInfo TElem::TSeedInfo::CreateEmpty(TCourse *course, TCoursub *coursub, const QList<TBan *> &bans)
+{
+    const int weeks = gridCalen("TElem.TSeedInfo.Create").NUM_W();
+    TSeedInfo s;
+    s.Course = course;
+    s.Coursub = coursub;
+    s.Bans = bans;
+    for (QType q : AllQTypes) {
+        s.课节数[q] = TWTASInt::Create(weeks, {0});
+        s.课多节连数[q][2] = TWTASInt::Create(weeks, {0});
+        s.课多节连数[q][3] = TWTASInt::Create(weeks, {0});
+    }
+    s.RG一天半天不多堂 = TRuleGate::CreateGreen();
+    return s;
+}
+
+TElem::TSeedInfo TElem::TSeedInfo::Create(const TElem *elem)
+{
+    TSeedInfo s;
+    s.Course = elem->FCourse;
+    s.Coursub = elem->FCoursub;
+    s.Bans = elem->FBans;
+    s.Teachers = elem->FTeachers;
+    for (TRes *r : elem->FResNeeds.keys())
+        s.ResNeeds.append({r, elem->FResNeeds.value(r)});
+    for (QType q : AllQTypes) {
+        s.课节数[q] = elem->F课节数[q];
+        s.课多节连数[q][2] = elem->FNol[q][2];
+        s.课多节连数[q][3] = elem->FNol[q][3];
+    }
+    s.RG一天半天不多堂 = elem->FRG一天半天不多堂;
+    return s;
+}
+
+TElem::TSeedInfo TElem::TSeedInfo::Create(const TNTKO &ntko, int ntkBanIndex, int ntkCourseIndex)
+{
+    const TNTKBCAbout *about = ntko.BCAbout(ntkBanIndex, ntkCourseIndex);
+    if (!about)
+        raise("TElem.TSeedInfo.Create");
+    const int weeks = gridCalen("TElem.TSeedInfo.Create").NUM_W();
+    TSeedInfo s;
+    s.Course = TCourse::GetItem(about->Course->Name);
+    if (about->Coursub)
+        s.Coursub = TCoursub::GetItem(about->Coursub->Name());
+    s.Bans = {TBan::GetItem(about->Ban->Name)};
+    s.Teachers = TTeacher::ToItemArray(about->Teachers);
+    for (QType q : AllQTypes) {
+        const auto sized = [&](const TWTASInt &t) { return t.WeekCount() == weeks ? t : TWTASInt::Create(weeks, {0}); };
+        s.课节数[q] = sized(about->一周节数[q]);
+        s.课多节连数[q][2] = sized(about->二节连课次数[q]);
+        s.课多节连数[q][3] = TWTASInt::Create(weeks, {0});
+    }
+    s.RG一天半天不多堂 = s.CalcRG一天半天不多堂Default();
+    return s;
+}
+
+void TElem::TSeedInfo::ResNeedsAdd(TRes *res, qint16 rpNum)
+{
+    for (auto &need : ResNeeds)
+        if (need.first == res) {
+            need.second = qint16(need.second + rpNum);
+            return;
+        }
+    ResNeeds.append({res, rpNum});
+}
+
+int TElem::TSeedInfo::Calc正补课一周次数_CV_W(QType cv, int w) const
+{
+    const auto at = [w](const TWTASInt &t) { return t.Seprs[std::size_t(w)]; };
+    const int b2 = at(课多节连数[cv][2]), b3 = at(课多节连数[cv][3]);
+    return at(课节数[cv]) - 2 * b2 - 3 * b3 + b2 + b3;
+}
+
+bool TElem::TSeedInfo::Check正补课一周合计多次_W(int w) const
+{
+    return Calc正补课一周次数_CV_W(QType::正, w) + Calc正补课一周次数_CV_W(QType::补, w) > 1;
+}
+
+bool TElem::TSeedInfo::Check正补课一周合计多次() const
+{
+    for (int w = 0; w < 课节数[QType::正].WeekCount(); ++w)
+        if (Check正补课一周合计多次_W(w))
+            return true;
+    return false;
+}
+
+TRuleGate TElem::TSeedInfo::CalcRG一天半天不多堂Default() const
+{
+    if (Course && Course->FName != u"自习" && Check正补课一周合计多次())
+        return TRuleGate::Create(EType::R, u'日');
+    return TRuleGate::CreateGreen();
+}
+
+// ---- lifetime
+
+TElem::TElem(const TSeedInfo &given)
 {
     TInst &inst = taskFor("TElem.Create");
+    const TCalen &calen = gridCalen("TElem.Create");
+    const int weeks = calen.NUM_W();
+    // Blocks a seed leaves unset are none.
+    TSeedInfo seed = given;
+    for (QType q : AllQTypes)
+        for (int mlll = 2; mlll <= 3; ++mlll)
+            if (seed.课多节连数[q][mlll].WeekCount() == 0)
+                seed.课多节连数[q][mlll] = TWTASInt::Create(weeks, {0});
     bool bad = !seed.Course || seed.Bans.isEmpty() || !noRepeats(seed.Bans) || !noRepeats(seed.Teachers) ||
-               (seed.Coursub && seed.Coursub->FCourse != seed.Course);
+               (seed.Coursub && seed.Coursub->FCourse != seed.Course) || !noRepeats(roomsOf(seed.ResNeeds));
     for (TBan *ban : seed.Bans)
         bad = bad || !ban || ban->CheckCourse(seed.Course);
-    bad = bad || !noRepeats(roomsOf(seed.ResNeeds));
-    const int weeks = gridCalen("TElem.Create").NUM_W();
-    for (QType q : AllQTypes)
+    for (QType q : AllQTypes) {
         bad = bad || seed.课节数[q].WeekCount() != weeks;
+        for (int mlll = 2; mlll <= 3; ++mlll)
+            bad = bad || seed.课多节连数[q][mlll].WeekCount() != weeks || !nonNegative(seed.课多节连数[q][mlll]);
+        bad = bad || !nonNegative(seed.课节数[q]) ||
+              (!bad && !nonNegative(singlesOf(seed.课节数[q], seed.课多节连数[q])));
+    }
     if (bad)
         raise("TElem.Create");
 
     FCourse = seed.Course;
     FCoursub = seed.Coursub;
     FBans = seed.Bans;
+    if (FBans.size() > 1)
+        inst.F合班Elems.append(this);
     for (TBan *ban : FBans) {
         if (ban->FGrade && !FGrades.contains(ban->FGrade))
             FGrades.append(ban->FGrade);
@@ -61,10 +205,29 @@ TElem::TElem(const TSeedInfo &seed)
     FTeachers = seed.Teachers;
     for (const auto &need : seed.ResNeeds)
         FResNeeds.insert(need.first, need.second, "TElem.Create");
-    F课节数 = seed.课节数;
+    for (QType q : AllQTypes) {
+        F课节数[q] = seed.课节数[q];
+        FNol[q][2] = seed.课多节连数[q][2];
+        FNol[q][3] = seed.课多节连数[q][3];
+        FNol[q][1] = singlesOf(seed.课节数[q], seed.课多节连数[q]);
+        F课值 += float(F课节数[q].Total) * inst.FQECSetting[q].折算率;
+    }
+    FRG一天半天不多堂 = seed.RG一天半天不多堂;
 
-    if (FBans.size() > 1)
-        inst.F合班Elems.append(this);
+    FHours = calen.NUM_H();
+    FWAHArray_Elean.resize(std::size_t(weeks * FHours));
+    FBeanBlock.assign(FWAHArray_Elean.size() * std::size_t(FBans.size()), nullptr);
+    for (int w = 0; w < weeks; ++w)
+        for (int h = 0; h < FHours; ++h) {
+            const std::size_t i = std::size_t(w * FHours + h);
+            TElean &e = FWAHArray_Elean[i];
+            e.Elem = this;
+            e.WHour = calen.ArrayWHours()(w, h);
+            e.W = static_cast<signed char>(w);
+            e.H = static_cast<signed char>(h);
+            e.GetBeans(FBeanBlock.data() + i * std::size_t(FBans.size()));
+        }
+
     FCourse->FElems.append(this);
     if (FCoursub)
         FCoursub->FElems.append(this);
@@ -79,6 +242,17 @@ TElem::TElem(const TSeedInfo &seed)
 
 TElem::~TElem()
 {
+    // The maintenance operations and the task free the patterns first; one
+    // left here would keep week-hours of a freed element.
+    for (QType q : AllQTypes)
+        while (TPatt *p = FPatts[q].last()) {
+            while (TParket *piece = p->FParkets.last()) {
+                if (piece->Settled())
+                    piece->TakeOff();
+                TParket::Destroy(piece);
+            }
+            p->Destroy();
+        }
     TInst *inst = currentInst();
     if (inst)
         inst->FElems.removeOne(this);
@@ -95,9 +269,103 @@ TElem::~TElem()
         inst->F合班Elems.removeOne(this);
 }
 
-int TElem::GetIndex() const { return taskIndexOf(&TInst::FElems, this); }
+TElean *TElem::Elean(int w, int h) const
+{
+    if (w < 0 || h < 0 || h >= FHours || std::size_t(w * FHours + h) >= FWAHArray_Elean.size())
+        raise("TElean.GetItem");
+    return const_cast<TElean *>(&FWAHArray_Elean[std::size_t(w * FHours + h)]);
+}
+
+// ---- texts
+
+QString TElem::CalcStringOfBanNames() const { return TBan::ToNameSS(FBans, u','); }
+QString TElem::CalcStringOfTeacherNames() const { return TTeacher::ToNameSS(FTeachers, u','); }
+
+QString TElem::Title() const { return CalcStringOfBanNames() + u' ' + FCourse->FName; }
+
+QString TElem::ToString_CourseBans(bool wordWrap) const
+{
+    QString r = FCourse->FName;
+    if (!FBans.isEmpty())
+        r += (wordWrap ? QStringLiteral("\r\n") : QString()) + u'(' + CalcStringOfBanNames() + u')';
+    return r;
+}
+
+QString TElem::ToString_CourseTeachers(bool wordWrap) const
+{
+    QString r = FCourse->FName;
+    if (!FTeachers.isEmpty())
+        r += (wordWrap ? QStringLiteral("\r\n") : QString()) + u'(' + CalcStringOfTeacherNames() + u')';
+    return r;
+}
+
+TMainSub<QString> TElem::GetMainSub_科师() const
+{
+    return TMainSub<QString>::Create(FCourse->FName, CalcStringOfTeacherNames());
+}
+
+QString TElem::ToString_Course城关(bool) const { return FCourse->FName; }
+
+QString TElem::CalcSSOfOtherBans(const TBan *ban) const
+{
+    QList<TBan *> others;
+    for (TBan *b : FBans)
+        if (b != ban)
+            others.append(b);
+    return TBan::ToNameSS(others, u',');
+}
+
+QString TElem::CalcUOSOfResNeeds() const
+{
+    QStringList items;
+    for (TRes *r : FResNeeds.keys()) {
+        const qint16 n = FResNeeds.value(r);
+        items.append(n == FBans.size() ? r->FName : r->FName + QStringLiteral("×") + QString::number(n));
+    }
+    return items.join(u',');
+}
 
 QString TElem::GetCoursubTitle() const { return FCoursub ? FCoursub->Name() : FCourse->FName + QStringLiteral("-?"); }
+
+QString TElem::ResNeedsToString(const QList<QPair<TRes *, qint16>> &needs)
+{
+    QStringList items;
+    for (const auto &need : needs)
+        items.append(need.first->FName + u'~' + QString::number(need.second));
+    return items.join(u',');
+}
+
+QString TElem::ResNeedsToString() const
+{
+    QList<QPair<TRes *, qint16>> needs;
+    for (TRes *r : FResNeeds.keys())
+        needs.append({r, FResNeeds.value(r)});
+    return ResNeedsToString(needs);
+}
+
+QList<QPair<TRes *, qint16>> TElem::StringToResNeeds(const QString &str)
+{
+    QList<QPair<TRes *, qint16>> needs;
+    for (const QString &item : SplitByChar(str, u',')) {
+        const qsizetype tilde = item.indexOf(u'~');
+        if (tilde < 0)
+            throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(item));
+        const qint16 n = qint16(strToInt(item.mid(tilde + 1), -32768, 32767));
+        needs.append({TRes::GetItem(item.left(tilde)), n});
+    }
+    return needs;
+}
+
+// ---- queries
+
+TXiao *TElem::GetXiao() const
+{
+    if (FXiaos.size() > 1)
+        raise("TElem.GetXiao");
+    return FXiaos.isEmpty() ? nullptr : FXiaos.first();
+}
+
+int TElem::GetIndex() const { return taskIndexOf(&TInst::FElems, this); }
 
 QList<TBan *> TElem::GetGradeBans(TGrade *grade) const
 {
@@ -125,37 +393,31 @@ int TElem::Calc课节数Total() const
     return total;
 }
 
-QString TElem::ResNeedsToString() const
+int TElem::CalcMaxLLL正() const
 {
-    QStringList items;
-    for (TRes *res : FResNeeds.keys())
-        items.append(res->FName + u'~' + QString::number(FResNeeds.value(res)));
-    return items.join(u',');
+    for (int lll = 3; lll >= 1; --lll)
+        if (FNol[QType::正][lll].Total != 0)
+            return lll;
+    return 0;
 }
 
-void TElem::MNT_CoursubClear()
+bool TElem::CheckHasXPatts() const
 {
-    if (!FCoursub)
-        return;
-    for (TBan *ban : FBans)
-        ban->MNTDoBefore_ElemCoursubClear(this);
-    for (TTeacher *teacher : FTeachers)
-        teacher->MNTDoBefore_ElemCoursubClear(this);
-    FCoursub->FElems.removeOne(this);
-    FCoursub = nullptr;
+    for (QType q : AllQTypes)
+        if (!FXPatts[q].isEmpty())
+            return true;
+    return false;
 }
 
-void TElem::MNT_CoursubSetup(TCoursub *coursub)
+QList<TPatt *> TElem::PattsInOrder() const
 {
-    if (FCoursub || !coursub || coursub->FCourse != FCourse)
-        raise("TElem.MNT_CoursubSetup");
-    FCoursub = coursub;
-    FCoursub->FElems.append(this);
-    for (TBan *ban : FBans)
-        ban->MNTDoAfter_ElemCoursubSetup(this);
-    for (TTeacher *teacher : FTeachers)
-        teacher->MNTDoAfter_ElemCoursubSetup(this);
+    QList<TPatt *> r;
+    for (QType q : AllQTypes)
+        r.append(FPatts[q].toList());
+    return r;
 }
+
+// ---- grade and campus hooks
 
 void TElem::MNTDoAfter_BanGradeSetup(TBan *ban)
 {
@@ -181,11 +443,44 @@ void TElem::MNTDoBefore_BanXiaoClear(TBan *ban)
         FXiaos.removeOne(ban->FXiao);
 }
 
+// ---- run-time set-up
+
+void TElem::战阵开场()
+{
+    const TInst &inst = taskFor("TElem.战阵开场");
+    float bans = 0;
+    for (const TBan *b : FBans)
+        bans += b->FImportance.Value;
+    float teachers = 0;
+    for (const TTeacher *t : FTeachers)
+        teachers += t->FImportance.Value;
+    float rooms = 0;
+    for (TRes *r : FResNeeds.keys()) {
+        // A capacity of 0 (or less) limits nothing and must not divide.
+        const int capacity = r->FRG容量上限.NWantAsInteger();
+        if (r->FRG容量上限.Enabled() && capacity > 0)
+            rooms += float(FResNeeds.value(r)) / float(capacity) * r->FImportance.Value;
+    }
+    const float importance = FCoursub ? FCoursub->FImportance.Value : 0.0f;
+    FWeight = (bans * inst.F班维权重 + teachers * inst.F师维权重) * importance + rooms * inst.F资维权重;
+    int pieces = 0;
+    for (QType q : AllQTypes)
+        for (const TPatt *p : FPatts[q])
+            pieces += p->FParkets.size();
+    FRG课值周期影响均衡Enabled = pieces > 1;
+}
+
+void TElem::战阵收场() { FWeight = 0; }
+
 // ---- JSON
 
 void TElem::CreateItemsFromJosn(const QJsonObject &joInst)
 {
     const TCalen &calen = gridCalen("TElem.CreateItemsFromJosn");
+    const TInst &inst = taskFor("TElem.CreateItemsFromJosn");
+    const int weeks = calen.NUM_W();
+    // No kind can have more lessons a week than the grid has periods.
+    const int maxPerWeek = calen.NUM_D() * calen.NUM_H();
     for (const TJosnItem &item : josnItems(joInst, QStringLiteral("Elems"))) {
         TSeedInfo seed;
         const QString coursub = item.Text(kCoursub);
@@ -205,20 +500,28 @@ void TElem::CreateItemsFromJosn(const QJsonObject &joInst)
         }
         seed.Bans = item.Read(kBans, [&] { return TBan::ToItemArray(item.Text(kBans), u','); });
         seed.Teachers = item.Read(kTeachers, [&] { return TTeacher::ToItemArray(item.Text(kTeachers), u','); });
-        for (const QString &need : SplitByChar(item.Text(kResNeeds), u',')) {
-            const qsizetype tilde = need.indexOf(u'~');
-            if (tilde < 0)
-                item.Refuse(kResNeeds, QStringLiteral("场地需求应为 场地~数量"));
-            TRes *res = item.Read(kResNeeds, [&] { return TRes::GetItem(need.left(tilde)); });
-            const qint16 n = item.Read(kResNeeds, [&] { return qint16(strToInt(need.mid(tilde + 1), -32768, 32767)); });
-            seed.ResNeeds.append({res, n});
-        }
+        seed.ResNeeds = item.Read(kResNeeds, [&] { return StringToResNeeds(item.Text(kResNeeds)); });
         for (QType q : AllQTypes) {
             const QString key = countKey(q);
             seed.课节数[q] = calen.QArray_Checked()[q]
-                                 ? item.Read(key, [&] { return TWTASInt::FNSTo(calen.NUM_W(), item.Text(key)); })
-                                 : TWTASInt::Create(calen.NUM_W(), {0});
+                                 ? item.Read(key, [&] { return TWTASInt::FNSTo(weeks, item.Text(key)); })
+                                 : TWTASInt::Create(weeks, {0});
+            if (!nonNegative(seed.课节数[q]) || !atMost(seed.课节数[q], maxPerWeek))
+                item.Refuse(key, QStringLiteral("一周节数应在 0 到 %1 之间").arg(maxPerWeek));
+            for (int mlll = 2; mlll <= 3; ++mlll) {
+                const QString bkey = blockKey(q, mlll);
+                seed.课多节连数[q][mlll] =
+                    inst.FLLLEnabled[q][mlll]
+                        ? item.Read(bkey, [&] { return TWTASInt::FNSTo(weeks, item.Text(bkey)); })
+                        : TWTASInt::Create(weeks, {0});
+                if (!nonNegative(seed.课多节连数[q][mlll]))
+                    item.Refuse(bkey, QStringLiteral("连课次数不得为负"));
+            }
+            if (!nonNegative(singlesOf(seed.课节数[q], seed.课多节连数[q])))
+                item.Refuse(blockKey(q, 2), QStringLiteral("连课所需节数超出一周节数"));
         }
+        seed.RG一天半天不多堂 = TRuleGate::CreateGreen();
+        item.Read(kRG, [&] { seed.RG一天半天不多堂.FNSTo(ruleOfGate(), item.Text(kRG)); });
         if (seed.Bans.isEmpty() || !noRepeats(seed.Bans))
             item.Refuse(kBans, QStringLiteral("班级为空或重复"));
         if (!noRepeats(seed.Teachers))
@@ -228,25 +531,23 @@ void TElem::CreateItemsFromJosn(const QJsonObject &joInst)
         for (TBan *ban : seed.Bans)
             if (ban->CheckCourse(seed.Course))
                 item.Refuse(kBans, QStringLiteral("班级\"%1\"已有该科目的教学计划").arg(ban->FName));
-        auto *elem = new TElem(seed);
-        QJsonObject other = item.Object();
-        for (const QString &k : {kCoursub, kBans, kTeachers, kResNeeds})
-            other.remove(k);
-        for (QType q : AllQTypes)
-            other.remove(countKey(q));
-        elem->FOtherJosn = other;
+        new TElem(seed);
     }
 }
 
 QJsonObject TElem::SaveToJosn() const
 {
-    QJsonObject o = FOtherJosn;
+    QJsonObject o;
     o.insert(kCoursub, GetCoursubTitle());
-    o.insert(kBans, TBan::ToNameSS(FBans, u','));
-    o.insert(kTeachers, TTeacher::ToNameSS(FTeachers, u','));
+    o.insert(kBans, CalcStringOfBanNames());
+    o.insert(kTeachers, CalcStringOfTeacherNames());
     o.insert(kResNeeds, ResNeedsToString());
     for (QType q : AllQTypes)
-        o.insert(countKey(q), F课节数[q].ToFNS());
+        o.insert(countKey(q), WArrayIntegersToFNS(F课节数[q]));
+    for (QType q : AllQTypes)
+        for (int mlll = 2; mlll <= 3; ++mlll)
+            o.insert(blockKey(q, mlll), WArrayIntegersToFNS(FNol[q][mlll]));
+    o.insert(kRG, FRG一天半天不多堂.ToFNS(ruleOfGate()));
     return o;
 }
 
@@ -256,6 +557,16 @@ QJsonArray TElem::WriteItemsToJosnArray()
     for (const TElem *e : taskFor("TElem.WriteItemsToJosnArray").FElems)
         a.append(e->SaveToJosn());
     return a;
+}
+
+void TElem::CreateItemsNTK(const TNTKO &ntko)
+{
+    for (int i = 0; i < ntko.Bans.Count(); ++i)
+        for (int j = 0; j < ntko.Courses.Count(); ++j) {
+            const TNTKBCAbout *about = ntko.BCAbout(i, j);
+            if (about && about->Check有课())
+                new TElem(TSeedInfo::Create(ntko, i, j));
+        }
 }
 
 } // namespace pk

@@ -5,5 +5,9 @@ namespace pk {
 void RequirementsDoBefore_BanDel(TBan *) {}
 void RequirementsDoBefore_TeacherDel(TTeacher *) {}
 void RequirementsDoBefore_CourseDel(TCourse *) {}
+void RequirementsDoAfter_ElemNew(TElem *) {}
+void RequirementsDoBefore_ElemDel(TElem *) {}
+void RequirementsDoAfter_ElemAddTeacher(TElem *, TTeacher *) {}
+void RequirementsDoBefore_ElemRemoveTeacher(TElem *, TTeacher *) {}
 
 } // namespace pk

@@ -208,9 +208,7 @@ TEST_F(MainWindowTest, MaskedPageWhoseValidationFailsKeepsItsDimensionButton)
 TEST_F(MainWindowTest, AutomaticRunsCallTheEngineInOrderAndWarnOfWaitingLessons)
 {
     TStudioTabBase *tab = openTask(QStringLiteral("任务"));
-    auto *patt = new TPatt;
-    for (int i = 0; i < 3; ++i)
-        patt->AddParketAnyOne();
+    elemWithWaitingLessons(3);
     ASSERT_EQ(tab->Inst()->FWaitingParkets.size(), 3);
 
     trigger(QStringLiteral("全体自动排课"));
