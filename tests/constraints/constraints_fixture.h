@@ -78,7 +78,7 @@ protected:
         for (pk::QType q : pk::AllQTypes)
             seed.课节数[q] = pk::TWTASInt::Create(weeks, {0});
         seed.课节数[pk::QType::正] = pk::TWTASInt::Create(weeks, {regular});
-        new pk::TElem(seed);
+        (new pk::TElem(seed))->ApplyCountsAsLessons();
     }
 
     // The school read back from what openSchool saved.

@@ -61,6 +61,7 @@ public:
     const std::vector<TBanHour *> &Bells() const { return FBells; }
     // Every start where the figure fits, built on first use, day by day.
     const std::vector<TPosite *> &Posites();
+    bool PositesBuilt() const { return FPositesBuilt; }
     // The position starting there, nullptr when the figure does not fit.
     TPosite *PositeAt(const TDHour *postime);
     // The shift record for shift s (1 − NOH .. NOH − 1, not 0), nullptr when

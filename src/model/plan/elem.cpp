@@ -517,8 +517,11 @@ void TElem::CreateItemsFromJosn(const QJsonObject &joInst)
                 if (!nonNegative(seed.课多节连数[q][mlll]))
                     item.Refuse(bkey, QStringLiteral("连课次数不得为负"));
             }
-            if (!nonNegative(singlesOf(seed.课节数[q], seed.课多节连数[q])))
+            // Named by the first length that no longer fits.
+            if (!nonNegative(seed.课节数[q] - seed.课多节连数[q][2] * 2))
                 item.Refuse(blockKey(q, 2), QStringLiteral("连课所需节数超出一周节数"));
+            if (!nonNegative(singlesOf(seed.课节数[q], seed.课多节连数[q])))
+                item.Refuse(blockKey(q, 3), QStringLiteral("连课所需节数超出一周节数"));
         }
         seed.RG一天半天不多堂 = TRuleGate::CreateGreen();
         item.Read(kRG, [&] { seed.RG一天半天不多堂.FNSTo(ruleOfGate(), item.Text(kRG)); });

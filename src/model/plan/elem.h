@@ -87,7 +87,7 @@ public:
     static void CreateItemsNTK(const TNTKO &ntko);
     // After the stored patterns are read: every element gets the simple
     // lessons its counts ask for beyond what its patterns hold, and loses
-    // simple lessons beyond them; each change is noted.
+    // simple lessons beyond them (noted: stored lessons are lost).
     static void ReconcileItems(QStringList &notes);
 
     // --- texts (joins use ",")

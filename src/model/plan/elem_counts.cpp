@@ -333,13 +333,19 @@ void TElem::ReconcileItems(QStringList &notes)
                 }
                 if (beyond)
                     notes.append(where + QStringLiteral("的%1：组合关联课所占课数超出教学计划").arg(what));
-                bool some = false;
-                for (int s : change.Seprs)
+                bool some = false, fewer = false;
+                for (int s : change.Seprs) {
                     some = some || s != 0;
+                    fewer = fewer || s < 0;
+                }
                 if (!some)
                     continue;
                 e->ChangeMat(q, lll, change);
-                notes.append(where + QStringLiteral("的%1数与已存课表不符，已按教学计划调整（新增的课待排）").arg(what));
+                // Lessons the stored timetable lacks are simply waiting (a task
+                // from the wizard or written by hand has none placed yet);
+                // only stored lessons dropped for the plan are worth a word.
+                if (fewer)
+                    notes.append(where + QStringLiteral("的%1数多于教学计划，多出的课已去掉").arg(what));
             }
     }
 }

@@ -106,7 +106,7 @@ protected:
         for (QType q : AllQTypes)
             seed.课节数[q] = TWTASInt::Create(1, {0});
         seed.课节数[QType::正] = TWTASInt::Create(1, {4});
-        new TElem(seed);
+        (new TElem(seed))->ApplyCountsAsLessons();
     }
 
     TInst &Inst() { return *tab->Inst(); }
