@@ -1,6 +1,7 @@
 #include "constraints/constraint_windows.h"
 
 #include "app/ui/window_hooks.h"
+#include "constraints/combined_classes.h"
 #include "constraints/no_runs_editor.h"
 #include "constraints/not_scheduled_editor.h"
 #include "constraints/preschedule_table.h"
@@ -16,6 +17,7 @@ void RegisterConstraintWindows()
     hooks.Show指定时间不排节连 = [](QWidget *owner, TObject *banOrGroup) { Show指定时间不排节连(owner, banOrGroup); };
     hooks.ShowPreschedule = [](QWidget *owner, TDim dim) { ShowPreschedule(owner, dim); };
     hooks.ShowTmxs = [](QWidget *owner) { ShowTmxs(owner); };
+    hooks.ShowCombinedClasses = [](QWidget *owner) { ShowCombinedClasses(owner); };
     hooks.ShowRuleTuning = [](QWidget *owner) { ShowRuleTuning(owner); };
 }
 

@@ -17,5 +17,6 @@ TEST(ConstraintWindows, RegisteringFillsTheHooksOfEveryEditorBuilt)
     EXPECT_TRUE(hooks.Show指定时间不排节连);
     EXPECT_TRUE(hooks.ShowPreschedule);
     EXPECT_TRUE(hooks.ShowTmxs);
+    EXPECT_TRUE(hooks.ShowCombinedClasses);
     EXPECT_TRUE(hooks.ShowRuleTuning);
 }
