@@ -4,6 +4,8 @@
 
 #include "lesson_fixture.h"
 
+#include "model/josn_read.h"
+
 #include <QJsonArray>
 
 using namespace pk;
@@ -86,5 +88,38 @@ TEST_F(StoredLessons, MissingLessonsWaitQuietlyAndSurplusOnesAreDroppedWithANote
         }
         r.task.reset();
         setCurrentTask(inst.get());
+    }
+}
+
+// A "Patts" refused after lessons were placed frees the partly read task
+// (the sanitizer build sees any leak or dangling link).
+TEST_F(StoredLessons, ReadingRefusedHalfWayThroughTheTimetableFreesWhatItBuilt)
+{
+    const QJsonObject jo = saved();
+    const QJsonObject stored = jo.value(QStringLiteral("Patts")).toArray().first().toObject();
+    const auto entry = [](const char *def, const char *parkets) {
+        return QJsonObject{{QStringLiteral("Q"), QStringLiteral("正")},
+                           {QStringLiteral("def"), QString::fromUtf8(def)},
+                           {QStringLiteral("Parkets"), QString::fromUtf8(parkets)}};
+    };
+    const struct {
+        QJsonObject second;
+        const char *named;
+    } cases[] = {
+        {entry("7-1", "~"), "\"Patts\" 第2项 \"def\""},
+        {entry("0-2", "~203,x"), "\"Patts\" 第2项 \"Parkets\""},
+        {entry("(0-0,0-0)", "~"), "\"Patts\" 第2项 \"def\""},
+    };
+    for (const auto &c : cases) {
+        QJsonObject broken = jo;
+        broken.insert(QStringLiteral("Patts"), QJsonArray{stored, c.second});
+        try {
+            std::unique_ptr<TInst> back = TInst::CreateFromJosn(broken);
+            ADD_FAILURE() << c.named << ": read";
+        } catch (const TJosnError &e) {
+            EXPECT_TRUE(e.where().contains(QString::fromUtf8(c.named))) << e.where().toStdString();
+        }
+        setCurrentTask(inst.get());
+        EXPECT_EQ(allFaults(*inst), QStringList()) << c.named;
     }
 }
