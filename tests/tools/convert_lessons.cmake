@@ -63,11 +63,12 @@ run(convert ${OUT}/lessons.jsz ${OUT}/back.json)
 same_json(${TASK} ${OUT}/back.json)
 expect_lessons(${TASK} 6 20)
 
-# Each case: the text replaced, its replacement, and what stderr names.
+# Each case: the text replaced, its replacement, what stderr names, and the
+# lessons then placed and waiting.
 set(misfits
-  "\"~\", \"Q\": \"正\", \"def\": \"5-1\"|\"~102\", \"Q\": \"正\", \"def\": \"5-1\"|\"Patts\" 第9项（A1 体育）的第1份课原排在第⑵天 第3节（102），该处已排有其他课"
-  "\"~300\"|\"~406\"|\"Patts\" 第11项（B1 体育,B1 数学）的第1份课原排在第⑸天 第7节（406），该处不能从这一节开始排这组课"
-  "\"&102,~306,~,~\"|\"&102,~102,~,~\"|\"Patts\" 第1项（A1 语文）的第2份课原排在第⑵天 第3节（102），该处已排有其他课"
+  "\"~\", \"Q\": \"正\", \"def\": \"5-1\"|\"~102\", \"Q\": \"正\", \"def\": \"5-1\"|\"Patts\" 第9项（A1 体育）的第1份课原排在第⑵天 第3节（102），该处已排有其他课|6|20"
+  "\"~300\"|\"~406\"|\"Patts\" 第11项（B1 体育,B1 数学）的第1份课原排在第⑸天 第7节（406），该处不能从这一节开始排这组课|5|21"
+  "\"&102,~306,~,~\"|\"&102,~102,~,~\"|\"Patts\" 第1项（A1 语文）的第2份课原排在第⑵天 第3节（102），该处已排有其他课|5|21"
 )
 set(i 0)
 foreach(case IN LISTS misfits)
@@ -75,6 +76,8 @@ foreach(case IN LISTS misfits)
   list(GET parts 0 from)
   list(GET parts 1 to)
   list(GET parts 2 named)
+  list(GET parts 3 placed)
+  list(GET parts 4 waiting)
   string(REPLACE "${from}" "${to}" misfit "${task}")
   if(misfit STREQUAL task)
     message(FATAL_ERROR "misfit ${i}: ${from} is not in the task")
@@ -89,7 +92,7 @@ foreach(case IN LISTS misfits)
   # What was written is a sound task with that lesson waiting.
   run(convert ${OUT}/misfit${i}-out.json ${OUT}/misfit${i}-again.json)
   same_json(${OUT}/misfit${i}-out.json ${OUT}/misfit${i}-again.json)
-  expect_lessons(${OUT}/misfit${i}-out.json 5 21)
+  expect_lessons(${OUT}/misfit${i}-out.json ${placed} ${waiting})
   math(EXPR i "${i} + 1")
 endforeach()
 
