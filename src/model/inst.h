@@ -243,6 +243,9 @@ private:
     void ReadRuleSwitches(const QJsonObject &jo);
     void WriteRuleSwitches(QJsonObject &jo) const;
     void KeepUnread(const QJsonObject &jo, const QString &key, bool onlyArray = false);
+    // Per class, lesson kind and run length the model's planned patterns,
+    // each with its lessons waiting to be placed.
+    void CreatePlannedPatts(const TNTKO &ntko);
 };
 
 // The current task as the model sees it; nullptr when none is.

@@ -276,25 +276,47 @@ std::unique_ptr<TInst> TInst::CreateNTK(QChar _存储位置, const TNTKO &ntko)
     new TCalen(ntko.Timaking); // stores itself as the task's calendar
     inst->GetArray周期影响波单元();
 
-    // The school data, in the order the entities refer to each other; the
-    // readers of the wizard's lists join here: courses and their tables,
-    // the cells of lessons without a teacher, teachers, subdivisions,
-    // teacher groups, classes, class groups, the cells of lessons without a
-    // room, elements, then the planned patterns of every class.
+    // The school data, in the order the entities refer to each other: each
+    // step after what it names, tables right after their owners.
     TXiao::CreateItems(ntko.Xiaos);
     TGrade::CreateItems(ntko.Grades);
+    TCourse::CreateItemsNTK(ntko);
+    TCourse::Loads统设不排表NTK(ntko);
     TTeacher::ConstructTellEleans(nullptr);
-    TTeacherGroup::CreateOfGKAll(QString());
-    TTeacherGroup::CreateOfGKZhuren(QString());
-    for (TGrade *grade : inst->FGrades)
-        TTeacherGroup::CreateOfGKGrade(QString(), grade);
-    TBanGroup::CreateOfGKAll(QString());
-    for (TGrade *grade : inst->FGrades)
-        TBanGroup::CreateOfGKGrade(QString(), grade);
-    for (TXiao *xiao : inst->FXiaos)
-        TBanGroup::CreateOfGKXiao(QString(), xiao);
+    TTeacher::CreateItemsNTK(ntko);
+    TTeacher::Loads个设不排表NTK(ntko);
+    TCoursub::CreateItemsNTK(ntko);
+    TCoursub::Loads分设不排表NTK(ntko);
+    TTeacherGroup::CreateItemsNTK(ntko);
+    TTeacherGroup::Loads组设不排表NTK(ntko);
+    TBan::CreateItemsNTK(ntko);
+    TBan::Loads个设不排表NTK(ntko);
+    TBanGroup::CreateItemsNTK(ntko);
+    TBanGroup::Loads组设不排表NTK(ntko);
     TRes::ConstructRellEleans(nullptr);
+    TElem::CreateItemsNTK(ntko);
+    inst->CreatePlannedPatts(ntko);
     return inst;
+}
+
+void TInst::CreatePlannedPatts(const TNTKO &ntko)
+{
+    // The model's classes are the task's, in the same order.
+    if (ntko.Bans.Count() != int(FBans.size()))
+        raise("TInst.CreateNTK");
+    for (int i = 0; i < ntko.Bans.Count(); ++i) {
+        TBan *ban = FBans[i];
+        for (QType q : kQTypes)
+            for (int lll = 1; lll <= 3; ++lll)
+                for (const TNTK课型计划 &plan : ntko.Bans.Items()[i]->Get课型计划Array(q, LLLType(lll))) {
+                    QList<TCourse *> courses;
+                    for (const QString &name : plan.first)
+                        courses.append(name.isEmpty() ? nullptr : TCourse::GetItem(name));
+                    TPatt *patt = TPatt::CreateNTK(ban, courses, lll, q);
+                    for (int n = 0; n < plan.second; ++n)
+                        patt->AddParketAnyOne();
+                }
+    }
 }
 
 } // namespace pk

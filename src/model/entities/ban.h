@@ -42,6 +42,7 @@ class TRG预排表;
 class TRG日节警戒表;
 class TRG日节警戒表Ext;
 class TJosnItem;
+class TNTKO;
 
 // A class of students (班级): the unit whose weekly timetable is built. At
 // most one grade, campus and head teacher; groups; a record per course of its
@@ -103,6 +104,11 @@ public:
     static void CreateItemsFromJosn(const QJsonObject &joInst);
     static void LoadsFromJosn_个设预排个设不排(const QJsonObject &joInst);
     static QJsonArray WriteItemsToJosnArray();
+    // From the new-task model: its classes in order with grade, campus and
+    // head teacher; then the own not-scheduled tables its class sheet names.
+    // A new task has no pre-set lessons: that sheet is checked, not kept.
+    static void CreateItemsNTK(const TNTKO &ntko);
+    static void Loads个设不排表NTK(const TNTKO &ntko);
     static void ConstructBellEleans(TBan *ban);
     static void DestructBellEleans(TBan *ban);
 

@@ -29,6 +29,7 @@ class T前后节互斥科目对;
 class TRG日节警戒表;
 class TRG日节警戒例外表;
 class TJosnItem;
+class TNTKO;
 
 // A course (科目): its subject-kind weights, a course-wide not-scheduled
 // table with the subdivisions exempt from it, a limit on classes having it in
@@ -63,6 +64,10 @@ public:
     static bool TryGetItem(const QString &vName, TCourse *&aItem) { return FindItem(vName, aItem); }
     static void CreateItemsFromJosn(const QJsonObject &joInst);
     static void LoadsFromJosn_统设不排例外(const QJsonObject &joInst);
+    // From the new-task model: its courses in order, without subdivisions
+    // or teacher groups; then the course-wide tables its sheet names.
+    static void CreateItemsNTK(const TNTKO &ntko);
+    static void Loads统设不排表NTK(const TNTKO &ntko);
     static QJsonArray WriteItemsToJosnArray();
 
     static bool UISCheck_Name(const QString &rewritedUIS, QString &strErr);

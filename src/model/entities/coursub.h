@@ -22,6 +22,7 @@ class TElem;
 class TPatt;
 class TRG日节警戒表;
 class TJosnItem;
+class TNTKO;
 
 // A course subdivision (分设): the part of a course that elements teach. The
 // void one (empty suffix) stands for the whole course; solid ones carry a
@@ -49,6 +50,10 @@ public:
     // Raises "TCoursub.GetItem" for a name that no subdivision has.
     static TCoursub *GetItem(const QString &vName);
     static void CreateItemsFromJosn(const QJsonObject &joInst);
+    // From the new-task model: its subdivisions in order; then the own
+    // tables of the solid ones its course sheet names.
+    static void CreateItemsNTK(const TNTKO &ntko);
+    static void Loads分设不排表NTK(const TNTKO &ntko);
     static QJsonArray WriteItemsToJosnArray();
     // A suffix that joined texts can carry: name characters only, at most as
     // wide as a grade name (grade names become suffixes).

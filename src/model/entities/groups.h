@@ -30,6 +30,7 @@ class TRG日节警戒表;
 class TRG日节警戒例外表;
 class TRG日节警戒表Ext;
 class TJosnItem;
+class TNTKO;
 
 // What both group families keep alike: the group pre-set table and the group
 // not-scheduled table, each with the members it does not apply to.
@@ -75,6 +76,10 @@ public:
     static void MNT_GKCustomDel(TBanGroup *group);
     static void CreateItemsFromJosn(const QJsonObject &joInst);
     static TBanGroup *CreateFromJosn(const TJosnItem &item);
+    // From the new-task model: all classes, per grade, per campus, then its
+    // custom groups; then the tables its class sheet names.
+    static void CreateItemsNTK(const TNTKO &ntko);
+    static void Loads组设不排表NTK(const TNTKO &ntko);
     static QJsonArray WriteItemsToJosnArray();
 
     QString Name() const { return CalcName(); }
@@ -134,6 +139,11 @@ public:
     static void CreateItemsFromJosn(const QJsonObject &joInst);
     // The tables, once the classes their pre-set values name exist.
     static void LoadsFromJosn_组设表(const QJsonObject &joInst);
+    // From the new-task model: all teachers, head teachers, per grade, per
+    // course and per subdivision of a subdivided course, then its custom
+    // groups; then the tables its teacher sheet names.
+    static void CreateItemsNTK(const TNTKO &ntko);
+    static void Loads组设不排表NTK(const TNTKO &ntko);
     static QJsonArray WriteItemsToJosnArray();
 
     QString Name() const { return CalcName(); }

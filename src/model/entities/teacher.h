@@ -42,6 +42,7 @@ class TTeacherWHour;
 class TRG预排表;
 class TRG日节警戒表;
 class TJosnItem;
+class TNTKO;
 
 // A teacher's tally of the elements taught in one grade, campus, course or
 // course subdivision: the elements and, per lesson kind, the sum of their
@@ -117,6 +118,10 @@ public:
     // The own tables, once the classes they name exist.
     static void LoadsFromJosn_个设预排个设不排(const QJsonObject &joInst);
     static QJsonArray WriteItemsToJosnArray();
+    // From the new-task model: its teachers in order with their settings;
+    // then the own not-scheduled tables its teacher sheet names.
+    static void CreateItemsNTK(const TNTKO &ntko);
+    static void Loads个设不排表NTK(const TNTKO &ntko);
     // The teacher's period cells in the task's dictionaries; nullptr: the
     // cells of lessons without a teacher.
     static void ConstructTellEleans(TTeacher *teacher);

@@ -3,41 +3,12 @@
 #include "model/ntk/ntk.h"
 #include "model/ntk/ntk_sheets.h"
 #include "ntk_fixture.h"
-#include "xls/workbook_reader.h"
+#include "ntk_workbooks.h"
 
 using namespace pk;
 using namespace pktest;
 
 namespace {
-
-QString fixture(const char *name) { return QStringLiteral(PAIKE_SOURCE_DIR "/tests/model/ntk/fixtures/") + name; }
-
-const xls::Workbook &workbook(const char *name)
-{
-    static std::map<std::string, xls::Workbook> books;
-    auto it = books.find(name);
-    if (it == books.end()) {
-        xls::Workbook wb;
-        xls::Error error;
-        EXPECT_TRUE(xls::readWorkbookFile(fixture(name), wb, error)) << error.message.toStdString();
-        it = books.emplace(name, wb).first;
-    }
-    return it->second;
-}
-
-// A sheet's texts in a grid of the kind's set-up size or larger.
-TNTKSheetCells cellsOf(const xls::Workbook &wb, const QString &sheet, TNTKSheetKind kind)
-{
-    const xls::Sheet *s = wb.sheet(sheet);
-    EXPECT_NE(s, nullptr) << sheet.toStdString();
-    if (!s)
-        return TNTKSheetCells();
-    const xls::CellRange used = s->usedRange();
-    const TNTKSheetInfo &info = NTKSheetInfoOf(kind);
-    return TNTKSheetCells::FromSheetRows(s->textGrid(used.lastRow + 1, used.lastCol + 1), info.Cols, info.Rows);
-}
-
-TNTKSheetCells grid(const QList<QStringList> &rows) { return TNTKSheetCells::FromSheetRows(rows.toVector(), 30, 60); }
 
 // The calendar of the fixtures: 7 days, one early, four morning and three
 // afternoon periods, the weekend at rest.
@@ -126,18 +97,6 @@ QStringList banNames(const TNTKO &m)
     return names;
 }
 
-// Reads every sheet of the workbook the wizard would read, in its order.
-void readAll(const xls::Workbook &wb, const QString &planSheet, TNTKO &m)
-{
-    for (const TNTKSheetInfo &info : NTKSheetInfos()) {
-        const QString name = info.WorkbookName.isEmpty() ? planSheet : info.WorkbookName;
-        if (!wb.sheet(name))
-            continue;
-        TNTKSheetMsg msg;
-        ASSERT_TRUE(CheckNTKSheet(info.Kind, cellsOf(wb, name, info.Kind), m, msg))
-            << name.toStdString() << ": " << msg.Text.toStdString();
-    }
-}
 
 TEST_F(NtkTest, AWorkbookWrittenByXlwtFillsTheModel)
 {
