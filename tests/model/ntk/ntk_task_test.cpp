@@ -12,6 +12,7 @@
 #include "model/inst.h"
 #include "model/plan/elem.h"
 #include "model/tables/warning_table.h"
+#include "../../engine/lessons/lesson_oracle.h"
 #include "ntk_fixture.h"
 #include "ntk_workbooks.h"
 
@@ -63,8 +64,8 @@ std::unique_ptr<TInst> taskOf(TNTKO &m, const QList<QStringList> &rows)
     return TInst::CreateNTK(u'地', m);
 }
 
-// No lesson is placed, and every element's patterns hold exactly the lessons
-// its counts ask for (the reconciliation of a read task finds nothing to do).
+// No lesson is placed; every entity, pattern and cell is as a rebuild would
+// make it, and every element's patterns hold exactly its counts' lessons.
 void expectAllLessonsWaiting(const TInst &inst)
 {
     int pieces = 0;
@@ -74,9 +75,8 @@ void expectAllLessonsWaiting(const TInst &inst)
             ++pieces;
         }
     EXPECT_GT(pieces, 0);
-    QStringList notes;
-    TElem::ReconcileItems(notes);
-    EXPECT_TRUE(notes.isEmpty()) << notes.join(u'\n').toStdString();
+    const QStringList faults = allFaults(inst);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 // ---- Planned patterns: runs, odd and even weeks ------------------------------------------
