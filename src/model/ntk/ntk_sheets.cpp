@@ -92,7 +92,7 @@ public:
     bool Read()
     {
         return readHeaderRow1() && readHeaderRow2() && readClasses() && readRows() && checkGradesAndCampuses()
-               && checkCourses() && checkTeachers() && checkZhurens() && decideCoursubs();
+               && checkCourses() && checkTeachers() && checkGroupNames() && checkZhurens() && decideCoursubs();
     }
 
 private:
@@ -351,6 +351,31 @@ private:
             if (teacher->Check与科目重名())
                 names.append(teacher->Name);
         return names.isEmpty() || refuseList(msg, q(u"以下教师名称与科目重名,请予修正："), names);
+    }
+
+    // The task makes a class group of all classes, one per grade and one per
+    // campus, and a teacher group of all teachers, of the head teachers and
+    // one per grade; a class, campus or teacher of such a name could not be
+    // made beside it.
+    bool checkGroupNames()
+    {
+        QStringList bans;
+        for (const TNTKBan *ban : m.Bans.Items())
+            if (m.CheckBanGroupNameInner(ban->Name))
+                bans.append(ban->Name);
+        if (!bans.isEmpty())
+            return refuseList(msg, q(u"以下班级名称与班级组重名,请予修正："), bans);
+        QStringList xiaos;
+        for (const QString &xiao : m.Xiaos)
+            if (m.Grades.contains(xiao))
+                xiaos.append(xiao);
+        if (!xiaos.isEmpty())
+            return refuseList(msg, q(u"以下校区名称与年级重名,请予修正："), xiaos);
+        QStringList teachers;
+        for (const TNTKTeacher *teacher : m.Teachers.Items())
+            if (teacher->Name == u"所有教师" || teacher->Name == u"班主任" || m.Grades.contains(teacher->Name))
+                teachers.append(teacher->Name);
+        return teachers.isEmpty() || refuseList(msg, q(u"以下教师名称与教师组重名,请予修正："), teachers);
     }
 
     bool checkZhurens()

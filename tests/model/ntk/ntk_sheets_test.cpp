@@ -215,6 +215,37 @@ TEST_F(NtkTest, ANumberedSubdivisionMeetingAGradeIsRefusedWithTheCourse)
     EXPECT_EQ(msg.Text, QStringLiteral("科目\"物理\"的分设标记\"2\"与其它分设重名,请勿以数字命名年级!"));
 }
 
+// Names the task's own groups take: all classes, grades and campuses for
+// classes; all teachers, head teachers and grades for teachers.
+TEST_F(NtkTest, NamesOfTheTasksGroupsAreRefused)
+{
+    const QStringList head{"班级", "年级", "校区", "语文", "语文"};
+    const QStringList kinds{"班级", "年级", "校区", "正", "教师"};
+    struct Case {
+        QList<QStringList> rows;
+        QString text;
+    } cases[] = {
+        {{{"高一", "高一", "本部", "5", "T1"}, {"A2", "高一", "本部", "5", "T1"}},
+         "以下班级名称与班级组重名,请予修正：:\r\n高一"},
+        {{{"A1", "高一", "本部", "5", "T1"}, {"所有班级", "高一", "本部", "5", "T1"}},
+         "以下班级名称与班级组重名,请予修正：:\r\n所有班级"},
+        {{{"A1", "高一", "高一", "5", "T1"}}, "以下校区名称与年级重名,请予修正：:\r\n高一"},
+        {{{"A1", "高一", "本部", "5", "班主任"}, {"A2", "高一", "本部", "5", "高一"}},
+         "以下教师名称与教师组重名,请予修正：:\r\n班主任\r\n高一"},
+    };
+    for (const Case &c : cases) {
+        auto m = sheetModel();
+        TNTKSheetMsg msg;
+        EXPECT_FALSE(CheckNTKSheet(TNTKSheetKind::总体规划, grid(QList<QStringList>{head, kinds} + c.rows), *m, msg));
+        EXPECT_EQ(msg.Text, c.text);
+    }
+    // A teacher may bear a campus's name: teachers have no campus groups.
+    auto m = sheetModel();
+    TNTKSheetMsg msg;
+    EXPECT_TRUE(CheckNTKSheet(TNTKSheetKind::总体规划, grid({head, kinds, {"A1", "高一", "本部", "5", "本部"}}), *m, msg))
+        << msg.Text.toStdString();
+}
+
 // A realistic school: 18 classes in three grades on two campuses, 12 courses
 // over 32 columns, odd/even counts, science and humanities hours.
 TEST_F(NtkTest, ARealisticSchoolReadsWhole)

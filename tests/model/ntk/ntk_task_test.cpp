@@ -244,6 +244,12 @@ TEST_F(SchoolTask, HasTheWorkbooksEntities)
         }
     EXPECT_EQ(inst->FElems.size(), entries);
     EXPECT_TRUE(inst->F合班Elems.isEmpty());
+    // What scheduling asks of the plan: every subdivision taught, main
+    // subjects with the same regular lessons in all their classes.
+    for (const TCoursub *coursub : inst->FCoursubs) {
+        EXPECT_FALSE(coursub->FElems.isEmpty()) << coursub->Name().toStdString();
+        EXPECT_TRUE(!coursub->FLPE || coursub->Check成员课项正课节数非零一致()) << coursub->Name().toStdString();
+    }
     // A science class of 高一 in odd and even weeks: biology 3|2, music 1|0.
     const TBan *science = TBan::GetItem("高一1");
     EXPECT_EQ(science->FCourses_About.value(TCourse::GetItem("生物"))->Elem->F课节数[QType::正].Seprs,
