@@ -18,6 +18,9 @@
 #include "model/entities/teacher.h"
 #include "model/plan/elem.h"
 #include "model/registry.h"
+#include "model/requirements/requirements.h"
+
+#include <algorithm>
 
 #include <QJsonArray>
 
@@ -61,6 +64,9 @@ TInst::~TInst()
         delete figure;
 
     // What refers to another entity goes before it.
+    freeEach(FBistls);
+    freeEach(FTists);
+    freeEach(FBists);
     freeEach(FTmxs);
     freeEach(FCmxs);
     F合班Elems.clear();
@@ -161,7 +167,15 @@ int TInst::EntityCount(const QString &key) const
     }
     if (counts.contains(key))
         return int(counts.value(key));
-    return int(FUnreadJosn.value(key).toArray().size());
+    // The requirements as written: the inner ones of the run-time state are
+    // never stored.
+    if (key == u"BistsCustom")
+        return int(std::count_if(FBists.begin(), FBists.end(), [](const TBist *b) { return b->IsCustom(); }));
+    if (key == u"TistsCustom")
+        return int(FTists.size());
+    if (key == u"Bistls")
+        return int(FBistls.size());
+    return 0;
 }
 
 QString TInst::GetSSOf节次起止时间标签Array() const { return F节次起止时间标签Array.join(u','); }

@@ -190,10 +190,6 @@ public:
     // of the model's list, or of the array kept as read.
     int EntityCount(const QString &key) const;
 
-    // Arrays whose entities are not objects of the model yet (the time-range
-    // requirements): kept as read and written back unchanged, so that a task
-    // passes through without loss.
-    QHash<QString, QJsonValue> FUnreadJosn;
     // What reading the task had to change to keep it sound (stored lessons
     // that no longer fit, lessons the plan and the timetable disagree on);
     // shown once through the notifier when the task has been read.
@@ -242,7 +238,6 @@ private:
     void ReadQECSettings();
     void ReadRuleSwitches(const QJsonObject &jo);
     void WriteRuleSwitches(QJsonObject &jo) const;
-    void KeepUnread(const QJsonObject &jo, const QString &key, bool onlyArray = false);
     // Per class, lesson kind and run length the model's planned patterns,
     // each with its lessons waiting to be placed.
     void CreatePlannedPatts(const TNTKO &ntko);

@@ -17,6 +17,7 @@
 #include "model/inst.h"
 #include "model/ntk/ntk.h"
 #include "model/plan/elem.h"
+#include "model/requirements/requirements.h"
 
 #include <QJsonArray>
 
@@ -38,10 +39,6 @@ const QECKeys kQECKeys[] = {
 };
 
 const QType kQTypes[] = {QType::正, QType::补, QType::早, QType::晚};
-
-// The arrays kept as read until their entities are objects of the model, in
-// their written order.
-const char16_t *const kUnreadKeys[] = {u"BistsCustom", u"TistsCustom", u"Bistls"};
 
 QString key(const char16_t *k) { return QString::fromUtf16(k); }
 
@@ -139,8 +136,9 @@ QJsonObject TInst::SaveToJosn() const
     jo.insert(QStringLiteral("Elems"), TElem::WriteItemsToJosnArray());
     jo.insert(QStringLiteral("Cmxs"), TCmx::WriteItemsToJosnArray());
     jo.insert(QStringLiteral("Tmxs"), TTmx::WriteItemsToJosnArray());
-    for (const char16_t *k : kUnreadKeys)
-        jo.insert(key(k), FUnreadJosn.value(key(k), QJsonArray()));
+    jo.insert(QStringLiteral("BistsCustom"), TBist::WriteItemsCustomToJosnArray());
+    jo.insert(QStringLiteral("TistsCustom"), TTist::WriteItemsCustomToJosnArray());
+    jo.insert(QStringLiteral("Bistls"), TBistl::WriteItemsToJosnArray());
     jo.insert(QStringLiteral("Patts"), TPatt::SaveItemsToJosn());
     return jo;
 }
@@ -156,18 +154,6 @@ void TInst::ReadQECSettings()
     FQECSetting[QType::补] = about.补QECSetting;
     FQECSetting[QType::早] = about.早QECSetting;
     FQECSetting[QType::晚] = about.晚QECSetting;
-}
-
-void TInst::KeepUnread(const QJsonObject &jo, const QString &k, bool onlyArray)
-{
-    const QJsonValue v = jo.value(k);
-    if (onlyArray && !v.isArray())
-        return;
-    // A missing list is an empty one; anything else in its place would be
-    // written back as an empty list, losing what the file held.
-    if (!v.isUndefined() && !v.isArray())
-        raise(QStringLiteral("TInst.CreateFromJosn.") + k);
-    FUnreadJosn.insert(k, v.isArray() ? v : QJsonValue(QJsonArray()));
 }
 
 void TInst::ReadFromJosn(const QJsonObject &jo)
@@ -215,9 +201,13 @@ void TInst::ReadFromJosn(const QJsonObject &jo)
     // 14. Lists that older files lack.
     if (jo.value(QStringLiteral("Tmxs")).isArray())
         TTmx::CreateItemsFromJosn(jo);
-    KeepUnread(jo, QStringLiteral("BistsCustom"), true);
-    KeepUnread(jo, QStringLiteral("TistsCustom"), true);
-    KeepUnread(jo, QStringLiteral("Bistls"), true);
+    // The requirements, which link to the classes, teachers and elements.
+    if (jo.value(QStringLiteral("BistsCustom")).isArray())
+        TBist::CreateItemsCustomRFJ(jo.value(QStringLiteral("BistsCustom")).toArray());
+    if (jo.value(QStringLiteral("TistsCustom")).isArray())
+        TTist::CreateItemsCustomRFJ(jo.value(QStringLiteral("TistsCustom")).toArray());
+    if (jo.value(QStringLiteral("Bistls")).isArray())
+        TBistl::CreateItemsRFJ(jo.value(QStringLiteral("Bistls")).toArray());
     // 15. Patterns and lessons, then what the plan asks beyond them.
     TPatt::LoadItemsFromJosn(jo, FReadNotes);
     TElem::ReconcileItems(FReadNotes);

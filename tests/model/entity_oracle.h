@@ -3,8 +3,8 @@
 // Recomputes from scratch what the school entities keep incrementally (the
 // name registries, the element tallies and records, the group memberships,
 // the kind groups, the exclusions' filing, the references in every table)
-// and lists every place where the kept state differs. An empty list means
-// the task is consistent.
+// and the links of the time-range requirements, and lists every place where
+// the kept state differs. An empty list means the task is consistent.
 
 #include "core/calendar.h"
 #include "engine/lessons/cells.h"
@@ -19,6 +19,7 @@
 #include "model/entities/teacher.h"
 #include "model/inst.h"
 #include "model/plan/elem.h"
+#include "model/requirements/requirements.h"
 #include "model/tables/preset_table.h"
 #include "model/tables/warning_table.h"
 
@@ -27,6 +28,8 @@
 
 #include <algorithm>
 #include <map>
+#include <type_traits>
+#include <utility>
 
 namespace pktest {
 
@@ -66,6 +69,7 @@ public:
         exclusions();
         tables();
         cells();
+        requirements();
         return faults;
     }
 
@@ -696,6 +700,130 @@ private:
         for (TCourse *c : inst.FCourses)
             for (const QList<TObject *> *l : c->FRG统设不排例外表->CheckedDHItems())
                 exceptions(QStringLiteral("course ") + c->FName, *l, c->FCoursubs);
+    }
+
+    // ---- time-range requirements, recounted from the elements alone
+
+    // Courses of the member's elements, each once.
+    template <typename Member>
+    QList<pk::TCourse *> planCourses(Member *m, QList<Member *> pk::TElem::*members) const
+    {
+        QList<pk::TCourse *> courses;
+        for (pk::TElem *e : inst.FElems)
+            if ((e->*members).contains(m) && !courses.contains(e->FCourse))
+                courses.append(e->FCourse);
+        return courses;
+    }
+
+    template <typename R>
+    static bool counts(const R *r, pk::TCourse *c)
+    {
+        return !r->FCourseLtd || r->FCourses.contains(c);
+    }
+
+    // Every requirement R of the list linked to member m exactly when m is a
+    // member with a counted course, and to m's record of course c exactly
+    // when, in addition, c counts; each list at exactly R's cells.
+    template <typename R, typename Member, typename MembersOf, typename Lists>
+    void requirementLinks(const char *what, const QList<R *> &all, const QList<Member *> &everyone,
+                          QList<Member *> pk::TElem::*elemMembers, MembersOf membersOf, Lists lists)
+    {
+        using namespace pk;
+        const TCalen &calen = *inst.FCalen;
+        for (const R *r : all) {
+            const QList<Member *> ms = membersOf(r);
+            if (setOf(ms).size() != ms.size() || setOf(r->FCourses).size() != r->FCourses.size())
+                fault(QStringLiteral("%1: a member or course twice").arg(what));
+            for (Member *m : ms)
+                if (!everyone.contains(m))
+                    fault(QStringLiteral("%1: a freed member").arg(what));
+            for (std::ptrdiff_t i = 0; i < r->FTimapDH.CheckedDHs.GetLen(); ++i) {
+                const TDH dh = r->FTimapDH.CheckedDHs[i];
+                if (!r->FTimapDH.Checked(dh) || !calen.CheckWork_DH(dh.d, dh.h))
+                    fault(QStringLiteral("%1: range cell %2:%3").arg(what).arg(dh.d).arg(dh.h));
+            }
+        }
+        for (Member *m : everyone) {
+            const QList<TCourse *> courses = planCourses(m, elemMembers);
+            const auto linked = [&](const R *r) {
+                if (!membersOf(r).contains(m))
+                    return false;
+                for (TCourse *c : courses)
+                    if (counts(r, c))
+                        return true;
+                return false;
+            };
+            const auto compare = [&](const QString &owner, const auto &list, const auto &cells, auto wants) {
+                QList<R *> expected;
+                for (R *r : all)
+                    if (wants(r))
+                        expected.append(r);
+                if (!sameBag(expected, list))
+                    fault(QStringLiteral("%1 %2: requirement list").arg(what, owner));
+                for (int d = 0; d < calen.NUM_D(); ++d)
+                    for (int h = 0; h < calen.NUM_H(); ++h) {
+                        QList<R *> at;
+                        for (R *r : expected)
+                            if (r->FTimapDH.Checked(TDH::Create(d, h)))
+                                at.append(r);
+                        if (!sameBag(at, cells(d, h)))
+                            fault(QStringLiteral("%1 %2: requirements at %3:%4").arg(what, owner).arg(d).arg(h));
+                    }
+            };
+            auto [list, cells] = lists(m);
+            compare(m->FName, *list, *cells, linked);
+            for (TCourse *c : courses) {
+                auto *record = m->FCourses_About.value(c);
+                if (!record)
+                    continue; // reported by the entity checks
+                auto [rlist, rcells] = lists(record);
+                compare(m->FName + u'/' + c->FName, *rlist, *rcells,
+                        [&](const R *r) { return linked(r) && counts(r, c); });
+            }
+        }
+    }
+
+    void requirements()
+    {
+        using namespace pk;
+        if (!inst.FCalen)
+            return;
+        requirementLinks(
+            "class requirement", inst.FBists, inst.FBans, &TElem::FBans, [](const TBist *r) { return r->FBans; },
+            [](auto *o) {
+                if constexpr (std::is_same_v<std::remove_pointer_t<decltype(o)>, TBan>)
+                    return std::pair(&o->FBists, &o->FDAHArray_Bists);
+                else
+                    return std::pair(&o->Bists, &o->DAHArray_Bists);
+            });
+        requirementLinks(
+            "run requirement", inst.FBistls, inst.FBans, &TElem::FBans, [](const TBistl *r) { return r->FBans; },
+            [](auto *o) {
+                if constexpr (std::is_same_v<std::remove_pointer_t<decltype(o)>, TBan>)
+                    return std::pair(&o->FBistls, &o->FDAHArray_Bistls);
+                else
+                    return std::pair(&o->Bistls, &o->DAHArray_Bistls);
+            });
+        requirementLinks(
+            "teacher requirement", inst.FTists, inst.FTeachers, &TElem::FTeachers,
+            [](const TTist *r) { return r->FTeachers; },
+            [](auto *o) { return std::pair(&o->FTists, &o->FDAHArray_Tists); });
+        // The inner requirement of a class, course, kind and grade sits in
+        // that record's slot; no other slot holds anything.
+        for (TBan *b : inst.FBans)
+            for (TCourse *c : b->FCourses_About.keys()) {
+                const TBan::TCourseAbout *record = b->FCourses_About.value(c);
+                for (QType q : {QType::正, QType::补})
+                    for (int gh = 1; gh <= 2; ++gh) {
+                        TBist *expected = nullptr;
+                        for (TBist *r : record->Bists)
+                            if (!r->IsCustom() && r->FQ == q &&
+                                r->FBistKind == (gh == 1 ? TBistKind::BistKindInnerGH1 : TBistKind::BistKindInnerGH2))
+                                expected = r;
+                        if (record->CVArray_GH12Array_Bist[q][gh] != expected)
+                            fault(QStringLiteral("class %1/%2: inner requirement slot").arg(b->FName, c->FName));
+                    }
+            }
     }
 };
 

@@ -78,20 +78,17 @@ TEST_F(TaskJson, RuleSwitchKeysOfTheFortyRules)
     }
 }
 
-TEST_F(TaskJson, RequirementsPassThroughUnchanged)
+TEST_F(TaskJson, LaterListsAreReadOnlyFromArrays)
 {
+    // Files written before these lists existed lack them or hold null.
     QJsonObject jo = taskObject();
-    const QJsonArray bistls{QJsonObject{{QStringLiteral("Bans"), QStringLiteral("初一1班")}}};
-    jo.insert(QStringLiteral("Bistls"), bistls);
-    // The later lists are read only when they hold an array.
     jo.insert(QStringLiteral("Tmxs"), QJsonValue());
+    jo.insert(QStringLiteral("Bistls"), QJsonValue());
     std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
-    EXPECT_EQ(inst->EntityCount(QStringLiteral("Bistls")), 1);
-    EXPECT_EQ(inst->EntityCount(QStringLiteral("Bans")), 0);
+    EXPECT_EQ(inst->EntityCount(QStringLiteral("Bistls")), 0);
     const QJsonObject out = inst->SaveToJosn();
-    EXPECT_EQ(out.value(QStringLiteral("Bistls")).toArray(), bistls);
-    EXPECT_EQ(out.value(QStringLiteral("Patts")).toArray().size(), 0);
-    EXPECT_EQ(out.value(QStringLiteral("Tmxs")).toArray().size(), 0);
+    for (const char *k : {"Tmxs", "BistsCustom", "TistsCustom", "Bistls", "Patts"})
+        EXPECT_EQ(out.value(QString::fromUtf8(k)), QJsonArray()) << k;
 }
 
 TEST_F(TaskJson, MissingRuleSwitchReadsDisabledWithStandardStrength)

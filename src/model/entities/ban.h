@@ -85,6 +85,9 @@ public:
         CalArray<QList<TBist *>, 2> DAHArray_Bists;
         QList<TBistl *> Bistls;
         CalArray<QList<TBistl *>, 2> DAHArray_Bistls;
+        // Per kind 正/补 and grade the one inner good-period requirement
+        // of this class and course, while the run-time state is built.
+        TCVArray<TBist *> CVArray_GH12Array_Bist{};
         QList<TCmx *> Cmx1s;
         QList<TCmx *> Cmx23s;
         TOrderedDict<TCourse, TCmx *> mxCourses;

@@ -8,9 +8,9 @@ class TCourse;
 class TElem;
 
 // What the time-range requirements of the task do before a class, teacher or
-// course they may name is deleted: each requirement drops it from its lists.
-// The requirements are kept as their stored text until they become objects
-// of the model, so until then there is nothing to tell.
+// course they may name is deleted: each requirement that names it drops it
+// from its lists and its links. Renames need nothing: the requirements hold
+// the objects and write their names when saved.
 void RequirementsDoBefore_BanDel(TBan *ban);
 void RequirementsDoBefore_TeacherDel(TTeacher *teacher);
 void RequirementsDoBefore_CourseDel(TCourse *course);
