@@ -27,6 +27,22 @@ run(convert ${TASK} ${OUT}/full.jsz)
 run(convert ${OUT}/full.jsz ${OUT}/back.json)
 same_json(${TASK} ${OUT}/back.json)
 
+# An older file kept a teacher requirement's range under "DHR" and had no
+# "CourseLtd" (every teacher requirement limited its courses): it reads as
+# the same task and is written in today's form.
+execute_process(COMMAND ${PYTHON} -c
+  "import json,sys; t=json.load(open(sys.argv[1],encoding='utf-8'))
+for r in t['TistsCustom']:
+    assert r.pop('CourseLtd') is True
+    r['DHR'] = r.pop('TimapDH')
+json.dump(t, open(sys.argv[2],'w',encoding='utf-8'), ensure_ascii=False)"
+  ${TASK} ${OUT}/legacy.json RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "the older form could not be made")
+endif()
+run(convert ${OUT}/legacy.json ${OUT}/legacy-today.json)
+same_json(${TASK} ${OUT}/legacy-today.json)
+
 file(READ ${TASK} task)
 # Each case: the text replaced, its replacement, and what the message names.
 set(cases
@@ -38,6 +54,10 @@ set(cases
   "\"Teachers\": \"李\"|\"Teachers\": \"赵\"|\"Elems\" 第3项 \"Teachers\""
   "\"Name\": \"体育\"|\"Name\": \"体~育\"|\"Courses\" 第3项 \"Name\""
   "\"RG互斥日节\": \"D0H0×,D1H1○\"|\"RG互斥日节\": \"D9H0×\"|\"RG互斥日节\""
+  "\"Bans\": \"B1,A1\"|\"Bans\": \"B1,Z9\"|\"Bistls\" 第1项 \"Bans\""
+  "\"RG\": \"R≤2\"|\"RG\": \"R≤\"|\"BistsCustom\" 第2项 \"RG\""
+  "\"Teachers\": \"李,张\"|\"Teachers\": \"李,李\"|\"TistsCustom\" 第1项 \"Teachers\""
+  "\"lll\": 2|\"lll\": 5|\"Bistls\" 第1项 \"lll\""
 )
 set(i 0)
 foreach(case IN LISTS cases)
