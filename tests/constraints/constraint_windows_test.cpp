@@ -16,6 +16,9 @@ TEST(ConstraintWindows, RegisteringFillsTheHooksOfEveryEditorBuilt)
     EXPECT_TRUE(hooks.Show不排表);
     EXPECT_TRUE(hooks.Show指定时间不排节连);
     EXPECT_TRUE(hooks.ShowPreschedule);
+    EXPECT_TRUE(hooks.ShowBistsCustom);
+    EXPECT_TRUE(hooks.ShowTistsCustom);
+    EXPECT_TRUE(hooks.ShowBistls);
     EXPECT_TRUE(hooks.ShowTmxs);
     EXPECT_TRUE(hooks.ShowCombinedClasses);
     EXPECT_TRUE(hooks.ShowRuleTuning);
