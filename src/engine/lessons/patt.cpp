@@ -251,6 +251,7 @@ TPatt::TPatt(QType q) : FQ(q) {}
 
 TPatt::~TPatt()
 {
+    FreePITObj();
     TInst *inst = currentInst();
     // A simple pattern leaves its element's slot; the links leave every list
     // with their owners below.
@@ -487,6 +488,8 @@ void TPatt::Register()
         break;
     }
     inst.FPatts.append(FInstLink, this);
+    if (inst.FThescened)
+        BuildPITObj();
 }
 
 TPatt *TPatt::Create(QType q, const QList<TElean *> &eleans)

@@ -249,6 +249,21 @@ public:
     // × noh³, in the order the scheduler sorts by.
     static double CalcWeight(int banCount, double indexWeight, int noh);
 
+    // --- pattern index (built with the run-time state)
+    // Builds the pattern's index, replacing one it has; a pattern made
+    // while the run-time state is built gets one at once.
+    void BuildPITObj();
+    void FreePITObj();
+    // Builds the index again when the pattern has one: element maintenance
+    // while the run-time state is built keeps it in step this way.
+    void RefreshPITObj();
+    TPITO *PITObj() const { return FPITObj; }
+    // Every pattern of the current task, in list order.
+    static void BuildPITObjs();
+    static void FreePITObjs();
+    // CalcWeight over the index's weight; raises "TPatt.Weight" without one.
+    double Weight() const;
+
     // --- element maintenance hooks (the element calls them on each of its
     // patterns)
     void MNTDoBefore_ElemAddRes(TElem *elem, TRes *res, int rpNum);

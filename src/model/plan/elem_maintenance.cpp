@@ -38,6 +38,14 @@ TResWDHour *roomCell(TRes *res, const TParketElemWHour &link)
     return res->FArrayWDHours(link.FWDHour->Week->Index, link.FWDHour->Day->Index, link.FWDHour->Hour->Index);
 }
 
+// While the run-time state is built, the indexes of the element's patterns
+// follow what it now has.
+void refreshIndexes(const QList<TPatt *> &patts)
+{
+    for (TPatt *p : patts)
+        p->RefreshPITObj();
+}
+
 } // namespace
 
 // ---- teachers
@@ -57,6 +65,7 @@ void TElem::MNT_教师Add(TTeacher *teacher)
         for (TParket *piece : p->FParkets)
             piece->MNTDoAfter_ElemAddTeacher(this, teacher);
     }
+    refreshIndexes(patts);
     RequirementsDoAfter_ElemAddTeacher(this, teacher);
 }
 
@@ -75,6 +84,7 @@ void TElem::MNT_教师Remove(TTeacher *teacher)
     FTeachers.removeOne(teacher);
     for (TPatt *p : patts)
         p->MNTDoAfter_ElemRemoveTeacher(this, teacher);
+    refreshIndexes(patts);
 }
 
 // ---- rooms
@@ -91,14 +101,17 @@ void TElem::MNT_场地Add(TRes *res, qint16 rpNum)
     for (TPatt *p : patts)
         p->MNTDoAfter_ElemAddRes(this, res, rpNum);
     forPlacedLinks(this, patts, [&](TParketElemWHour &link) { roomCell(res, link)->FEleanets.append(&link); });
+    refreshIndexes(patts);
 }
 
 void TElem::MNT_场地RPNumChange(TRes *res, qint16 rpNum2)
 {
     if (!FResNeeds.contains(res))
         raise("TElem.MNT_场地RPNumChange");
-    if (FResNeeds.value(res) != rpNum2)
+    if (FResNeeds.value(res) != rpNum2) {
         FResNeeds.assign(res, rpNum2);
+        refreshIndexes(PattsInOrder());
+    }
 }
 
 void TElem::MNT_场地Remove(TRes *res)
@@ -113,6 +126,7 @@ void TElem::MNT_场地Remove(TRes *res)
     FResNeeds.remove(res);
     for (TPatt *p : patts)
         p->MNTDoAfter_ElemRemoveRes(this, res);
+    refreshIndexes(patts);
 }
 
 // ---- subdivision
@@ -128,8 +142,10 @@ void TElem::MNT_CoursubSetup(TCoursub *coursub)
     for (TTeacher *teacher : FTeachers)
         teacher->MNTDoAfter_ElemCoursubSetup(this);
     // Rooms keep nothing by subdivision.
-    for (TPatt *p : PattsInOrder())
+    const QList<TPatt *> patts = PattsInOrder();
+    for (TPatt *p : patts)
         p->MNTDoAfter_ElemCoursubSetup(this);
+    refreshIndexes(patts);
 }
 
 void TElem::MNT_CoursubClear()
@@ -144,6 +160,7 @@ void TElem::MNT_CoursubClear()
         ban->MNTDoBefore_ElemCoursubClear(this);
     FCoursub->FElems.removeOne(this);
     FCoursub = nullptr;
+    refreshIndexes(PattsInOrder());
 }
 
 // ---- likeness and copying

@@ -1,0 +1,188 @@
+#pragma once
+
+// Storage of one pattern index. The index is built in one go and freed in one
+// go, so its items, their lists and their slot tables come from one arena: a
+// handful of blocks per pattern instead of one allocation per item. Every type
+// placed here must be trivially destructible; the arena never runs
+// destructors.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace pk {
+
+class TPITArena {
+public:
+    explicit TPITArena(std::size_t firstBlock = 1024) : FNextBlock(std::max<std::size_t>(firstBlock, 256)) {}
+    ~TPITArena()
+    {
+        while (FBlocks) {
+            Block *next = FBlocks->Next;
+            ::operator delete(FBlocks);
+            FBlocks = next;
+        }
+    }
+    TPITArena(const TPITArena &) = delete;
+    TPITArena &operator=(const TPITArena &) = delete;
+
+    void *Allocate(std::size_t size, std::size_t align)
+    {
+        std::size_t at = (FUsed + align - 1) & ~(align - 1);
+        if (!FBlocks || at + size > FBlocks->Size) {
+            NewBlock(size + align);
+            at = (FUsed + align - 1) & ~(align - 1);
+        }
+        FUsed = at + size;
+        return reinterpret_cast<std::byte *>(FBlocks + 1) + at;
+    }
+
+    template <typename T, typename... A>
+    T *New(A &&...args)
+    {
+        static_assert(std::is_trivially_destructible_v<T>);
+        return ::new (Allocate(sizeof(T), alignof(T))) T(std::forward<A>(args)...);
+    }
+
+    // n value-initialised entries (zero for numbers and pointers).
+    template <typename T>
+    T *NewArray(std::size_t n)
+    {
+        static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>);
+        if (n == 0)
+            return nullptr;
+        T *p = static_cast<T *>(Allocate(sizeof(T) * n, alignof(T)));
+        for (std::size_t i = 0; i < n; ++i)
+            ::new (p + i) T();
+        return p;
+    }
+
+    // Bytes taken from the system, for the benchmarks.
+    std::size_t BytesReserved() const { return FReserved; }
+
+private:
+    struct alignas(std::max_align_t) Block {
+        Block *Next;
+        std::size_t Size;
+    };
+
+    void NewBlock(std::size_t atLeast)
+    {
+        const std::size_t size = std::max(FNextBlock, atLeast);
+        auto *b = static_cast<Block *>(::operator new(sizeof(Block) + size));
+        b->Next = FBlocks;
+        b->Size = size;
+        FBlocks = b;
+        FUsed = 0;
+        FReserved += sizeof(Block) + size;
+        FNextBlock = std::min<std::size_t>(size * 2, 64 * 1024);
+    }
+
+    Block *FBlocks = nullptr;
+    std::size_t FUsed = 0;
+    std::size_t FNextBlock;
+    std::size_t FReserved = 0;
+};
+
+// A growable list in an arena, in insertion order. The lists of an index hold
+// what one pattern brings to one item, a few entries each, so removal (only
+// runs are ever removed, while the index is filed) searches.
+template <typename T>
+class TPITVec {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    void Append(TPITArena &arena, T v)
+    {
+        if (FSize == FCap)
+            Grow(arena);
+        FData[FSize++] = v;
+    }
+    void Prepend(TPITArena &arena, T v)
+    {
+        if (FSize == FCap)
+            Grow(arena);
+        std::memmove(static_cast<void *>(FData + 1), FData, sizeof(T) * std::size_t(FSize));
+        FData[0] = v;
+        ++FSize;
+    }
+    // Takes out the first entry equal to v, keeping the order of the rest.
+    bool Remove(const T &v)
+    {
+        for (int i = 0; i < FSize; ++i)
+            if (FData[i] == v) {
+                std::memmove(static_cast<void *>(FData + i), FData + i + 1, sizeof(T) * std::size_t(FSize - i - 1));
+                --FSize;
+                return true;
+            }
+        return false;
+    }
+    int IndexOf(const T &v) const
+    {
+        for (int i = 0; i < FSize; ++i)
+            if (FData[i] == v)
+                return i;
+        return -1;
+    }
+    bool Contains(const T &v) const { return IndexOf(v) >= 0; }
+
+    int size() const { return FSize; }
+    bool isEmpty() const { return FSize == 0; }
+    const T *begin() const { return FData; }
+    const T *end() const { return FData + FSize; }
+    T *begin() { return FData; }
+    T *end() { return FData + FSize; }
+    const T &operator[](int i) const { return FData[i]; }
+    T &operator[](int i) { return FData[i]; }
+    const T &first() const { return FData[0]; }
+    const T &last() const { return FData[FSize - 1]; }
+
+private:
+    void Grow(TPITArena &arena)
+    {
+        const int cap = FCap == 0 ? 2 : FCap * 2;
+        T *data = static_cast<T *>(arena.Allocate(sizeof(T) * std::size_t(cap), alignof(T)));
+        if (FSize)
+            std::memcpy(static_cast<void *>(data), FData, sizeof(T) * std::size_t(FSize));
+        FData = data;
+        FCap = cap;
+    }
+
+    T *FData = nullptr;
+    int FSize = 0;
+    int FCap = 0;
+};
+
+// Items keyed by a small dense index (a week, an offset, or week × NOH +
+// offset): a slot per key for O(1) lookup, and the items in the order they
+// were made for the walks.
+template <typename T>
+class TPITSlots {
+public:
+    void Init(TPITArena &arena, int n)
+    {
+        FSlots = arena.NewArray<T *>(std::size_t(n));
+        FCount = n;
+    }
+    T *At(int key) const { return key >= 0 && key < FCount ? FSlots[key] : nullptr; }
+    void Put(TPITArena &arena, int key, T *item)
+    {
+        FSlots[key] = item;
+        FItems.Append(arena, item);
+    }
+    int SlotCount() const { return FCount; }
+    const TPITVec<T *> &Items() const { return FItems; }
+    int size() const { return FItems.size(); }
+    const auto begin() const { return FItems.begin(); }
+    const auto end() const { return FItems.end(); }
+
+private:
+    T **FSlots = nullptr;
+    int FCount = 0;
+    TPITVec<T *> FItems;
+};
+
+} // namespace pk

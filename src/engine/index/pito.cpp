@@ -1,0 +1,517 @@
+#include "engine/index/pito.h"
+
+#include "core/calendar.h"
+#include "core/fault.h"
+#include "engine/drive/teacher_tpg.h"
+#include "engine/lessons/cells.h"
+#include "engine/lessons/patt.h"
+#include "model/entities/ban.h"
+#include "model/entities/course.h"
+#include "model/entities/coursub.h"
+#include "model/entities/exclusions.h"
+#include "model/entities/grade.h"
+#include "model/entities/res.h"
+#include "model/entities/teacher.h"
+#include "model/inst.h"
+#include "model/plan/elem.h"
+#include "model/registry.h"
+#include "model/tables/grid.h"
+
+namespace pk {
+
+namespace {
+
+// A first guess of the arena an index needs, so that most patterns take one
+// block: the items of a week-hour are a few hundred bytes.
+std::size_t firstBlockFor(const TPatt *patt)
+{
+    return 1024 + patt->FEleans.size() * 640 + patt->FElems_.size() * 512;
+}
+
+// Without a subdivision an element carries no importance (validation refuses
+// such elements before scheduling; a task opened without it still builds).
+float coursubImportance(const TElem *elem) { return elem->FCoursub ? elem->FCoursub->FImportance.Value : 0.0f; }
+
+} // namespace
+
+// ---- small queries
+
+int TPITElemWeek::堂数() const
+{
+    const TPatt::TElemAbout *about = PITElem->ElemAbout;
+    return about->Nol[0].Seprs[std::size_t(Week->Index)];
+}
+
+TWTASInt TPITElem::课数() const
+{
+    std::vector<int> seprs(std::size_t(PITO->NUM_W()));
+    for (int w = 0; w < PITO->NUM_W(); ++w)
+        seprs[std::size_t(w)] = 课数Seprs[w];
+    return TWTASInt::Create(PITO->NUM_W(), seprs);
+}
+
+int TPITBanWeek::Cmx23课数Of(const TCourse *course) const
+{
+    for (const TCourseCount &c : Cmx23各科课数)
+        if (c.Course == course)
+            return c.Count;
+    return 0;
+}
+
+bool TPITBanHour::CalcEWA() const
+{
+    if (PITBan->PITO->NUM_W() == 1)
+        return true;
+    const TPITBanWHour *a = PITWHoururs.At(0);
+    const TPITBanWHour *b = PITWHoururs.At(1);
+    if (!a && !b)
+        return true;
+    return a && b && a->Elean->Elem == b->Elean->Elem;
+}
+
+QStringList TPITBanHour::GetPicText() const
+{
+    QStringList r;
+    const int entries = CalcEWA() ? 1 : PITBan->PITO->NUM_W();
+    for (int w = 0; w < entries; ++w) {
+        const TPITBanWHour *c = PITWHoururs.At(w);
+        r.append(c ? c->Elean->Elem->FCourse->FName : QString());
+    }
+    return r;
+}
+
+TPITTeacher::TCoursubAbout *TPITTeacher::CoursubAboutOf(const TCoursub *coursub) const
+{
+    for (TCoursubAbout *a : Coursubs_About)
+        if (a->Coursub == coursub)
+            return a;
+    return nullptr;
+}
+
+TPITTeacherTPG *TPITTeacher::PITTPGOf(const TTeacherTPG *tpg) const
+{
+    for (TPITTeacherTPG *g : PITTPGs)
+        if (g->TPG == tpg)
+            return g;
+    return nullptr;
+}
+
+int TPITTmxWHour::现身数Of(const TTeacher *teacher) const
+{
+    for (const TTeacherCount &c : Teachers_现身数)
+        if (c.Teacher == teacher)
+            return c.Count;
+    return 0;
+}
+
+int TPIT节连::HeadOffset() const { return 头->Hour->Index; }
+int TPIT节连::TailOffset() const { return 尾->Hour->Index; }
+
+// ---- the root
+
+TPITO::TPITO(TPatt *patt) : FArena(firstBlockFor(patt)), FPatt(patt), FQ(patt->FQ), FNOH(patt->NOH())
+{
+    const TCalen &calen = gridCalen("TPITO.Create");
+    const TInst &inst = taskFor("TPITO.Create");
+    FWeeks = calen.NUM_W();
+    FXiaoCount = int(inst.FXiaos.size());
+    const TQECSetting &qec = inst.FQECSetting[FQ];
+    F折算率 = qec.折算率;
+    FCountsForBans = qec.Enabled_班级课量当作;
+    FWeekObjs = FArena.NewArray<TWeek *>(std::size_t(FWeeks));
+    FHourObjs = FArena.NewArray<THour *>(std::size_t(FNOH));
+    FWHours = FArena.NewArray<TWHour *>(std::size_t(SlotCount()));
+    for (int w = 0; w < FWeeks; ++w)
+        FWeekObjs[w] = calen.ArrayWeeks()[w];
+    for (int h = 0; h < FNOH; ++h)
+        FHourObjs[h] = calen.ArrayHours()[h];
+    for (int w = 0; w < FWeeks; ++w)
+        for (int h = 0; h < FNOH; ++h)
+            FWHours[Slot(w, h)] = calen.ArrayWHours()[w][h];
+    for (TElean *e : patt->FEleans)
+        PriACCUM(e);
+}
+
+// Everything lives in the arena and is trivially destructible.
+TPITO::~TPITO() = default;
+
+std::span<TElean *const> TPITO::Eleans() const { return {FPatt->FEleans.data(), FPatt->FEleans.size()}; }
+
+TWHour *TPITO::WHourAt(int slot) const { return FWHours[slot]; }
+
+TPITCourse *TPITO::AddPITCourse(TCourse *course)
+{
+    auto *item = FArena.New<TPITCourse>(this, course);
+    InitSlots(item->PITWHoururs, SlotCount());
+    FPITCourses.Add(FArena, item);
+    return item;
+}
+
+TPITElem *TPITO::AddPITElem(TElem *elem)
+{
+    auto *item = FArena.New<TPITElem>(this, elem);
+    item->ElemAbout = FPatt->ElemAboutOf(elem);
+    if (!item->ElemAbout)
+        raise("TPITO.AddPITElem");
+    item->XiaoIndex = elem->FXiaos.size() == 1 ? elem->FXiaos.first()->Index() : -1;
+    item->WHoururs_Elean = FArena.NewArray<TElean *>(std::size_t(SlotCount()));
+    item->Runs.WHoururs_节连 = FArena.NewArray<TPIT节连 *>(std::size_t(SlotCount()));
+    item->Runs.节连起点WHoururs = FArena.NewArray<TPIT节连 *>(std::size_t(SlotCount()));
+    item->Runs.节连末点WHoururs = FArena.NewArray<TPIT节连 *>(std::size_t(SlotCount()));
+    InitSlots(item->PITWeeks, FWeeks);
+    InitSlots(item->PITHoururs, FNOH);
+    item->课数Seprs = FArena.NewArray<int>(std::size_t(FWeeks));
+    FPITElems.Add(FArena, item);
+    return item;
+}
+
+TPITBan *TPITO::AddPITBan(TBan *ban)
+{
+    auto *item = FArena.New<TPITBan>(this, ban);
+    item->WHoururs_Elean = FArena.NewArray<TElean *>(std::size_t(SlotCount()));
+    item->Runs.WHoururs_节连 = FArena.NewArray<TPIT节连 *>(std::size_t(SlotCount()));
+    item->Runs.节连起点WHoururs = FArena.NewArray<TPIT节连 *>(std::size_t(SlotCount()));
+    item->Runs.节连末点WHoururs = FArena.NewArray<TPIT节连 *>(std::size_t(SlotCount()));
+    InitSlots(item->PITWeeks, FWeeks);
+    InitSlots(item->PITHoururs, FNOH);
+    InitSlots(item->PITWHoururs, SlotCount());
+    FPITBans.Add(FArena, item);
+    return item;
+}
+
+TPITTeacher *TPITO::AddPITTeacher(TTeacher *teacher)
+{
+    auto *item = FArena.New<TPITTeacher>(this, teacher);
+    InitSlots(item->PITWeeks, FWeeks);
+    InitSlots(item->PITHoururs, FNOH);
+    InitSlots(item->PITWHoururs, SlotCount());
+    item->Runs.WHoururs_节连 = FArena.NewArray<TPIT节连s>(std::size_t(SlotCount()));
+    item->Runs.节连起点WHoururs = FArena.NewArray<TPIT节连s>(std::size_t(SlotCount()));
+    item->Runs.节连末点WHoururs = FArena.NewArray<TPIT节连s>(std::size_t(SlotCount()));
+    FPITTeachers.Add(FArena, item);
+    return item;
+}
+
+TPITRes *TPITO::AddPITRes(TRes *res)
+{
+    auto *item = FArena.New<TPITRes>(this, res);
+    InitSlots(item->PITWeeks, FWeeks);
+    InitSlots(item->PITHoururs, FNOH);
+    InitSlots(item->PITWHoururs, SlotCount());
+    FPITReses.Add(FArena, item);
+    return item;
+}
+
+TPITTmx *TPITO::AddPITTmx(TTmx *tmx)
+{
+    auto *item = FArena.New<TPITTmx>(this, tmx);
+    InitSlots(item->PITWHoururs, SlotCount());
+    FPITTmxs.Add(FArena, item);
+    return item;
+}
+
+// ---- filing one week-hour
+
+void TPITO::PriACCUM(TElean *e)
+{
+    TElem *elem = e->Elem;
+    const int slot = SlotOf(e);
+    if (e->W < 0 || e->W >= FWeeks || e->H < 0 || e->H >= FNOH)
+        raise("TPITO.PriACCUM");
+
+    FWeight += elem->FWeight;
+
+    TPITCourse *pc = FPITCourses.Find(elem->FCourse);
+    if (!pc)
+        pc = AddPITCourse(elem->FCourse);
+    pc->Eleans.Append(FArena, e);
+    TPITCourseWHour *cw = pc->PITWHoururs.At(slot);
+    if (!cw) {
+        cw = FArena.New<TPITCourseWHour>(pc, WHourAt(slot));
+        pc->PITWHoururs.Put(FArena, slot, cw);
+    }
+    cw->Eleans.Append(FArena, e);
+    cw->班数 += int(elem->FBans.size());
+
+    if (elem->FCoursub) {
+        TPITCoursub *ps = FPITCoursubs.Find(elem->FCoursub);
+        if (!ps) {
+            ps = FArena.New<TPITCoursub>(this, elem->FCoursub);
+            FPITCoursubs.Add(FArena, ps);
+        }
+        ps->Eleans.Append(FArena, e);
+    }
+
+    AccumElem(e);
+    for (TBan *ban : elem->FBans)
+        AccumBan(ban, e);
+    if (elem->FTeachers.isEmpty())
+        AccumTeacher(nullptr, e);
+    for (TTeacher *t : elem->FTeachers)
+        AccumTeacher(t, e);
+    if (elem->FResNeeds.isEmpty())
+        AccumRes(nullptr, 0, e);
+    for (TRes *r : elem->FResNeeds.keys())
+        AccumRes(r, elem->FResNeeds.value(r), e);
+    AccumTmxs(e);
+    PriACCUM节连(FPITElems.Find(elem), e);
+}
+
+void TPITO::AccumElem(TElean *e)
+{
+    TElem *elem = e->Elem;
+    const int w = e->W, h = e->H, slot = SlotOf(e);
+    TPITElem *pe = FPITElems.Find(elem);
+    if (!pe)
+        pe = AddPITElem(elem);
+    if (pe->WHoururs_Elean[slot])
+        raise("TPITO.PriACCUM");
+    pe->WHoururs_Elean[slot] = e;
+
+    TPITElemWeek *week = pe->PITWeeks.At(w);
+    if (!week) {
+        week = FArena.New<TPITElemWeek>(pe, FWeekObjs[w]);
+        pe->PITWeeks.Put(FArena, w, week);
+    }
+    week->Eleans.Append(FArena, e);
+    week->有课Hoururs.Append(FArena, FHourObjs[h]);
+    if (FCountsForBans)
+        week->课值Enabled += F折算率;
+
+    TPITElemHour *hour = pe->PITHoururs.At(h);
+    if (!hour) {
+        hour = FArena.New<TPITElemHour>(pe, FHourObjs[h]);
+        pe->PITHoururs.Put(FArena, h, hour);
+    }
+    hour->Weeks.Append(FArena, FWeekObjs[w]);
+
+    ++pe->课数Seprs[w];
+    ++pe->课数Total;
+    if (FCountsForBans)
+        pe->课值Enabled += F折算率;
+}
+
+void TPITO::AccumBan(TBan *ban, TElean *e)
+{
+    TElem *elem = e->Elem;
+    const int w = e->W, h = e->H, slot = SlotOf(e);
+    TPITBan *pb = FPITBans.Find(ban);
+    if (!pb)
+        pb = AddPITBan(ban);
+    // A class is in one lesson at a time.
+    if (pb->WHoururs_Elean[slot])
+        raise("TPITO.PriACCUM");
+    pb->WHoururs_Elean[slot] = e;
+    const float load = FCountsForBans ? F折算率 * coursubImportance(elem) : 0.0f;
+
+    TPITBanWeek *week = pb->PITWeeks.At(w);
+    if (!week) {
+        week = FArena.New<TPITBanWeek>(pb, FWeekObjs[w]);
+        InitSlots(week->PITWHoururs, FNOH);
+        pb->PITWeeks.Put(FArena, w, week);
+    }
+    week->Eleans.Append(FArena, e);
+    ++week->课数;
+    week->课负Enabled += load;
+    if (const TBan::TCourseAbout *about = ban->FCourses_About.value(elem->FCourse); about && !about->Cmx23s.isEmpty()) {
+        bool found = false;
+        for (TPITBanWeek::TCourseCount &c : week->Cmx23各科课数)
+            if (c.Course == elem->FCourse) {
+                ++c.Count;
+                found = true;
+            }
+        if (!found)
+            week->Cmx23各科课数.Append(FArena, {elem->FCourse, 1});
+    }
+
+    TPITBanHour *hour = pb->PITHoururs.At(h);
+    if (!hour) {
+        hour = FArena.New<TPITBanHour>(pb, FHourObjs[h], ban->HArray_Bell()[h]);
+        InitSlots(hour->PITWHoururs, FWeeks);
+        pb->PITHoururs.Put(FArena, h, hour);
+    }
+    ++hour->课数;
+
+    auto *cell = FArena.New<TPITBanWHour>(WHourAt(slot), week, hour, e);
+    pb->PITWHoururs.Put(FArena, slot, cell);
+    week->PITWHoururs.Put(FArena, h, cell);
+    hour->PITWHoururs.Put(FArena, w, cell);
+
+    for (TKex k : AllTKexes) {
+        const float grade = elem->FCourse->FKexArray_DG[k].Value;
+        if (grade == 0)
+            continue;
+        TPITBanKex *&kex = pb->PITKexs[int(k)];
+        if (!kex) {
+            kex = FArena.New<TPITBanKex>(pb, k);
+            kex->WArray_KexValueEnabled = FArena.NewArray<float>(std::size_t(FWeeks));
+            pb->PITKexList.Append(FArena, kex);
+        }
+        kex->Eleans.Append(FArena, e);
+        if (FCountsForBans) {
+            const float x = F折算率 * grade;
+            kex->WArray_KexValueEnabled[w] += x;
+            kex->KexValueEnabled += x;
+        }
+    }
+
+    ++pb->课数;
+    pb->课负Enabled += load;
+}
+
+void TPITO::AccumTeacher(TTeacher *teacher, TElean *e)
+{
+    TElem *elem = e->Elem;
+    const int w = e->W, h = e->H, slot = SlotOf(e);
+    TPITTeacher *pt = FPITTeachers.Find(teacher);
+    if (!pt)
+        pt = AddPITTeacher(teacher);
+
+    TPITTeacherWeek *week = pt->PITWeeks.At(w);
+    if (!week) {
+        week = FArena.New<TPITTeacherWeek>(pt, FWeekObjs[w]);
+        week->Array校区课数s = FArena.NewArray<int>(std::size_t(FXiaoCount));
+        InitSlots(week->PITWHoururs, FNOH);
+        pt->PITWeeks.Put(FArena, w, week);
+    }
+    ++week->课数;
+    week->Eleans.Append(FArena, e);
+    const TPITElem *pe = FPITElems.Find(elem);
+    if (pe->XiaoIndex >= 0 && pe->XiaoIndex < FXiaoCount)
+        ++week->Array校区课数s[pe->XiaoIndex];
+
+    TPITTeacherHour *hour = pt->PITHoururs.At(h);
+    if (!hour) {
+        TTeacherHour *tell = nullptr;
+        if (teacher) {
+            tell = teacher->HArray_Tell()[h];
+        } else {
+            const TInst &inst = taskFor("TPITO.PriACCUM");
+            const auto cells = inst.FTeachers_HArray_Tell.constFind(nullptr);
+            if (cells == inst.FTeachers_HArray_Tell.cend())
+                raise("TPITO.PriACCUM");
+            tell = cells.value()[h];
+        }
+        hour = FArena.New<TPITTeacherHour>(pt, FHourObjs[h], tell);
+        InitSlots(hour->PITWHoururs, FWeeks);
+        pt->PITHoururs.Put(FArena, h, hour);
+    }
+    ++hour->课数;
+    hour->Eleans.Append(FArena, e);
+
+    TPITTeacherWHour *cell = pt->PITWHoururs.At(slot);
+    if (!cell) {
+        cell = FArena.New<TPITTeacherWHour>(WHourAt(slot), week, hour);
+        pt->PITWHoururs.Put(FArena, slot, cell);
+        week->PITWHoururs.Put(FArena, h, cell);
+        hour->PITWHoururs.Put(FArena, w, cell);
+    }
+    cell->Eleans.Append(FArena, e);
+    cell->Elems.Append(FArena, elem);
+    ++cell->课数;
+
+    if (elem->FCoursub) {
+        TPITTeacher::TCoursubAbout *about = pt->CoursubAboutOf(elem->FCoursub);
+        if (!about) {
+            about = FArena.New<TPITTeacher::TCoursubAbout>(elem->FCoursub);
+            pt->Coursubs_About.Append(FArena, about);
+        }
+        about->Eleans.Append(FArena, e);
+        ++about->课数;
+    }
+
+    if (FQ == QType::正 && teacher) {
+        if (TTeacherTPG *tpg = elem->FTPGs.value(teacher, nullptr)) {
+            TPITTeacherTPG *g = pt->PITTPGOf(tpg);
+            if (!g) {
+                g = FArena.New<TPITTeacherTPG>(pt, tpg);
+                pt->PITTPGs.Append(FArena, g);
+            }
+            g->Eleans.Append(FArena, e);
+            ++g->课数;
+        }
+    }
+
+    ++pt->课数;
+}
+
+void TPITO::AccumRes(TRes *res, int need, TElean *e)
+{
+    const int w = e->W, h = e->H, slot = SlotOf(e);
+    TPITRes *pr = FPITReses.Find(res);
+    if (!pr)
+        pr = AddPITRes(res);
+
+    TPITResWeek *week = pr->PITWeeks.At(w);
+    if (!week) {
+        week = FArena.New<TPITResWeek>(pr, FWeekObjs[w]);
+        InitSlots(week->PITWHoururs, FNOH);
+        pr->PITWeeks.Put(FArena, w, week);
+    }
+    week->Eleans.Append(FArena, e);
+    week->RP用量 += need;
+
+    TPITResHour *hour = pr->PITHoururs.At(h);
+    if (!hour) {
+        TResHour *rell = nullptr;
+        if (res) {
+            rell = res->HArray_Rell()[h];
+        } else {
+            const TInst &inst = taskFor("TPITO.PriACCUM");
+            const auto cells = inst.FReses_HArray_Rell.constFind(nullptr);
+            if (cells == inst.FReses_HArray_Rell.cend())
+                raise("TPITO.PriACCUM");
+            rell = cells.value()[h];
+        }
+        hour = FArena.New<TPITResHour>(pr, FHourObjs[h], rell);
+        InitSlots(hour->PITWHoururs, FWeeks);
+        pr->PITHoururs.Put(FArena, h, hour);
+    }
+    hour->Eleans.Append(FArena, e);
+    hour->RP用量 += need;
+
+    TPITResWHour *cell = pr->PITWHoururs.At(slot);
+    if (!cell) {
+        cell = FArena.New<TPITResWHour>(WHourAt(slot), hour, week);
+        pr->PITWHoururs.Put(FArena, slot, cell);
+        week->PITWHoururs.Put(FArena, h, cell);
+        hour->PITWHoururs.Put(FArena, w, cell);
+    }
+    cell->Eleans.Append(FArena, e);
+    cell->Elems.Append(FArena, e->Elem);
+    cell->RP用量 += need;
+
+    pr->Eleans.Append(FArena, e);
+    pr->RP用量 += need;
+}
+
+void TPITO::AccumTmxs(TElean *e)
+{
+    TElem *elem = e->Elem;
+    const int slot = SlotOf(e);
+    for (TTeacher *t : elem->FTeachers)
+        for (TTmx *tmx : t->FTmxs) {
+            TPITTmx *px = FPITTmxs.Find(tmx);
+            if (!px)
+                px = AddPITTmx(tmx);
+            TPITTmxWHour *cell = px->PITWHoururs.At(slot);
+            if (!cell) {
+                cell = FArena.New<TPITTmxWHour>(WHourAt(slot));
+                px->PITWHoururs.Put(FArena, slot, cell);
+            }
+            for (TTeacher *member : elem->FTeachers) {
+                if (!tmx->FTeachers.contains(member))
+                    continue;
+                bool found = false;
+                for (TPITTmxWHour::TTeacherCount &c : cell->Teachers_现身数)
+                    if (c.Teacher == member) {
+                        ++c.Count;
+                        found = true;
+                    }
+                if (!found)
+                    cell->Teachers_现身数.Append(FArena, {member, 1});
+            }
+        }
+}
+
+} // namespace pk
