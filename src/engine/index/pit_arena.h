@@ -36,6 +36,7 @@ public:
             NewBlock(size + align);
             at = (FUsed + align - 1) & ~(align - 1);
         }
+        FBytesUsed += at + size - FUsed;
         FUsed = at + size;
         return reinterpret_cast<std::byte *>(FBlocks + 1) + at;
     }
@@ -60,8 +61,9 @@ public:
         return p;
     }
 
-    // Bytes taken from the system, for the benchmarks.
+    // Bytes taken from the system, and bytes handed out, for the benchmarks.
     std::size_t BytesReserved() const { return FReserved; }
+    std::size_t BytesUsed() const { return FBytesUsed; }
 
 private:
     struct alignas(std::max_align_t) Block {
@@ -78,13 +80,15 @@ private:
         FBlocks = b;
         FUsed = 0;
         FReserved += sizeof(Block) + size;
-        FNextBlock = std::min<std::size_t>(size * 2, 64 * 1024);
+        // A first block that fell short fell short by little.
+        FNextBlock = std::max<std::size_t>(size / 2, 1024);
     }
 
     Block *FBlocks = nullptr;
     std::size_t FUsed = 0;
     std::size_t FNextBlock;
     std::size_t FReserved = 0;
+    std::size_t FBytesUsed = 0;
 };
 
 // A growable list in an arena, in insertion order. The lists of an index hold

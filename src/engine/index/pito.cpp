@@ -22,10 +22,10 @@ namespace pk {
 namespace {
 
 // A first guess of the arena an index needs, so that most patterns take one
-// block: the items of a week-hour are a few hundred bytes.
+// block: about 2 KiB for the pattern's items and 1 KiB per week-hour.
 std::size_t firstBlockFor(const TPatt *patt)
 {
-    return 1024 + patt->FEleans.size() * 640 + patt->FElems_.size() * 512;
+    return 2048 + patt->FEleans.size() * 1024;
 }
 
 // Without a subdivision an element carries no importance (validation refuses

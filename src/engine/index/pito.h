@@ -440,8 +440,9 @@ public:
     const TPITKeyed<TTmx, TPITTmx> &PITTmxs() const { return FPITTmxs; }
     const TPIT节连s &PIT节连s() const { return FPIT节连s; }
 
-    // Bytes the index took from the system.
+    // Bytes the index took from the system, and of those in use.
     std::size_t BytesReserved() const { return FArena.BytesReserved(); }
+    std::size_t BytesUsed() const { return FArena.BytesUsed(); }
 
 private:
     // Files one week-hour of the pattern into every item it touches.
