@@ -30,24 +30,6 @@ void TPITO::ForRunOwners(TPIT节连 *run, F &&f)
             f(static_cast<TPIT节连Slots *>(nullptr), &pt->Runs);
 }
 
-namespace {
-
-// An element or a class has one run per cell: a second one is a fault.
-void bandSlot(TPIT节连 **slots, int slot, TPIT节连 *run)
-{
-    if (slots[slot])
-        raise("TPIT节连.doBand");
-    slots[slot] = run;
-}
-
-void unbandSlot(TPIT节连 **slots, int slot, TPIT节连 *run)
-{
-    if (slots[slot] == run)
-        slots[slot] = nullptr;
-}
-
-} // namespace
-
 void TPITO::doBand_节连(TPIT节连 *run)
 {
     ForRunOwners(run, [&](TPIT节连Slots *s, TPIT节连Lists *l) {
@@ -60,64 +42,51 @@ void TPITO::unBand_节连(TPIT节连 *run)
     ForRunOwners(run, [&](TPIT节连Slots *s, TPIT节连Lists *l) { (s ? s->PIT节连s : l->PIT节连s).Remove(run); });
 }
 
+// One of the three week-offset maps (covered, head, tail) of every owner of
+// the run: an element or a class has one run per cell, a second one is a
+// fault; a teacher keeps a list per cell.
+void TPITO::Band(TPIT节连 *run, int slot, TPIT节连 **TPIT节连Slots::*slots, TPIT节连s *TPIT节连Lists::*lists, bool on)
+{
+    ForRunOwners(run, [&](TPIT节连Slots *s, TPIT节连Lists *l) {
+        if (s) {
+            TPIT节连 *&at = (s->*slots)[slot];
+            if (on && at)
+                raise("TPIT节连.doBand");
+            if (on)
+                at = run;
+            else if (at == run)
+                at = nullptr;
+        } else if (on) {
+            (l->*lists)[slot].Append(FArena, run);
+        } else {
+            (l->*lists)[slot].Remove(run);
+        }
+    });
+}
+
 void TPITO::doBand_节连起点(TPIT节连 *run, int slot)
 {
-    ForRunOwners(run, [&](TPIT节连Slots *s, TPIT节连Lists *l) {
-        if (s)
-            bandSlot(s->节连起点WHoururs, slot, run);
-        else
-            l->节连起点WHoururs[slot].Append(FArena, run);
-    });
+    Band(run, slot, &TPIT节连Slots::节连起点WHoururs, &TPIT节连Lists::节连起点WHoururs, true);
 }
-
 void TPITO::unBand_节连起点(TPIT节连 *run, int slot)
 {
-    ForRunOwners(run, [&](TPIT节连Slots *s, TPIT节连Lists *l) {
-        if (s)
-            unbandSlot(s->节连起点WHoururs, slot, run);
-        else
-            l->节连起点WHoururs[slot].Remove(run);
-    });
+    Band(run, slot, &TPIT节连Slots::节连起点WHoururs, &TPIT节连Lists::节连起点WHoururs, false);
 }
-
 void TPITO::doBand_节连末点(TPIT节连 *run, int slot)
 {
-    ForRunOwners(run, [&](TPIT节连Slots *s, TPIT节连Lists *l) {
-        if (s)
-            bandSlot(s->节连末点WHoururs, slot, run);
-        else
-            l->节连末点WHoururs[slot].Append(FArena, run);
-    });
+    Band(run, slot, &TPIT节连Slots::节连末点WHoururs, &TPIT节连Lists::节连末点WHoururs, true);
 }
-
 void TPITO::unBand_节连末点(TPIT节连 *run, int slot)
 {
-    ForRunOwners(run, [&](TPIT节连Slots *s, TPIT节连Lists *l) {
-        if (s)
-            unbandSlot(s->节连末点WHoururs, slot, run);
-        else
-            l->节连末点WHoururs[slot].Remove(run);
-    });
+    Band(run, slot, &TPIT节连Slots::节连末点WHoururs, &TPIT节连Lists::节连末点WHoururs, false);
 }
-
 void TPITO::doBand_WHoururs_节连(TPIT节连 *run, int slot)
 {
-    ForRunOwners(run, [&](TPIT节连Slots *s, TPIT节连Lists *l) {
-        if (s)
-            bandSlot(s->WHoururs_节连, slot, run);
-        else
-            l->WHoururs_节连[slot].Append(FArena, run);
-    });
+    Band(run, slot, &TPIT节连Slots::WHoururs_节连, &TPIT节连Lists::WHoururs_节连, true);
 }
-
 void TPITO::unBand_WHoururs_节连(TPIT节连 *run, int slot)
 {
-    ForRunOwners(run, [&](TPIT节连Slots *s, TPIT节连Lists *l) {
-        if (s)
-            unbandSlot(s->WHoururs_节连, slot, run);
-        else
-            l->WHoururs_节连[slot].Remove(run);
-    });
+    Band(run, slot, &TPIT节连Slots::WHoururs_节连, &TPIT节连Lists::WHoururs_节连, false);
 }
 
 TPIT节连 *TPITO::CreateRun(TPITElem *pe, int headSlot, int tailSlot, int w)

@@ -32,6 +32,18 @@ std::size_t firstBlockFor(const TPatt *patt)
 // such elements before scheduling; a task opened without it still builds).
 float coursubImportance(const TElem *elem) { return elem->FCoursub ? elem->FCoursub->FImportance.Value : 0.0f; }
 
+// The owner's period cell at the offset, from the task's dictionary, which
+// also holds the placeholder cells of lessons without teacher or room under
+// nullptr.
+template <typename Owner, typename Hour>
+Hour *periodCell(const QHash<Owner *, QList<Hour *>> &cells, Owner *owner, int h)
+{
+    const auto it = cells.constFind(owner);
+    if (it == cells.cend() || h >= it.value().size())
+        raise("TPITO.PriACCUM");
+    return it.value()[h];
+}
+
 } // namespace
 
 // ---- small queries
@@ -382,16 +394,7 @@ void TPITO::AccumTeacher(TTeacher *teacher, TElean *e)
 
     TPITTeacherHour *hour = pt->PITHoururs.At(h);
     if (!hour) {
-        TTeacherHour *tell = nullptr;
-        if (teacher) {
-            tell = teacher->HArray_Tell()[h];
-        } else {
-            const TInst &inst = taskFor("TPITO.PriACCUM");
-            const auto cells = inst.FTeachers_HArray_Tell.constFind(nullptr);
-            if (cells == inst.FTeachers_HArray_Tell.cend())
-                raise("TPITO.PriACCUM");
-            tell = cells.value()[h];
-        }
+        TTeacherHour *tell = periodCell(taskFor("TPITO.PriACCUM").FTeachers_HArray_Tell, teacher, h);
         hour = FArena.New<TPITTeacherHour>(pt, FHourObjs[h], tell);
         InitSlots(hour->PITWHoururs, FWeeks);
         pt->PITHoururs.Put(FArena, h, hour);
@@ -453,16 +456,7 @@ void TPITO::AccumRes(TRes *res, int need, TElean *e)
 
     TPITResHour *hour = pr->PITHoururs.At(h);
     if (!hour) {
-        TResHour *rell = nullptr;
-        if (res) {
-            rell = res->HArray_Rell()[h];
-        } else {
-            const TInst &inst = taskFor("TPITO.PriACCUM");
-            const auto cells = inst.FReses_HArray_Rell.constFind(nullptr);
-            if (cells == inst.FReses_HArray_Rell.cend())
-                raise("TPITO.PriACCUM");
-            rell = cells.value()[h];
-        }
+        TResHour *rell = periodCell(taskFor("TPITO.PriACCUM").FReses_HArray_Rell, res, h);
         hour = FArena.New<TPITResHour>(pr, FHourObjs[h], rell);
         InitSlots(hour->PITWHoururs, FWeeks);
         pr->PITHoururs.Put(FArena, h, hour);

@@ -469,6 +469,7 @@ private:
     TPIT节连 *前后节连合并(TPITElem *pe, int w, TPIT节连 *after, TPIT节连 *before);
     template <typename F>
     void ForRunOwners(TPIT节连 *run, F &&f);
+    void Band(TPIT节连 *run, int slot, TPIT节连 **TPIT节连Slots::*slots, TPIT节连s *TPIT节连Lists::*lists, bool on);
     void doBand_节连(TPIT节连 *run);
     void unBand_节连(TPIT节连 *run);
     void doBand_节连起点(TPIT节连 *run, int slot);
