@@ -51,6 +51,7 @@ class TTeacherWHour;
 class TResHour;
 class TResWHour;
 
+struct TError2;
 class TRule;
 class TUcBook;
 class TNTKO;
@@ -194,6 +195,16 @@ public:
     // that no longer fit, lessons the plan and the timetable disagree on);
     // shown once through the notifier when the task has been read.
     QStringList FReadNotes;
+
+    // --- validation before scheduling and the run-time state
+    // The caption under which a failed validation is shown.
+    static QString CheckBefore战阵开场Caption();
+    // The ten checks in their order; the first that finds offending items
+    // leaves them in err (keynote and one detail per item) and answers false.
+    // Changes nothing.
+    bool CheckBefore战阵开场(TError2 &err) const;
+    // The same, showing a failure through the notifier under the caption.
+    bool CheckBefore战阵开场() const;
 
     // --- rule switches (the dictionaries live in TInstBase)
     void MNT_RUEnable(const TRule &rule, int rulePartIndex);
