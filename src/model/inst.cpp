@@ -55,6 +55,15 @@ TInst::~TInst()
         previous = nullptr;
     setCurrentTask(this);
 
+    // The run-time state refers to the entities freed below.
+    if (FThescened) {
+        try {
+            战阵收场();
+        } catch (...) {
+            FThescened = false;
+        }
+    }
+
     // The timetable: lessons, then patterns; a figure goes with its last
     // pattern.
     TParket::UnLoads();

@@ -205,6 +205,18 @@ public:
     bool CheckBefore战阵开场(TError2 &err) const;
     // The same, showing a failure through the notifier under the caption.
     bool CheckBefore战阵开场() const;
+    // Builds the run-time state (the per-entity run-time tables, the progress
+    // groups, the generated requirements, the pattern indexes and the
+    // evaluation tree) and tears it down again; the timetable itself is not
+    // touched. Building twice raises "TInst.战阵开场", tearing down twice
+    // "TInst.战阵收场".
+    void 战阵开场();
+    void 战阵收场();
+    bool Thescened() const { return FThescened; }
+    // What every caller that needs the run-time state does: validates first
+    // and builds only a task that passes. A failure leaves the state not built
+    // and the message in err. True when the state is (already) built.
+    bool Try战阵开场(TError2 &err);
 
     // --- rule switches (the dictionaries live in TInstBase)
     void MNT_RUEnable(const TRule &rule, int rulePartIndex);

@@ -98,11 +98,16 @@ protected:
     }
 
     // The oracle finds nothing, and the task saved, read back and saved again
-    // gives the same object with nothing for the oracle either.
+    // gives the same object with nothing for the oracle either. Building and
+    // tearing down the run-time state (even of a task the validation would
+    // refuse) changes nothing that is saved.
     void expectConsistent(const char *step)
     {
         EXPECT_EQ(entityFaults(*inst), QStringList()) << step;
         const QJsonObject saved = inst->SaveToJosn();
+        inst->战阵开场();
+        inst->战阵收场();
+        EXPECT_EQ(jsonDiff(inst->SaveToJosn(), saved), QStringList()) << step << ": after the run-time state";
         try {
             std::unique_ptr<pk::TInst> back = pk::TInst::CreateFromJosn(saved);
             EXPECT_EQ(entityFaults(*back), QStringList()) << step;

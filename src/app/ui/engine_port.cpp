@@ -1,6 +1,7 @@
 #include "app/ui/engine_port.h"
 
 #include "core/notifier.h"
+#include "model/inst.h"
 
 namespace pk {
 
@@ -9,9 +10,10 @@ namespace {
 class TUnavailableEngine final : public TEnginePort {
 public:
     bool SchedulingAvailable() const override { return false; }
-    bool CheckBefore战阵开场(TInst &) override { return true; }
-    void 战阵开场(TInst &) override {}
-    void 战阵收场(TInst &) override {}
+    // Validation and the run-time state are the model's and the engine's own.
+    bool CheckBefore战阵开场(TInst &inst) override { return inst.CheckBefore战阵开场(); }
+    void 战阵开场(TInst &inst) override { inst.战阵开场(); }
+    void 战阵收场(TInst &inst) override { inst.战阵收场(); }
     QList<TParket *> CollectUnfixedSettled(const QList<TParket *> &) override { return {}; }
     void SOWUnSettles(TInst &, const QList<TParket *> &) override { refuse(); }
     int SOWAutoArrange(TInst &, const QList<TParket *> &, int, bool) override

@@ -10,9 +10,9 @@ class TParket;
 
 // What the shell asks of the scheduling engine, in one place. The engine's
 // issue completes it by installing its own port at start (setEnginePort);
-// until then the default port reports scheduling as not available: the
-// scheduling commands are disabled, validation passes and the run-time state
-// is never built, so tasks open, save and show without it.
+// until then the default port validates tasks and builds and tears down their
+// run-time state, and reports scheduling as not available: the scheduling
+// commands are disabled.
 //
 // The progress windows (core/progress.h) and the usage log (core/usage_log.h)
 // are reached by the engine itself through core, which links no widgets.

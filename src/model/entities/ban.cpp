@@ -19,6 +19,7 @@
 #include "model/plan/elem.h"
 #include "model/registry.h"
 #include "model/requirements/requirement_hooks.h"
+#include "model/tables/effective_tables.h"
 #include "model/tables/preset_table.h"
 #include "model/tables/warning_table.h"
 
@@ -563,18 +564,89 @@ QList<TParket *> TBan::GetWaitingParkets() const
 
 void TBan::战阵开场()
 {
-    // The effective tables and the loads are built with the run-time state.
+    临阵On_课性课负累计Get();
+    FRG预排表 = std::make_unique<TRG预排表>(TBT::班);
+    FillEffective预排(*FRG预排表, FRG个设预排表.get(), FBanGroups, this);
+    FRG不排表 = std::make_unique<TRG日节警戒表>();
+    FillEffective不排(*FRG不排表, FRG个设不排表.get(), FBanGroups, this);
+    for (int lll = 1; lll <= 3; ++lll)
+        临阵Onn_RG指定时间不排节连Get(lll);
 }
 
 void TBan::战阵收场()
 {
-    for (auto &table : FRG指定时间不排节连)
-        table.reset();
+    for (int lll = 1; lll <= 3; ++lll)
+        临阵Off_RG指定时间不排节连Clear(lll);
     FRG不排表.reset();
     FRG预排表.reset();
+    临阵Off_课性课负累计Clear();
+}
+
+void TBan::临阵On_课性课负累计Get()
+{
+    const TInst &inst = taskFor("TBan.临阵On_课性课负累计Get");
+    for (QType q : AllQTypes) {
+        const TQECSetting &qec = inst.FQECSetting[q];
+        if (!qec.Enabled_班级课量当作)
+            continue;
+        for (TCourse *course : FCourses_About.keys()) {
+            const TElem *e = FCourses_About.value(course)->Elem;
+            const float lessons = float(e->F课节数[q].Total);
+            for (TKex k : {TKex::文, TKex::理, TKex::体, TKex::趣})
+                FKexArray_QQPEnabled[k] += lessons * e->FCourse->FKexArray_DG[k].Value * qec.折算率;
+            // The validation refuses elements without a subdivision; a task
+            // built without it counts such an element as unimportant.
+            const float importance = e->FCoursub ? e->FCoursub->FImportance.Value : 0.0f;
+            F课负QQPEnabled += lessons * importance * qec.折算率;
+        }
+    }
+}
+
+void TBan::临阵Off_课性课负累计Clear()
+{
     FKexArray_QQPEnabled.fill(0);
     F课负QQPEnabled = 0;
 }
+
+void TBan::临阵Onn_RG指定时间不排节连Get(int lll)
+{
+    const TCalen &calen = gridCalen("TBan.临阵Onn_RG指定时间不排节连Get");
+    const TRG日节警戒表Ext *own = FRG指定时间不排节连个设[lll].get();
+    auto effective = own ? std::make_unique<TRG日节警戒表Ext>(*own) : std::make_unique<TRG日节警戒表Ext>();
+    for (const TBanGroup *g : FBanGroups) {
+        const TRG日节警戒表Ext *table = g->FRG指定时间不排节连组设[lll].get();
+        if (!table)
+            continue;
+        const TRG日节警戒例外表 *except = g->FRG指定时间不排节连组设例外[lll].get();
+        QList<TCourse *> courses = effective->SpecifiedCourses();
+        for (TCourse *c : table->SpecifiedCourses())
+            if (!courses.contains(c))
+                courses.append(c);
+        for (int d = 0; d < calen.NUM_D(); ++d)
+            for (int h = 0; h < calen.NUM_H(); ++h) {
+                if (!calen.CheckWork_DH(d, h))
+                    continue;
+                if (except && except->GetDHVAsArray(d, h).contains(this))
+                    continue;
+                // Each course compares what both tables say for it as they
+                // stood, before the general level below moves.
+                for (TCourse *c : courses) {
+                    const EType mine = effective->CourseDHGet(c, d, h);
+                    const EType theirs = table->CourseDHGet(c, d, h);
+                    if (mine == EType::eNull && theirs == EType::eNull)
+                        continue;
+                    effective->CourseDHSet(c, d, h,
+                                           ETypeHelper::CalcWorse(effective->DHGetGYR(d, h, c), table->DHGetGYR(d, h, c)));
+                }
+                const EType general = ETypeHelper::CalcWorse(effective->GeneralDH(d, h), table->GeneralDH(d, h));
+                if (general != effective->GeneralDH(d, h))
+                    effective->GeneralDHSet(d, h, general);
+            }
+    }
+    FRG指定时间不排节连[lll] = std::move(effective);
+}
+
+void TBan::临阵Off_RG指定时间不排节连Clear(int lll) { FRG指定时间不排节连[lll].reset(); }
 
 namespace {
 

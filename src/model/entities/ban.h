@@ -183,6 +183,12 @@ public:
     // Run-time set-up and tear-down (built with the run-time state).
     void 战阵开场();
     void 战阵收场();
+    // The run-time loads per subject kind and weighted by importance, and the
+    // effective tables of times without runs of lll lessons.
+    void 临阵On_课性课负累计Get();
+    void 临阵Off_课性课负累计Clear();
+    void 临阵Onn_RG指定时间不排节连Get(int lll);
+    void 临阵Off_RG指定时间不排节连Clear(int lll);
     // For the good-period broker, over the good (gh12 1) or best (2) working
     // day-periods of lesson kind q: the week-day-periods whose effective
     // pre-set value has the course, and the day-periods whose effective

@@ -7,6 +7,7 @@
 #include "model/josn_read.h"
 #include "model/plan/elem.h"
 #include "model/registry.h"
+#include "model/tables/grid.h"
 #include "model/tables/warning_table.h"
 
 namespace pk {
@@ -124,7 +125,15 @@ bool TCoursub::Check成员课项正课节数非零一致() const
 
 void TCoursub::战阵开场()
 {
-    // The effective table is built with the run-time state.
+    const TCalen &calen = gridCalen("TCoursub.战阵开场");
+    FRG不排表 = std::make_unique<TRG日节警戒表>();
+    for (int d = 0; d < calen.NUM_D(); ++d)
+        for (int h = 0; h < calen.NUM_H(); ++h)
+            if (calen.CheckWork_DH(d, h)) {
+                const EType level = Calc不排统分叠加(d, h);
+                if (level != EType::G)
+                    FRG不排表->DHSet(d, h, level);
+            }
 }
 
 void TCoursub::战阵收场() { FRG不排表.reset(); }

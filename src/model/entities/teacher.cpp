@@ -1,5 +1,8 @@
 #include "model/entities/teacher.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/calendar.h"
 #include "core/errors.h"
 #include "core/text_utils.h"
@@ -20,6 +23,8 @@
 #include "model/josn_read.h"
 #include "model/plan/elem.h"
 #include "model/registry.h"
+#include "engine/drive/teacher_tpg.h"
+#include "model/tables/effective_tables.h"
 #include "model/tables/preset_table.h"
 #include "model/tables/warning_table.h"
 
@@ -639,14 +644,115 @@ QList<QList<TBan *>> TTeacher::Get任课班级Objs() const
 
 void TTeacher::战阵开场()
 {
-    // The effective tables, progress groups and the automatic daily cap are
-    // built with the run-time state.
+    FRG预排表 = std::make_unique<TRG预排表>(TBT::师);
+    FillEffective预排(*FRG预排表, FRG个设预排表.get(), FTeacherGroups, this);
+    FRG不排表 = std::make_unique<TRG日节警戒表>();
+    FillEffective不排(*FRG不排表, FRG个设不排表.get(), FTeacherGroups, this);
+    for (TCoursub *coursub : FCoursubsLPE)
+        BuildTPGs(coursub);
+    if (FRG单日课数上限.zidong)
+        战阵开场_RG单日课数上限ZidongGet();
 }
 
 void TTeacher::战阵收场()
 {
-    FRG预排表.reset();
+    while (!FTPGs.isEmpty())
+        delete FTPGs.last();
     FRG不排表.reset();
+    FRG预排表.reset();
+}
+
+EType TTeacher::Calc不排组个叠加(int d, int h) const
+{
+    return CalcEffective不排(FRG个设不排表 ? FRG个设不排表->GetDH(d, h) : EType::G, FTeacherGroups, this, d, h);
+}
+
+void TTeacher::Calc预排组个叠加(int w, int d, int h, TRG预排表::TWDHValue &value) const
+{
+    value = CalcEffective预排(FRG个设预排表.get(), FTeacherGroups, this, w, d, h);
+}
+
+void TTeacher::BuildTPGs(TCoursub *coursub)
+{
+    const TCoursubAbout *tally = FCoursubs_About.value(coursub);
+    if (!tally)
+        return;
+    // Elements with regular lessons, grouped by their weekly regular runs of
+    // one, two and three periods; groups in order of first appearance.
+    QList<TLLLArray<quint8>> profiles;
+    QList<QList<TElem *>> groups;
+    for (TElem *e : tally->FElems) {
+        if (e->F课节数[QType::正].Total == 0)
+            continue;
+        TLLLArray<quint8> profile{};
+        for (int lll = 1; lll <= 3; ++lll)
+            profile[lll] = quint8(e->FNol[QType::正][lll].Total & 0xFF);
+        const qsizetype i = profiles.indexOf(profile);
+        if (i < 0) {
+            profiles.append(profile);
+            groups.append({e});
+        } else {
+            groups[i].append(e);
+        }
+    }
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        if (groups[i].size() > 1)
+            new TTeacherTPG(this, coursub, profiles[i], groups[i]); // enters FTPGs
+}
+
+void TTeacher::战阵开场_RG单日课数上限ZidongGet()
+{
+    TRuleGate &gate = FRG单日课数上限;
+    if (!CheckIs主科教师()) {
+        gate.Level = EType::G;
+        return;
+    }
+    gate.Level = EType::R;
+    const int days = FRG不排表 ? FRG不排表->Calc正课可用天数() : 0;
+    const int weeks = gridCalen("TTeacher.战阵开场_RG单日课数上限ZidongGet").NUM_W();
+    const double perWeek = double(F课节数当作) * 1.0001 / weeks;
+    if (days == 0) {
+        gate.NWant = float(std::ceil(perWeek));
+    } else {
+        // A wanted number of 0 (or less) limits nothing rather than dividing
+        // by zero; a large one is a plain number, never a negative byte.
+        int limit = 99;
+        if (FRG有课日数多少.Level == EType::R && FRG有课日数多少.Mode != QChar(u'≥') &&
+            FRG有课日数多少.NWantAsInteger() > 0)
+            limit = FRG有课日数多少.NWantAsInteger();
+        gate.NWant = float(std::ceil(perWeek / std::min(limit, days)));
+    }
+    int t = -1;
+    for (const TTeacherTPG *g : FTPGs)
+        t = std::max(t, g->Calc连上每班节数() * int(g->F课路数));
+    if (t != -1 && t > gate.NWant)
+        gate.NWant = float(t);
+    const int m = CalcMaxLLLOfMyElems正();
+    if (m > gate.NWant)
+        gate.NWant = float(m);
+}
+
+quint8 TTeacher::CalcMaxLLLOfMyElems正() const
+{
+    int m = 0;
+    for (const TElem *e : FElems)
+        m = std::max(m, e->CalcMaxLLL正());
+    return quint8(m);
+}
+
+qint8 TTeacher::Calc真正连续节数限制OfAP(SType AP, bool 不计单日上限) const
+{
+    if (AP != SType::A && AP != SType::P)
+        raise("TTeacher.Calc真正连续节数限制OfAP");
+    const KType k = AP == SType::A ? KType::上 : KType::下;
+    // Only strict settings limit; each number is taken as it is, kept within
+    // what a signed byte holds, so a large one never turns negative.
+    const auto strict = [](const TRuleGate &g) { return g.Level == EType::R ? g.NWantAsInteger() : 99; };
+    int r = (不计单日上限 || FRG单日课数上限.Level != EType::R) ? 99 : FRG单日课数上限.NWantAsInteger();
+    r = std::min(r, strict(FRG单口课数上限[k]));
+    r = std::min(r, strict(FRG单趟课数上限[k]));
+    r = std::min(r, gridCalen("TTeacher.Calc真正连续节数限制OfAP").SEGANOHMaxAP()[AP]);
+    return qint8(std::clamp(r, 0, 127));
 }
 
 bool TTeacher::LSTZ_CheckAdjusted(TTeacher *teacherPERM, TLSTZReportTeacher &aLSTZReportTeacher) const

@@ -8,6 +8,7 @@
 #include "core/weekly.h"
 #include "model/dicts.h"
 #include "model/object.h"
+#include "model/tables/preset_table.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -193,6 +194,19 @@ public:
     // Run-time set-up and tear-down (built with the run-time state).
     void 战阵开场();
     void 战阵收场();
+    // The automatic daily cap, written into RG单日课数上限 (which stays
+    // automatic, so the next set-up computes it again).
+    void 战阵开场_RG单日课数上限ZidongGet();
+    // The effective not-scheduled level and pre-set value: the teacher's own
+    // merged with its groups'.
+    EType Calc不排组个叠加(int d, int h) const;
+    void Calc预排组个叠加(int w, int d, int h, TRG预排表::TWDHValue &value) const;
+    // The longest regular run of the teacher's elements; 0 without elements.
+    quint8 CalcMaxLLLOfMyElems正() const;
+    // The strict limit of consecutive lessons in the morning (A) or afternoon
+    // (P): the daily cap (unless left out), the half-day cap and the run cap
+    // when strict, and the calendar's longest run of that stage. 99: none.
+    qint8 Calc真正连续节数限制OfAP(SType AP, bool 不计单日上限) const;
 
     bool LSTZ_CheckAdjusted(TTeacher *teacherPERM, TLSTZReportTeacher &aLSTZReportTeacher) const;
 
@@ -295,6 +309,8 @@ private:
     void coursubTallyAdd(TElem *elem);
     void coursubTallyRemove(TElem *elem);
     void countElem(TElem *elem, int sign);
+    // The progress groups of one main-subject subdivision.
+    void BuildTPGs(TCoursub *coursub);
 };
 
 } // namespace pk

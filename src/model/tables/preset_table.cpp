@@ -373,6 +373,11 @@ const QList<TObject *> &TRG预排例外表::cell(int w, int d, int h, const char
     return const_cast<TRG预排例外表 *>(this)->cell(w, d, h, where);
 }
 
+bool TRG预排例外表::CheckWDHObj(int w, int d, int h, const TObject *obj) const
+{
+    return cell(w, d, h, "TRG预排例外表.CheckWDHObj").contains(const_cast<TObject *>(obj));
+}
+
 void TRG预排例外表::WDHAddObj(int w, int d, int h, TObject *obj)
 {
     QList<TObject *> &list = cell(w, d, h, "TRG预排例外表.WDHAddObj");

@@ -116,6 +116,8 @@ public:
     QString DHWAArrayToFNS(const TDHWAArray &arrays) const;
     TDHWAArray GetDHWAArray(int d, int h) const;
     bool CheckDH(int d, int h, TDHWAArray &arrays) const;
+    // Whether the table lists obj at that working week-day-period.
+    bool CheckWDHObj(int w, int d, int h, const TObject *obj) const;
     void SetDH(int d, int h, const TDHWAArray &arrays);
     void WDHAddObj(int w, int d, int h, TObject *obj);
     void WDHRemoveObj(int w, int d, int h, TObject *obj);
