@@ -1,6 +1,7 @@
 #include "check.h"
 
 #include "core/calendar.h"
+#include "core/errors.h"
 #include "model/inst.h"
 #include "task_io.h"
 
@@ -39,6 +40,14 @@ int runCheck(const QStringList &arguments, Io &io)
         }
         io.out << "lessons: " << inst->FSettledParkets.size() << " placed, " << inst->FWaitingParkets.size()
                << " waiting\n";
+        // A valid task also builds its run-time state once, as opening it does.
+        pk::TError2 err;
+        if (!inst->Try战阵开场(err)) {
+            io.out << "validation: failed\n" << pk::TInst::CheckBefore战阵开场Caption() << "\n" << err.Text() << "\n";
+            return 3;
+        }
+        inst->战阵收场();
+        io.out << "validation: ok\n";
         return 0;
     });
 }

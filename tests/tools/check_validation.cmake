@@ -1,0 +1,20 @@
+# Runs `paike-cli check TASK` and compares the exit code and the end of the
+# output exactly; "<CRLF>" in EXPECTED stands for the CR LF that separates the
+# lines of a validation message.
+execute_process(COMMAND ${CLI} check ${TASK} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL EXIT)
+  message(FATAL_ERROR "exit code ${rc}, expected ${EXIT}\n${out}${err}")
+endif()
+string(ASCII 13 cr)
+string(REPLACE "<CRLF>" "${cr}\n" expected "${EXPECTED}")
+string(APPEND expected "\n")
+string(LENGTH "${out}" outLength)
+string(LENGTH "${expected}" expectedLength)
+if(outLength LESS expectedLength)
+  message(FATAL_ERROR "output too short:\n${out}")
+endif()
+math(EXPR start "${outLength} - ${expectedLength}")
+string(SUBSTRING "${out}" ${start} -1 tail)
+if(NOT tail STREQUAL expected)
+  message(FATAL_ERROR "output ends with\n${tail}\nexpected\n${expected}")
+endif()
