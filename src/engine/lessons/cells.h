@@ -232,6 +232,8 @@ public:
     bool FSOWMobilized = false;
     QList<TPosite *> FSOWMobilizedPosites;
     QList<TVari *> FSOWVaris;
+    void AddSOWMobilizedPosite(TPosite *posite);
+    void RemoveSOWMobilizedPosite(TPosite *posite);
 
     // Placement, from the class-period links only.
     void DoParketOn(TParketBanHour *link);

@@ -139,6 +139,11 @@ public:
     void TakeOff();
     void Fix() { FFixed = true; }
     void UnFix() { FFixed = false; }
+    // Scheduling mode: the piece (with its pattern and figure) may be moved,
+    // and back. Mobilising needs the run-time state ("TParket.SOWMobilize")
+    // and a piece not yet mobilised; demobilising one that is.
+    void SOWMobilize();
+    void SOWDemobilize();
 
     TPatt *Patt() const { return FPatt; }
     TPosite *Posite() const { return FPosite; }

@@ -328,6 +328,9 @@ public:
     // Scheduling mode only.
     bool FSOWMobilized = false;
     QList<TParket *> FSOWMobilizedParkets;
+    // Called by a piece being mobilised or demobilised.
+    void AddSOWMobilizedParket(TParket *parket);
+    void RemoveSOWMobilizedParket(TParket *parket);
 
     // Places in the task's and the figure's lists.
     TChainLink<TPatt> FInstLink;

@@ -79,6 +79,13 @@ public:
     bool FSOWMobilized = false;
     QList<TPatt *> FSOWMobilizedPatts;
     QHash<TDHour *, TPosite *> FSOWMobilizedPosites;
+    // The positions a mobilised piece of the figure may move to: none held
+    // by a fixed piece, none held by a passive one unless the mode lets it.
+    void SOWMobilizePosites();
+    void ClearSOWMobilizedPosites();
+    // Called by a pattern being mobilised or demobilised.
+    void AddSOWMobilizedPatt(TPatt *patt);
+    void RemoveSOWMobilizedPatt(TPatt *patt);
 
 private:
     void BuildPosites();

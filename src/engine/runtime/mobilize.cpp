@@ -1,0 +1,146 @@
+// Mobilisation: what a scheduling mode may move. A piece brings its pattern
+// and the pattern's figure into the mode; a figure's positions bring the
+// class cells they cover. Each level leaves the mode with its last member.
+
+#include "core/fault.h"
+#include "engine/lessons/cells.h"
+#include "engine/lessons/parket.h"
+#include "engine/lessons/patt.h"
+#include "engine/lessons/pigure.h"
+#include "model/inst.h"
+
+namespace pk {
+
+namespace {
+
+TInst &modeTask(const char *where)
+{
+    TInst *inst = currentInst();
+    if (!inst || !inst->FThescened)
+        raise(where);
+    return *inst;
+}
+
+} // namespace
+
+void TParket::SOWMobilize()
+{
+    TInst &inst = modeTask("TParket.SOWMobilize");
+    if (FSOWMobilized)
+        raise("TParket.SOWMobilize");
+    FSOWMobilized = true;
+    inst.FSOWMobilizedParkets.append(this);
+    FPatt->AddSOWMobilizedParket(this);
+    FSOWVaris.clear();
+}
+
+void TParket::SOWDemobilize()
+{
+    TInst &inst = modeTask("TParket.SOWDemobilize");
+    if (!FSOWMobilized)
+        raise("TParket.SOWDemobilize");
+    // The cache goes; the moves belong to the mode.
+    FSOWVaris.clear();
+    FPatt->RemoveSOWMobilizedParket(this);
+    inst.FSOWMobilizedParkets.removeOne(this);
+    FSOWMobilized = false;
+}
+
+void TPatt::AddSOWMobilizedParket(TParket *parket)
+{
+    if (!FSOWMobilized) {
+        FSOWMobilized = true;
+        FSOWMobilizedParkets.clear();
+        currentInst()->FSOWMobilizedPatts.append(this);
+        if (FPigure)
+            FPigure->AddSOWMobilizedPatt(this);
+    }
+    FSOWMobilizedParkets.append(parket);
+}
+
+void TPatt::RemoveSOWMobilizedParket(TParket *parket)
+{
+    if (!FSOWMobilizedParkets.removeOne(parket))
+        raise("TPatt.RemoveSOWMobilizedParket");
+    if (!FSOWMobilizedParkets.isEmpty())
+        return;
+    if (FPigure)
+        FPigure->RemoveSOWMobilizedPatt(this);
+    currentInst()->FSOWMobilizedPatts.removeOne(this);
+    FSOWMobilized = false;
+}
+
+void TPigure::AddSOWMobilizedPatt(TPatt *patt)
+{
+    if (!FSOWMobilized) {
+        FSOWMobilized = true;
+        FSOWMobilizedPatts.clear();
+        FSOWMobilizedPosites.clear();
+        currentInst()->FSOWMobilizedPigures.append(this);
+    }
+    FSOWMobilizedPatts.append(patt);
+}
+
+void TPigure::RemoveSOWMobilizedPatt(TPatt *patt)
+{
+    if (!FSOWMobilizedPatts.removeOne(patt))
+        raise("TPigure.RemoveSOWMobilizedPatt");
+    if (!FSOWMobilizedPatts.isEmpty())
+        return;
+    // A figure leaving the mode takes its positions off the cells, so no cell
+    // keeps a position of a figure that is no longer mobilised.
+    ClearSOWMobilizedPosites();
+    currentInst()->FSOWMobilizedPigures.removeOne(this);
+    FSOWMobilized = false;
+}
+
+void TPigure::SOWMobilizePosites()
+{
+    const TInst &inst = modeTask("TPigure.SOWMobilizePosites");
+    for (TPosite *posite : Posites()) {
+        bool usable = true;
+        for (const auto &[lodger, count] : posite->Lodgers()) {
+            if (lodger->Fixed() || (!lodger->FSOWMobilized && !inst.FSOW允许触动消极课子)) {
+                usable = false;
+                break;
+            }
+        }
+        if (!usable || FSOWMobilizedPosites.contains(posite->Postime()))
+            continue;
+        FSOWMobilizedPosites.insert(posite->Postime(), posite);
+        for (TBanDHour *cell : posite->Bellites())
+            cell->AddSOWMobilizedPosite(posite);
+    }
+}
+
+void TPigure::ClearSOWMobilizedPosites()
+{
+    for (TPosite *posite : std::as_const(FSOWMobilizedPosites))
+        for (TBanDHour *cell : posite->Bellites())
+            cell->RemoveSOWMobilizedPosite(posite);
+    FSOWMobilizedPosites.clear();
+}
+
+void TBanDHour::AddSOWMobilizedPosite(TPosite *posite)
+{
+    if (!FSOWMobilized) {
+        FSOWMobilized = true;
+        FSOWMobilizedPosites.clear();
+        FSOWVaris.clear();
+        currentInst()->FSOWMobilizedBellites.append(this);
+    }
+    FSOWMobilizedPosites.append(posite);
+}
+
+void TBanDHour::RemoveSOWMobilizedPosite(TPosite *posite)
+{
+    if (!FSOWMobilizedPosites.removeOne(posite))
+        raise("TBanDHour.RemoveSOWMobilizedPosite");
+    if (!FSOWMobilizedPosites.isEmpty())
+        return;
+    currentInst()->FSOWMobilizedBellites.removeOne(this);
+    FSOWVaris.clear();
+    FSOWMobilized = false;
+}
+
+} // namespace pk
