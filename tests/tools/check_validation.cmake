@@ -1,20 +1,26 @@
 # Runs `paike-cli check TASK` and compares the exit code and the end of the
-# output exactly; "<CRLF>" in EXPECTED stands for the CR LF that separates the
-# lines of a validation message.
-execute_process(COMMAND ${CLI} check ${TASK} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+# output byte for byte (through a file, as output captured in a variable loses
+# its CRs); "<CRLF>" in EXPECTED stands for the CR LF that separates the lines
+# of a validation message.
+get_filename_component(task "${TASK}" NAME_WE)
+set(outFile "${CMAKE_CURRENT_BINARY_DIR}/check-${task}.out")
+execute_process(COMMAND ${CLI} check ${TASK} OUTPUT_FILE ${outFile} ERROR_VARIABLE err RESULT_VARIABLE rc)
+file(READ ${outFile} out)
 if(NOT rc EQUAL EXIT)
   message(FATAL_ERROR "exit code ${rc}, expected ${EXIT}\n${out}${err}")
 endif()
 string(ASCII 13 cr)
 string(REPLACE "<CRLF>" "${cr}\n" expected "${EXPECTED}")
 string(APPEND expected "\n")
-string(LENGTH "${out}" outLength)
-string(LENGTH "${expected}" expectedLength)
-if(outLength LESS expectedLength)
-  message(FATAL_ERROR "output too short:\n${out}")
+file(READ ${outFile} outHex HEX)
+string(HEX "${expected}" expectedHex)
+string(LENGTH "${outHex}" outLength)
+string(LENGTH "${expectedHex}" expectedLength)
+set(tailHex "")
+if(NOT outLength LESS expectedLength)
+  math(EXPR start "${outLength} - ${expectedLength}")
+  string(SUBSTRING "${outHex}" ${start} -1 tailHex)
 endif()
-math(EXPR start "${outLength} - ${expectedLength}")
-string(SUBSTRING "${out}" ${start} -1 tail)
-if(NOT tail STREQUAL expected)
-  message(FATAL_ERROR "output ends with\n${tail}\nexpected\n${expected}")
+if(NOT tailHex STREQUAL expectedHex)
+  message(FATAL_ERROR "output\n${out}\ndoes not end with\n${expected}\n(bytes ${outHex} / ${expectedHex})")
 endif()
