@@ -13,6 +13,7 @@
 // five; 体育 meets in one of two fields. Grade groups bar Friday's last
 // periods, and a class group pre-sets the first period of Monday.
 
+#include "core/errors.h"
 #include "core/signin.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
