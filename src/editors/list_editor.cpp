@@ -27,20 +27,6 @@ const QColor kHardText(0xFF, 0x00, 0x00);
 const QColor kSoftText(0xB5, 0xB5, 0x00);
 const QColor kFocusedBack(0xEC, 0x72, 0x41);
 
-QIcon LevelIcon(int image)
-{
-    if (image != 1 && image != 2)
-        return {};
-    QPixmap pm(12, 12);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(image == 1 ? QColor(0xFF, 0xD0, 0x00) : kHardText);
-    p.drawEllipse(1, 1, 10, 10);
-    return QIcon(pm);
-}
-
 // Draws the focused cell white on orange; everything else as the model says.
 class FocusedCellDelegate : public QStyledItemDelegate {
 public:
@@ -125,6 +111,41 @@ private:
 };
 
 } // namespace
+
+QIcon LevelIcon(int image)
+{
+    if (image != 1 && image != 2)
+        return {};
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(image == 1 ? QColor(0xFF, 0xD0, 0x00) : kHardText);
+    p.drawEllipse(1, 1, 10, 10);
+    return QIcon(pm);
+}
+
+void SetUpListGrid(QTableView *gd, QAbstractItemModel *model)
+{
+    gd->setHorizontalHeader(new GroupedHeader(gd));
+    gd->setModel(model);
+    gd->setItemDelegate(new FocusedCellDelegate(gd));
+    gd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gd->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gd->setAlternatingRowColors(true);
+    QPalette pal = gd->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::AlternateBase, QColor(0xF0, 0xF3, 0xF4));
+    gd->setPalette(pal);
+    gd->verticalHeader()->setDefaultSectionSize(22);
+    gd->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    gd->horizontalHeader()->setStretchLastSection(true);
+    gd->horizontalHeader()->setSectionsClickable(true);
+    gd->horizontalHeader()->setHighlightSections(false);
+    gd->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #DFE8F9; }"));
+    gd->setWordWrap(false);
+}
 
 // ---- common columns and menus ----------------------------------------------
 
@@ -383,24 +404,8 @@ TListEditor::TListEditor(QWidget *owner, std::unique_ptr<TListKind> kind) : QDia
     FProxy->setSourceModel(FModel);
     gd = new QTableView(this);
     gd->setObjectName(QStringLiteral("gd"));
-    gd->setHorizontalHeader(new GroupedHeader(gd));
-    gd->setModel(FProxy);
-    gd->setItemDelegate(new FocusedCellDelegate(gd));
-    gd->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gd->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SetUpListGrid(gd, FProxy);
     gd->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    gd->setAlternatingRowColors(true);
-    QPalette pal = gd->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::AlternateBase, QColor(0xF0, 0xF3, 0xF4));
-    gd->setPalette(pal);
-    gd->verticalHeader()->setDefaultSectionSize(22);
-    gd->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    gd->horizontalHeader()->setStretchLastSection(true);
-    gd->horizontalHeader()->setSectionsClickable(true);
-    gd->horizontalHeader()->setHighlightSections(false);
-    gd->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #DFE8F9; }"));
-    gd->setWordWrap(false);
     const QList<TListColumn> &columns = FModel->Columns();
     for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].width > 0)

@@ -14,7 +14,9 @@
 #include <list>
 #include <memory>
 
+class QAbstractItemModel;
 class QComboBox;
+class QIcon;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -171,6 +173,13 @@ TListMenu GradeMenu(const QString &name, const QString &dialogTopic, bool withZe
 // "低", "中", "高", "设置..", "-", then extra; they act on the current row.
 TListMenu ImportanceMenu(const QString &name = QStringLiteral("pmImportance"),
                          const QList<TListMenuEntry> &extra = {});
+
+// The level icons of rule menus: 1 a soft-level entry, 2 a hard one; none
+// for anything else.
+QIcon LevelIcon(int image);
+// The list grids' look: read-only rows, grouped "common|sub" titles, the
+// focused cell white on orange, alternate rows tinted, rows 22 pixels high.
+void SetUpListGrid(QTableView *gd, QAbstractItemModel *model);
 
 // The display table: one row per shown entity, texts read from the entity
 // each time a cell is drawn, so a row never shows a stale value.
