@@ -1,0 +1,221 @@
+#pragma once
+
+// The plan windows on a real task: three classes of two grades, four
+// courses (数学 divided by grade), teachers, rooms and a few elements with
+// their lessons, made through the model's own operations. Checks compare the
+// task with the model's oracle, with a tally of its lessons, and with itself
+// saved and read back.
+
+#include "../editors_test_support.h"
+#include "../../model/school_fixture.h"
+
+#include "engine/lessons/parket.h"
+#include "engine/lessons/patt.h"
+#include "engine/rules/rules.h"
+#include "editors/pickers.h"
+#include "editors/school/model_sources.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+namespace pk::testing {
+
+class PlanTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InitRules(); }
+    void SetUp() override { Build(1); }
+    void TearDown() override
+    {
+        inst.reset();
+        EXPECT_EQ(currentTask(), nullptr);
+    }
+
+    // The school, anew, in a one- or two-week cycle.
+    void Build(int weeks)
+    {
+        inst.reset();
+        QJsonObject jo = pktest::taskObject(pktest::calenObject(weeks, 5, 0, 4, 3, 0));
+        jo.insert(QStringLiteral("Grades"), QStringLiteral("高一,高二"));
+        pktest::addKindGroups(jo);
+        inst = TInst::CreateFromJosn(jo);
+        for (const char *n : {"张三", "李四", "王五"})
+            TTeacher::MNT_New(U(n));
+        for (const char *n : {"机房", "礼堂"})
+            TRes::MNT_New(U(n));
+        for (const char *n : {"语文", "数学", "英语", "物理"})
+            TCourse::MNT_New(U(n));
+        const struct {
+            const char *name, *grade;
+        } bans[] = {{"一班", "高一"}, {"二班", "高一"}, {"三班", "高二"}};
+        for (const auto &b : bans)
+            TBan::MNT_New(U(b.name))->MNT_年级Change(TGrade::GetItem(U(b.grade)));
+        Elem("语文", {"一班"}, {"张三"}, 4);
+        Elem("语文", {"二班"}, {"张三"}, 4);
+        Elem("语文", {"三班"}, {"李四"}, 3);
+        Elem("英语", {"一班"}, {"王五"}, 2);
+        Elem("英语", {"三班"}, {"王五"}, 2);
+    }
+
+    int Weeks() const { return inst->FCalen->NUM_W(); }
+
+    // An element with `regular` lessons of kind 正 in every week.
+    TElem *Elem(const char *course, const QList<const char *> &bans, const QList<const char *> &teachers, int regular)
+    {
+        TElem::TSeedInfo seed;
+        seed.Course = Course(course);
+        seed.Coursub = seed.Course->FCoursubs.first();
+        for (const char *b : bans)
+            seed.Bans.append(Ban(b));
+        for (const char *t : teachers)
+            seed.Teachers.append(Teacher(t));
+        for (QType q : AllQTypes)
+            seed.课节数[q] = TWTASInt::Create(Weeks(), {0});
+        seed.课节数[QType::正] = TWTASInt::Create(Weeks(), {regular});
+        auto *e = new TElem(seed);
+        e->ApplyCountsAsLessons();
+        return e;
+    }
+
+    static TTeacher *Teacher(const char *n) { return TTeacher::GetItem(U(n)); }
+    static TRes *Res(const char *n) { return TRes::GetItem(U(n)); }
+    static TCourse *Course(const char *n) { return TCourse::GetItem(U(n)); }
+    static TBan *Ban(const char *n) { return TBan::GetItem(U(n)); }
+    static TElem *ElemOf(const char *ban, const char *course)
+    {
+        const TBan::TCourseAbout *a = Ban(ban)->FCourses_About.value(Course(course));
+        return a ? a->Elem : nullptr;
+    }
+
+    // A combination of kind 正 of the element week-hours (week, offset).
+    TPatt *XPatt(const QList<std::tuple<TElem *, int, int>> &hours, int lessons)
+    {
+        QList<TElean *> eleans;
+        for (const auto &[e, w, h] : hours)
+            eleans.append(e->Elean(w, h));
+        TError2 err;
+        TPatt *patt = nullptr;
+        EXPECT_TRUE(TPatt::MNT_XPattNew(QType::正, eleans, err, patt, lessons)) << err.Text().toStdString();
+        return patt;
+    }
+
+    // Where the lessons of the patterns differ from the counts they serve: per
+    // element, kind and week, its lessons and its runs of 2 and 3 periods.
+    QStringList LessonFaults() const
+    {
+        QStringList r;
+        for (TElem *e : inst->FElems)
+            for (QType q : AllQTypes)
+                for (int w = 0; w < Weeks(); ++w) {
+                    int lessons = 0;
+                    int runs[4] = {0, 0, 0, 0};
+                    for (TPatt *p : e->FPatts[q]) {
+                        const TPatt::TElemAbout *about = p->ElemAboutOf(e);
+                        const int n = p->FParkets.size();
+                        for (const TElean *x : about->Eleans)
+                            lessons += x->W == w ? n : 0;
+                        for (int lll = 2; lll <= 3; ++lll)
+                            if (lll < int(about->Nol.size()))
+                                runs[lll] += n * about->Nol[std::size_t(lll)].Seprs[std::size_t(w)];
+                    }
+                    const QString where = e->Title() + u' ' + QTypeHelper::ToCHCHAR(q) + QString::number(w);
+                    if (lessons != e->F课节数[q].Seprs[std::size_t(w)])
+                        r.append(where + QStringLiteral(" lessons"));
+                    for (int lll = 2; lll <= 3; ++lll)
+                        if (runs[lll] != e->FNol[q][lll].Seprs[std::size_t(w)])
+                            r.append(where + QStringLiteral(" runs of ") + QString::number(lll));
+                }
+        return r;
+    }
+
+    // The oracle and the tally find nothing, and the task saved, read back
+    // and saved again gives the same object, read without any correction.
+    void ExpectConsistent(const char *step)
+    {
+        EXPECT_EQ(pktest::entityFaults(*inst), QStringList()) << step;
+        EXPECT_EQ(LessonFaults(), QStringList()) << step;
+        const QJsonObject saved = inst->SaveToJosn();
+        try {
+            std::unique_ptr<TInst> back = TInst::CreateFromJosn(saved);
+            EXPECT_EQ(back->FReadNotes, QStringList()) << step;
+            EXPECT_EQ(pktest::entityFaults(*back), QStringList()) << step;
+            EXPECT_EQ(pktest::jsonDiff(back->SaveToJosn(), saved), QStringList()) << step;
+        } catch (const Fault &f) {
+            ADD_FAILURE() << step << ": the saved task does not read back: " << f.where().toStdString();
+        }
+        setCurrentTask(inst.get());
+    }
+
+    static QStringList Captions(const QMenu *menu)
+    {
+        QStringList r;
+        for (const QAction *a : menu->actions())
+            r.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+        return r;
+    }
+    static QAction *Action(const QMenu *menu, const QString &caption)
+    {
+        for (QAction *a : menu->actions())
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    }
+    // Picks an entry of an open menu, as the user does.
+    static void Choose(QMenu *menu, const QString &caption)
+    {
+        ASSERT_NE(menu, nullptr) << "no menu opened";
+        QAction *a = Action(menu, caption);
+        ASSERT_NE(a, nullptr) << caption.toStdString();
+        menu->close();
+        a->trigger();
+    }
+    static QMenu *OpenMenu() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+
+    // Ticks the named entries of the next multi-choice picker and confirms;
+    // listed gets what it listed.
+    static void PickSome(const QStringList &names, QStringList *listed = nullptr)
+    {
+        onModal<TFMCBTRSelects>([names, listed](TFMCBTRSelects *d) {
+            for (int i = 0; i < d->lv->count(); ++i) {
+                if (listed)
+                    listed->append(d->lv->item(i)->text());
+                if (names.contains(d->lv->item(i)->text()))
+                    d->lv->item(i)->setCheckState(Qt::Checked);
+            }
+            d->btnOK->click();
+            if (d->isVisible())
+                d->btnCancel->click();
+        });
+    }
+    // Picks the named entry of the next single-choice picker.
+    static void PickOne(const QString &name, QStringList *listed = nullptr)
+    {
+        onModal<TFMCBTRSelect1>([name, listed](TFMCBTRSelect1 *d) {
+            for (int i = 0; i < d->lv->count(); ++i) {
+                if (listed)
+                    listed->append(d->lv->item(i)->text());
+                if (d->lv->item(i)->text() == name)
+                    d->lv->item(i)->setSelected(true);
+            }
+            d->btnOK->click();
+            if (d->isVisible())
+                d->btnCancel->click();
+        });
+    }
+
+    ScopedSignIn signIn{QStringLiteral("tester"), pktest::subdividingPayload()};
+    ScopedPickSource picks{&modelPickSource()};
+    Messages messages;
+    std::unique_ptr<TInst> inst;
+};
+
+} // namespace pk::testing
