@@ -2,6 +2,8 @@
 
 #include "app/ui/window_hooks.h"
 #include "editors/pickers.h"
+#include "editors/plan/plan_editor.h"
+#include "editors/plan/xpatt_overview.h"
 #include "editors/school/ban_editor.h"
 #include "editors/school/course_editor.h"
 #include "editors/school/group_kinds.h"
@@ -22,6 +24,8 @@ void RegisterEditorWindows()
     hooks.ShowBans = ShowBans;
     hooks.ShowTeacherGroups = ShowTeacherGroups;
     hooks.ShowBanGroups = ShowBanGroups;
+    hooks.ShowBanCourses = ShowBanCourses;
+    hooks.ShowXPatts = ShowXPatts;
     // The single-choice picker takes no preset choice: the user always picks.
     hooks.ShowCBTRSelect1 = [](QWidget *owner, const QString &title, TDim dim, TObject *&chosen, TObject *,
                                TFormKind kind) { return ShowCBTRSelect1(owner, title, dim, kind, nullptr, {}, chosen); };

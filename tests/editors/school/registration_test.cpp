@@ -5,6 +5,8 @@
 #include "app/ui/window_hooks.h"
 #include "editors/editor_windows.h"
 #include "editors/group_editor.h"
+#include "editors/plan/plan_editor.h"
+#include "editors/plan/xpatt_overview.h"
 
 #include "school_fixture.h"
 
@@ -81,6 +83,24 @@ TEST_F(Registration, MenuEntriesOpenTheEditorsOnTheCurrentTask)
                                               TFormKind::fk师个));
     EXPECT_EQ(listed, QStringList{U("张三")});
     EXPECT_EQ(chosen, TTeacher::GetItem(U("张三")));
+
+    // The teaching plan opens at the first class; the combinations overview too.
+    TBan::MNT_New(U("一班"));
+    TBan::MNT_New(U("二班"));
+    QString shown;
+    onModal<TFMBanCourses>([&shown](TFMBanCourses *d) {
+        shown = d->lbBan->text();
+        d->btnClose->click();
+    });
+    window->Action(U("各班教学计划"))->trigger();
+    EXPECT_EQ(shown, U("一班"));
+    bool overview = false;
+    onModal<TFMXPatts>([&overview](TFMXPatts *d) {
+        overview = true;
+        d->btnClose->click();
+    });
+    window->Action(U("捆绑组合联排"))->trigger();
+    EXPECT_TRUE(overview);
     window.reset();
 }
 
