@@ -3,10 +3,10 @@
 // The plan windows on a real task: three classes of two grades, four
 // courses (数学 divided by grade), teachers, rooms and a few elements with
 // their lessons, made through the model's own operations. Checks compare the
-// task with the model's oracle, with a tally of its lessons, and with itself
-// saved and read back.
+// task with the model's oracles and with itself saved and read back.
 
 #include "../editors_test_support.h"
+#include "../../engine/lessons/lesson_oracle.h"
 #include "../../model/school_fixture.h"
 
 #include "engine/lessons/parket.h"
@@ -108,46 +108,17 @@ protected:
         return patt;
     }
 
-    // Where the lessons of the patterns differ from the counts they serve: per
-    // element, kind and week, its lessons and its runs of 2 and 3 periods.
-    QStringList LessonFaults() const
-    {
-        QStringList r;
-        for (TElem *e : inst->FElems)
-            for (QType q : AllQTypes)
-                for (int w = 0; w < Weeks(); ++w) {
-                    int lessons = 0;
-                    int runs[4] = {0, 0, 0, 0};
-                    for (TPatt *p : e->FPatts[q]) {
-                        const TPatt::TElemAbout *about = p->ElemAboutOf(e);
-                        const int n = p->FParkets.size();
-                        for (const TElean *x : about->Eleans)
-                            lessons += x->W == w ? n : 0;
-                        for (int lll = 2; lll <= 3; ++lll)
-                            if (lll < int(about->Nol.size()))
-                                runs[lll] += n * about->Nol[std::size_t(lll)].Seprs[std::size_t(w)];
-                    }
-                    const QString where = e->Title() + u' ' + QTypeHelper::ToCHCHAR(q) + QString::number(w);
-                    if (lessons != e->F课节数[q].Seprs[std::size_t(w)])
-                        r.append(where + QStringLiteral(" lessons"));
-                    for (int lll = 2; lll <= 3; ++lll)
-                        if (runs[lll] != e->FNol[q][lll].Seprs[std::size_t(w)])
-                            r.append(where + QStringLiteral(" runs of ") + QString::number(lll));
-                }
-        return r;
-    }
-
-    // The oracle and the tally find nothing, and the task saved, read back
-    // and saved again gives the same object, read without any correction.
+    // The model's oracles find nothing (entities, and lessons against the
+    // counts they serve), and the task saved, read back and saved again gives
+    // the same object, read without any correction.
     void ExpectConsistent(const char *step)
     {
-        EXPECT_EQ(pktest::entityFaults(*inst), QStringList()) << step;
-        EXPECT_EQ(LessonFaults(), QStringList()) << step;
+        EXPECT_EQ(pktest::allFaults(*inst), QStringList()) << step;
         const QJsonObject saved = inst->SaveToJosn();
         try {
             std::unique_ptr<TInst> back = TInst::CreateFromJosn(saved);
             EXPECT_EQ(back->FReadNotes, QStringList()) << step;
-            EXPECT_EQ(pktest::entityFaults(*back), QStringList()) << step;
+            EXPECT_EQ(pktest::allFaults(*back), QStringList()) << step;
             EXPECT_EQ(pktest::jsonDiff(back->SaveToJosn(), saved), QStringList()) << step;
         } catch (const Fault &f) {
             ADD_FAILURE() << step << ": the saved task does not read back: " << f.where().toStdString();
