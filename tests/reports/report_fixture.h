@@ -30,7 +30,12 @@ protected:
     void openSchool(int weeks, const QList<QPair<int, int>> &rest = {{4, 7}}, int early = 1, int morning = 4,
                     int afternoon = 2, int evening = 1)
     {
-        QJsonObject jo = taskObject(calenObject(weeks, 5, early, morning, afternoon, evening, rest));
+        QJsonObject calen = calenObject(weeks, 5, early, morning, afternoon, evening, rest);
+        // Good periods 1 and 2, the best 1; period 3 disliked by all teachers.
+        calen.insert(QStringLiteral("好节次"), QStringLiteral("1,2"));
+        calen.insert(QStringLiteral("最好节次"), QStringLiteral("1"));
+        calen.insert(QStringLiteral("师同嫌节次"), QStringLiteral("3"));
+        QJsonObject jo = taskObject(calen);
         jo.insert(QStringLiteral("Grades"), T("高一,高二"));
         jo.insert(QStringLiteral("Xiaos"), T("东校"));
         addKindGroups(jo);
