@@ -5,6 +5,7 @@
 #include "constraints/constraint_windows.h"
 #include "editors/editor_windows.h"
 #include "engine/rules/rules.h"
+#include "reports/report_windows.h"
 #include "studio/studio_tab.h"
 #include "wizard/new_task_wizard.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     pk::RegisterStudioWindows();
     pk::RegisterEditorWindows();
     pk::RegisterConstraintWindows();
+    pk::RegisterReportWindows();
     pk::wizard::RegisterWizardWindows();
     return pk::ProgramMain(app);
 }

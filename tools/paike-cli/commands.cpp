@@ -2,6 +2,7 @@
 
 #include "check.h"
 #include "convert.h"
+#include "export.h"
 
 namespace pkcli {
 
@@ -13,6 +14,7 @@ const std::vector<Command> &commands()
         {"xls-dump", "xls-dump FILE", runXlsDump},
         {"check", "check [--account FILE] FILE", runCheck},
         {"convert", "convert [--account FILE] IN OUT", runConvert},
+        {"export", "export [--account FILE] TASK OUT.xls", runExport},
     };
     return all;
 }

@@ -1,0 +1,205 @@
+#include "report_fixture.h"
+
+#include "app/ui/window_hooks.h"
+#include "reports/print_timetables.h"
+#include "reports/report_windows.h"
+#include "reports/stats_grid.h"
+#include "reports/teacher_windows.h"
+
+#include <QAction>
+#include <QRegularExpression>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace pktest {
+namespace {
+
+using namespace pk::reports;
+
+class ReportWindows : public ReportSchool {
+protected:
+    static QString run(const QString &program, const QStringList &args)
+    {
+        QProcess p;
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString() << "(poppler-utils come with scripts/setup)";
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    static QStringList gridRows(const TStatsGrid *g)
+    {
+        QStringList rows;
+        for (int r = 0; r < g->RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g->ColumnCount(); ++c)
+                if (!g->isColumnHidden(c))
+                    cells << g->Text(r, c);
+            rows << cells.join(u'/');
+        }
+        return rows;
+    }
+};
+
+TEST_F(ReportWindows, TimetablesPrintTwoToAnA4PageWithNamesDaysAndCourses)
+{
+    openPlaced(2);
+    QTemporaryDir dir;
+    struct Case {
+        QList<pk::TObject *> items;
+        pk::TDim dim;
+        int pages;
+    };
+    const QList<Case> cases{{{a1, b1, a1}, pk::TDim::班, 2}, {{zhang, li}, pk::TDim::师, 1}, {{a1}, pk::TDim::班, 1}};
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        const QString pdf = dir.filePath(QStringLiteral("t%1.pdf").arg(i));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        SetupTimetablePage(printer);
+        PaintTimetables(printer, BuildReportLayout(*pk::currentCalen()),
+                        BuildReportTable(c.dim, c.items, T("一中"), QDateTime(QDate(2026, 12, 14), QTime(8, 30))));
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(c.pages)))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.toStdString();
+        // The CJK fonts map some characters to their radicals' code points.
+        const QString text =
+            run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).normalized(QString::NormalizationForm_KC);
+        for (const QString &s : {T("课程表"), pk::currentCalen()->ArrayDays()[0]->Title, T("第1节"), T("语文"),
+                                 T("音乐"), T("2026-12-14 08:30:00")})
+            EXPECT_TRUE(text.contains(s.normalized(QString::NormalizationForm_KC))) << i << " lacks " << s.toStdString();
+        EXPECT_TRUE(text.contains(c.dim == pk::TDim::班 ? T("班级:") : T("教师:李"))) << i;
+    }
+}
+
+TEST_F(ReportWindows, PrintEntriesOpenThePreviewAndTheHooksAreFilled)
+{
+    openPlaced(1);
+    pk::ScopedWindowHooks scoped{pk::TWindowHooks{}};
+    pk::RegisterReportWindows();
+    const pk::TWindowHooks &hooks = pk::windowHooks();
+    EXPECT_TRUE(hooks.ExportTimetablesToXls && hooks.PrintAllClassTimetables && hooks.PrintChosenClassTimetables &&
+                hooks.PrintAllTeacherTimetables && hooks.PrintChosenTeacherTimetables &&
+                hooks.PrintClassGroupTimetables && hooks.PrintTeacherGroupTimetables &&
+                hooks.ShowTeacherFreeBusyQuery && hooks.ShowTeacherLessonStats && hooks.ShowTeacherDayDistribution &&
+                hooks.ShowTeacherPeriodDistribution);
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        previewed = preview != nullptr;
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    hooks.PrintAllTeacherTimetables(nullptr);
+    EXPECT_TRUE(previewed);
+}
+
+TEST_F(ReportWindows, FreeBusyWindowAnswersAfterEveryChange)
+{
+    openPlaced(2);
+    Tfm空课有课教师查询 w(nullptr, true);
+    EXPECT_EQ(w.Topic()->text(), T("指定时间有课教师查询"));
+    EXPECT_EQ(w.Coursubs()->count(), int(AllCoursubs(*inst).size()));
+    w.show();
+    TWeekHalvesPicker *picker = w.Picker();
+    EXPECT_TRUE(w.ResultNames().isEmpty());
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->CellRect(0, 1).center());
+    EXPECT_EQ(w.ResultNames(), QStringList({T("张")}));
+    // The even week only at the odd/even slot: 李.
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->CellRect(0, 1).center());
+    w.MenuCommand(3, 3, 2);
+    EXPECT_EQ(w.ResultNames(), QStringList({T("李")}));
+    // The left half of the cell is painted white (odd unmarked), the right navy.
+    const QRect r = picker->CellRect(3, 3);
+    const QImage img = picker->grab().toImage();
+    EXPECT_EQ(img.pixelColor(r.left() + 2, r.center().y()), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(r.right() - 2, r.center().y()), QColor(0, 0, 0x80));
+    // A ticked subdivision 李 does not teach empties the result.
+    w.Coursubs()->item(0)->setCheckState(Qt::Checked); // 语文
+    EXPECT_TRUE(w.ResultNames().isEmpty());
+    const QList<QAction *> items = w.Menu()->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_TRUE(items[1]->isVisible() && items[2]->isVisible()) << "week items in an odd/even cycle";
+}
+
+TEST_F(ReportWindows, StatisticsWindowCountsOnlyWhenAButtonIsPressed)
+{
+    openPlaced(2);
+    Tfm教师课时统计 w(nullptr);
+    w.show();
+    EXPECT_EQ(w.Grid()->RowCount(), 0);
+    w.Button(T("总体统计"))->click();
+    EXPECT_EQ(w.Grid()->VisibleTitles(),
+              QStringList({T("教师"), T("年级数"), T("科数"), T("班数"), T("课数|正"), T("课数|补"), T("课数|早"), T("课数|晚")}));
+    EXPECT_EQ(gridRows(w.Grid()), QStringList({T("张/2个年级/1门科/2个班/2.5/0/1/0"), T("李/2个年级/2门科/2个班/2.5/0/0/1")}));
+    // Unmark the first day by its head; nothing changes until the next count.
+    pk::TDayPeriodPicker *picker = w.Picker();
+    QTest::mouseDClick(picker, Qt::LeftButton, {}, picker->DayHeadRect(0).center());
+    EXPECT_EQ(w.Grid()->RowCount(), 2);
+    w.Button(T("分科目分班级统计"))->click();
+    EXPECT_EQ(w.Grid()->VisibleTitles(), QStringList({T("教师"), T("科目"), T("班级"), T("课数|正"), T("课数|补"),
+                                                       T("课数|早"), T("课数|晚")}));
+    EXPECT_EQ(gridRows(w.Grid()), QStringList({T("张/语文/A1/1/0/1/0"), T("张/语文/B1/0.5/0/0/0"),
+                                               T("李/音乐/A1,B1/1/0/0/0"), T("李/数学/B1/0.5/0/0/1")}));
+    w.Button(T("清除选择"))->click();
+    w.Button(T("分年级统计"))->click();
+    EXPECT_EQ(w.Grid()->RowCount(), 0);
+    w.Grid()->selectAll();
+    EXPECT_EQ(w.Grid()->SelectionText(), QString());
+}
+
+TEST_F(ReportWindows, DistributionsRebindTheKindWithoutRecounting)
+{
+    openPlaced(2);
+    TDistributionWindow days(nullptr, false);
+    EXPECT_EQ(days.Grid()->Title(2), pk::currentCalen()->ArrayDays()[0]->Title);
+    EXPECT_EQ(gridRows(days.Grid()), QStringList({T("张/2.5/1/0/1/0.5/0"), T("李/2.5/1/1/0/0.5/0")}));
+    days.KindButton(pk::QType::补)->click();
+    EXPECT_EQ(gridRows(days.Grid()), QStringList({T("张/0/0/0/0/0/0"), T("李/0/0/0/0/0/0")}));
+    days.KindButton(pk::QType::晚)->click();
+    EXPECT_EQ(gridRows(days.Grid())[1], T("李/1/0/0/0/1/0"));
+
+    TDistributionWindow periods(nullptr, true);
+    EXPECT_EQ(periods.Grid()->Title(7), T("节次|早"));
+    EXPECT_EQ(periods.Grid()->Title(1), T("总课数"));
+    // 张: total, morning, afternoon, good, best, disliked, then per period.
+    EXPECT_EQ(gridRows(periods.Grid())[0], T("张/2.5/2.5/0/2/1/0.5/0/1/1/0.5/0/0/0/0"));
+    periods.KindButton(pk::QType::早)->click();
+    EXPECT_EQ(gridRows(periods.Grid())[0], T("张/1/0/0/0/0/0/1/0/0/0/0/0/0/0"));
+}
+
+TEST_F(ReportWindows, PickerSizesFollowThePanel)
+{
+    struct Case {
+        int w, h, days, hours;
+        int div2, xw, yh; // free/busy
+        int sxw, syh;     // statistics
+    };
+    const QList<Case> cases{
+        {420, 180, 5, 8, 40, 80, 20, 81, 20},
+        {70, 100, 5, 8, 6, 12, 15, 12, 15},  // too small: the least sizes
+        {137, 143, 5, 8, 12, 24, 15, 24, 15}, // (137-12)/5 = 25: (25-1)/2 = 12
+    };
+    for (const Case &c : cases) {
+        const TPickerSizes f = FreeBusyPickerSizes(c.w, c.h, c.days, c.hours);
+        EXPECT_EQ(f.XDayWidthDiv2, c.div2) << c.w;
+        EXPECT_EQ(f.XDayWidth, c.xw) << c.w;
+        EXPECT_EQ(f.YHourHeight, c.yh) << c.h;
+        const TPickerSizes s = StatsPickerSizes(c.w, c.h, c.days, c.hours);
+        EXPECT_EQ(s.XDayWidth, c.sxw) << c.w;
+        EXPECT_EQ(s.YHourHeight, c.syh) << c.h;
+    }
+}
+
+} // namespace
+} // namespace pktest
