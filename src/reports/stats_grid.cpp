@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -189,10 +192,45 @@ QString TStatsGrid::SelectionText() const
     return lines.join(u'\n');
 }
 
+bool TStatsGrid::FindNext(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    QList<int> cols; // shown columns, left to right
+    for (int v = 0; v < horizontalHeader()->count(); ++v)
+        if (!isColumnHidden(horizontalHeader()->logicalIndex(v)))
+            cols << horizontalHeader()->logicalIndex(v);
+    const int rows = RowCount(), n = rows * int(cols.size());
+    if (n == 0)
+        return false;
+    const QModelIndex cur = currentIndex();
+    int start = -1;
+    if (cur.isValid() && cols.contains(cur.column()))
+        start = cur.row() * int(cols.size()) + int(cols.indexOf(cur.column()));
+    for (int k = 1; k <= n; ++k) {
+        const int at = (start + k) % n;
+        const int r = at / int(cols.size()), c = cols[at % cols.size()];
+        if (Text(r, c).contains(text, Qt::CaseInsensitive)) {
+            setCurrentIndex(m_proxy->index(r, c));
+            return true;
+        }
+    }
+    return false;
+}
+
 void TStatsGrid::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {
         QApplication::clipboard()->setText(SelectionText());
+        return;
+    }
+    if (event->matches(QKeySequence::Find) || (event->key() == Qt::Key_F3 && !m_lastFind.isEmpty())) {
+        bool ok = true;
+        if (event->key() != Qt::Key_F3)
+            m_lastFind = QInputDialog::getText(this, QStringLiteral("查找"), QStringLiteral("查找内容："),
+                                               QLineEdit::Normal, m_lastFind, &ok);
+        if (ok && !FindNext(m_lastFind))
+            QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("没有找到“%1”。").arg(m_lastFind));
         return;
     }
     QTableView::keyPressEvent(event);

@@ -48,6 +48,10 @@ public:
     // The selected cells as tab-separated lines (what Ctrl+C copies).
     QString SelectionText() const;
 
+    // Moves to the next shown cell after the current one whose text holds
+    // `text`, wrapping round; false when no cell holds it. Ctrl+F asks for it.
+    bool FindNext(const QString &text);
+
     static QString FormatCount(double value);
 
 protected:
@@ -56,6 +60,7 @@ protected:
 private:
     QStandardItemModel *m_model;
     QSortFilterProxyModel *m_proxy;
+    QString m_lastFind;
 };
 
 } // namespace pk::reports

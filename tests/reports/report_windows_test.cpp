@@ -15,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QItemSelection>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,6 +152,16 @@ TEST_F(ReportWindows, StatisticsWindowCountsOnlyWhenAButtonIsPressed)
                                                        T("课数|早"), T("课数|晚")}));
     EXPECT_EQ(gridRows(w.Grid()), QStringList({T("张/语文/A1/1/0/1/0"), T("张/语文/B1/0.5/0/0/0"),
                                                T("李/音乐/A1,B1/1/0/0/0"), T("李/数学/B1/0.5/0/0/1")}));
+    // Copy and find over the shown cells.
+    w.Grid()->setCurrentIndex(w.Grid()->model()->index(1, 0));
+    w.Grid()->selectionModel()->select(QItemSelection(w.Grid()->model()->index(1, 0), w.Grid()->model()->index(2, 7)),
+                                       QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(w.Grid()->SelectionText(), T("张\t语文\tB1\t0.5\n李\t音乐\tA1,B1\t1"));
+    ASSERT_TRUE(w.Grid()->FindNext(T("数学")));
+    EXPECT_EQ(w.Grid()->currentIndex().row(), 3);
+    ASSERT_TRUE(w.Grid()->FindNext(T("张"))) << "wraps round";
+    EXPECT_EQ(w.Grid()->currentIndex().row(), 0);
+    EXPECT_FALSE(w.Grid()->FindNext(T("王")));
     w.Button(T("清除选择"))->click();
     w.Button(T("分年级统计"))->click();
     EXPECT_EQ(w.Grid()->RowCount(), 0);

@@ -20,6 +20,7 @@
 #include "core/signin.h"
 #include "engine/lessons/parket.h"
 #include "model/entities/ban.h"
+#include "model/entities/groups.h"
 #include "model/entities/res.h"
 #include "model/entities/teacher.h"
 #include "model/inst.h"
@@ -454,8 +455,36 @@ void TMainForm::buildMenus()
     }
     m_classGroupMenu = printMenu->addMenu(QStringLiteral("班级课表（分组）"));
     m_teacherGroupMenu = printMenu->addMenu(QStringLiteral("教师课表（分组）"));
-    m_classGroupMenu->setEnabled(false);
-    m_teacherGroupMenu->setEnabled(false);
+    // One item per group of the current task, its index in the task's list as
+    // the tag, listed when the menu opens.
+    m_classGroupMenu->setEnabled(bool(windowHooks().PrintClassGroupTimetables));
+    m_teacherGroupMenu->setEnabled(bool(windowHooks().PrintTeacherGroupTimetables));
+    connect(m_classGroupMenu, &QMenu::aboutToShow, this, [this] {
+        m_classGroupMenu->clear();
+        const TInst *inst = currentInst();
+        for (int i = 0; inst && i < inst->FBanGroups.size(); ++i) {
+            QAction *a = m_classGroupMenu->addAction(inst->FBanGroups[i]->Name());
+            a->setData(i);
+            connect(a, &QAction::triggered, this, [this, i] {
+                const TInst *now = currentInst();
+                if (now && i < now->FBanGroups.size() && windowHooks().PrintClassGroupTimetables)
+                    windowHooks().PrintClassGroupTimetables(this, now->FBanGroups[i]);
+            });
+        }
+    });
+    connect(m_teacherGroupMenu, &QMenu::aboutToShow, this, [this] {
+        m_teacherGroupMenu->clear();
+        const TInst *inst = currentInst();
+        for (int i = 0; inst && i < inst->FTeacherGroups.size(); ++i) {
+            QAction *a = m_teacherGroupMenu->addAction(inst->FTeacherGroups[i]->Name());
+            a->setData(i);
+            connect(a, &QAction::triggered, this, [this, i] {
+                const TInst *now = currentInst();
+                if (now && i < now->FTeacherGroups.size() && windowHooks().PrintTeacherGroupTimetables)
+                    windowHooks().PrintTeacherGroupTimetables(this, now->FTeacherGroups[i]);
+            });
+        }
+    });
 
     // The header's buttons.
     QHBoxLayout *row = m_headerRow;

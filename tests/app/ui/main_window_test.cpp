@@ -14,6 +14,7 @@
 #include "core/calendar.h"
 #include "core/progress.h"
 #include "engine/lessons/patt.h"
+#include "model/entities/groups.h"
 #include "model/entities/teacher.h"
 #include "ui_support.h"
 
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -439,6 +441,37 @@ TEST_F(MainWindowTest, PasswordChangeNeedsTwoEqualEntries)
     EXPECT_EQ(server.requests[0].find(QStringLiteral("PasswordBefore"))->text, QStringLiteral("旧密码"));
     EXPECT_EQ(server.requests[0].find(QStringLiteral("PasswordAfter"))->text, QStringLiteral("新密码"));
     EXPECT_EQ(signInState().Password, QStringLiteral("新密码"));
+}
+
+TEST_F(MainWindowTest, GroupReportMenusListTheCurrentTasksGroups)
+{
+    QStringList printed;
+    TWindowHooks h;
+    h.PrintClassGroupTimetables = [&](QWidget *, TBanGroup *g) { printed << g->Name(); };
+    h.PrintTeacherGroupTimetables = [&](QWidget *, TTeacherGroup *g) { printed << g->Name(); };
+    ScopedWindowHooks reports{h};
+    window.reset();
+    window = std::make_unique<TMainForm>();
+    openTask(QStringLiteral("甲"));
+    const TInst *inst = currentInst();
+    ASSERT_FALSE(inst->FBanGroups.isEmpty());
+    ASSERT_FALSE(inst->FTeacherGroups.isEmpty());
+    for (const char *title : {"班级课表（分组）", "教师课表（分组）"}) {
+        QMenu *menu = nullptr;
+        for (QMenu *m : window->findChildren<QMenu *>())
+            if (m->title() == QString::fromUtf8(title))
+                menu = m;
+        ASSERT_NE(menu, nullptr) << title;
+        EXPECT_TRUE(menu->isEnabled());
+        Q_EMIT menu->aboutToShow();
+        const QList<QAction *> items = menu->actions();
+        const bool bans = menu->title().startsWith(QStringLiteral("班级"));
+        ASSERT_EQ(items.size(), bans ? inst->FBanGroups.size() : inst->FTeacherGroups.size());
+        items.last()->trigger();
+        EXPECT_EQ(printed.last(), bans ? inst->FBanGroups.last()->Name() : inst->FTeacherGroups.last()->Name());
+        EXPECT_EQ(items.last()->data().toInt(), int(items.size() - 1));
+    }
+    EXPECT_EQ(printed.size(), 2);
 }
 
 TEST_F(MainWindowTest, WelcomeLinkStartsANewTaskAndBrandPagesOpenOnlyWebAddresses)
