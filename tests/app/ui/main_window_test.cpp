@@ -450,12 +450,16 @@ TEST_F(MainWindowTest, GroupReportMenusListTheCurrentTasksGroups)
     h.PrintClassGroupTimetables = [&](QWidget *, TBanGroup *g) { printed << g->Name(); };
     h.PrintTeacherGroupTimetables = [&](QWidget *, TTeacherGroup *g) { printed << g->Name(); };
     ScopedWindowHooks reports{h};
+    // The menus follow the hooks a window finds when it is made; closing the
+    // first window signs out.
     window.reset();
+    ScopedSignIn again{QStringLiteral("tester"), samplePayload()};
     window = std::make_unique<TMainForm>();
     openTask(QStringLiteral("甲"));
     const TInst *inst = currentInst();
-    ASSERT_FALSE(inst->FBanGroups.isEmpty());
-    ASSERT_FALSE(inst->FTeacherGroups.isEmpty());
+    TBanGroup::MNT_GKCustomNew(QStringLiteral("实验班"));
+    TTeacherGroup::MNT_GKCustomNew(QStringLiteral("骨干"));
+    TTeacherGroup::MNT_GKCustomNew(QStringLiteral("新教师"));
     for (const char *title : {"班级课表（分组）", "教师课表（分组）"}) {
         QMenu *menu = nullptr;
         for (QMenu *m : window->findChildren<QMenu *>())
