@@ -24,8 +24,12 @@ function(same_json a b)
   endif()
 endfunction()
 
+# The task's validation verdict (exit 3 when it fails) is not what this checks.
 function(expect_lessons file placed waiting)
-  run(check ${file})
+  execute_process(COMMAND ${CLI} check ${file} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT (rc EQUAL 0 OR rc EQUAL 3) OR NOT err STREQUAL "")
+    message(FATAL_ERROR "paike-cli check ${file} failed (${rc}): ${err}")
+  endif()
   if(NOT out MATCHES "\nlessons: ${placed} placed, ${waiting} waiting\n")
     message(FATAL_ERROR "${file}: expected ${placed} placed, ${waiting} waiting: ${out}")
   endif()

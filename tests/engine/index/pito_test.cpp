@@ -206,9 +206,7 @@ TEST_F(PITTest, ProgressGroupsCountRegularLessonsOnly)
     TCourse *c = course("数学");
     TElem *e1 = elem(c, {ban("一班")}, {t});
     TElem *e2 = elem(c, {ban("二班")}, {t});
-    TTeacherTPG tpg(t, {e1, e2}, {1, 0, 0}, c->FCoursubs.first());
-    e1->FTPGs.insert(t, &tpg);
-    e2->FTPGs.insert(t, &tpg);
+    TTeacherTPG tpg(t, c->FCoursubs.first(), {1, 0, 0}, {e1, e2});
     const TPITO &regular = index(pattern(QType::正, {{e1, 0, 0}, {e2, 0, 1}}));
     ASSERT_EQ(teacherItem(regular, t)->PITTPGs.size(), 1);
     EXPECT_EQ(teacherItem(regular, t)->PITTPGOf(&tpg)->课数, 2);
