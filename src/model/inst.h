@@ -149,7 +149,8 @@ public:
     QList<TPigure *> FSOWMobilizedPigures;
     QList<TPatt *> FSOWMobilizedPatts;
     QList<TParket *> FSOWMobilizedParkets;
-    QList<TVari *> FSOWVaris;
+    // Every live move, each holding its own link.
+    TChain<TVari> FSOWVaris;
     bool FSOW允许触动消极课子 = false;
     double FSettledWeight0 = 0;
     double FSettledWeight = 0;

@@ -7,6 +7,7 @@
 // writes its links into the day-period and week-day-period cells. Cells are
 // made with their entity and freed with it.
 
+#include "core/chain.h"
 #include "core/generic_records.h"
 
 #include <QList>
@@ -231,7 +232,9 @@ public:
     // Scheduling mode only.
     bool FSOWMobilized = false;
     QList<TPosite *> FSOWMobilizedPosites;
-    QList<TVari *> FSOWVaris;
+    // The live moves that touch the cell; each holds its own link, so a
+    // freed move leaves at once.
+    TChain<TVari> FSOWVaris;
     void AddSOWMobilizedPosite(TPosite *posite);
     void RemoveSOWMobilizedPosite(TPosite *posite);
 

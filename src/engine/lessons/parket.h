@@ -144,12 +144,17 @@ public:
     // and a piece not yet mobilised; demobilising one that is.
     void SOWMobilize();
     void SOWDemobilize();
+    // A new move of the piece to the position (nullptr: take it off); it
+    // registers itself with the task, the cells and the caches.
+    TVari *QuestVari(TPosite *wantPosite);
 
     TPatt *Patt() const { return FPatt; }
     TPosite *Posite() const { return FPosite; }
     TDHour *Postime() const { return FPostime; }
     bool Fixed() const { return FFixed; }
     bool Settled() const { return FPostime != nullptr; }
+    // The pattern's weight; needs the run-time state.
+    float Weight() const { return float(FPatt->Weight()); }
     QType Q() const { return FPatt->FQ; }
     int NOH() const { return FPatt->NOH(); }
     int BellCount() const { return FPatt->BellCount(); }
@@ -189,6 +194,8 @@ public:
     bool FFixed = false;
     // Scheduling mode only.
     bool FSOWMobilized = false;
+    // The cached moves that land the piece at a position (nullptr: taken
+    // off); an entry is only ever erased by its own move.
     QHash<TPosite *, TVari *> FSOWVaris;
 
     // Places in the pattern's and the task's lists.

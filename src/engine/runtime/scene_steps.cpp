@@ -1,5 +1,6 @@
 #include "engine/runtime/scene_steps.h"
 
+#include "engine/lessons/patt.h"
 #include "model/inst.h"
 
 namespace pk {
@@ -9,9 +10,10 @@ namespace pk {
 void SceneConstructInnerGHs(TInst &) {}
 void SceneDestructInnerGHs(TInst &) {}
 
-// Until the pattern index exists no pattern has one.
-void SceneBuildPatternIndexes(TInst &) {}
-void SceneClearPatternIndexes(TInst &) {}
+// Every pattern digests once what one lesson brings to each entity; moves
+// weigh their lessons with it and the evaluation reads it.
+void SceneBuildPatternIndexes(TInst &) { TPatt::BuildPITObjs(); }
+void SceneClearPatternIndexes(TInst &) { TPatt::FreePITObjs(); }
 
 // Until the evaluation tree exists the task has no root.
 void SceneBuildEvaluationTree(TInst &) {}
