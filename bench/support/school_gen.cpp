@@ -11,9 +11,11 @@
 #include "model/entities/exclusions.h"
 #include "model/entities/grade.h"
 #include "model/entities/res.h"
+#include "model/entities/groups.h"
 #include "model/entities/teacher.h"
 #include "model/inst.h"
 #include "model/plan/elem.h"
+#include "model/tables/preset_table.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -36,11 +38,13 @@ struct TCourseRow {
     int ClassesPerTeacher;
     // The room the lessons need, if any.
     const char *Room;
+    // A main subject when the spec asks for them.
+    bool Main = false;
 };
 
 // About 36 lessons a week, as in a middle school.
 const TCourseRow kCourses[] = {
-    {"语文", 6, 6, 1, 2, nullptr},  {"数学", 6, 6, 1, 2, nullptr}, {"英语", 5, 5, 0, 2, nullptr},
+    {"语文", 6, 6, 1, 2, nullptr, true}, {"数学", 6, 6, 1, 2, nullptr, true}, {"英语", 5, 5, 0, 2, nullptr, true},
     {"物理", 3, 3, 0, 3, nullptr},  {"化学", 3, 3, 0, 3, "化学实验室"}, {"生物", 2, 1, 0, 4, "生物实验室"},
     {"政治", 2, 2, 0, 5, nullptr},  {"历史", 2, 2, 0, 5, nullptr}, {"地理", 1, 2, 0, 5, nullptr},
     {"体育", 2, 2, 0, 4, "操场"},   {"音乐", 1, 1, 0, 10, nullptr}, {"美术", 1, 1, 0, 10, nullptr},
@@ -53,21 +57,26 @@ QString text(const char *s) { return QString::fromUtf8(s); }
 
 QJsonObject calendar(const TSchoolSpec &spec)
 {
-    const int hours = spec.Morning + spec.Afternoon;
+    const int hours = spec.Morning + spec.Afternoon + spec.Evening;
     QStringList rows;
     for (int d = 0; d < spec.Days; ++d)
         rows.append(QString(hours, u'1'));
-    return QJsonObject{
+    QJsonObject calen{
         {QStringLiteral("NXH"), spec.Weeks},
         {QStringLiteral("天数"), spec.Days},
         {QStringLiteral("早节数"), 0},
         {QStringLiteral("上午节数"), spec.Morning},
         {QStringLiteral("下午节数"), spec.Afternoon},
-        {QStringLiteral("晚节数"), 0},
+        {QStringLiteral("晚节数"), spec.Evening},
         {QStringLiteral("上午补课日次"), QString(spec.Days, u'0')},
         {QStringLiteral("下午补课日次"), QString(spec.Days, u'0')},
         {QStringLiteral("作息时间"), rows.join(u',')},
     };
+    if (!spec.GoodPeriods.isEmpty())
+        calen.insert(QStringLiteral("好节次"), spec.GoodPeriods);
+    if (!spec.BestPeriods.isEmpty())
+        calen.insert(QStringLiteral("最好节次"), spec.BestPeriods);
+    return calen;
 }
 
 // The task object with the grades, campuses and the groups they stand for;
@@ -157,6 +166,9 @@ std::unique_ptr<pk::TInst> makeSchool(const TSchoolSpec &spec)
     int teacherNo = 0;
     for (const TCourseRow &row : kCourses) {
         pk::TCourse *course = pk::TCourse::MNT_New(text(row.Name));
+        for (pk::TCoursub *s : course->FCoursubs)
+            if (spec.MainSubjects && s->FLPE != row.Main)
+                course->MNT_LPEChange(s, row.Main);
         pk::TRes *room = nullptr;
         if (spec.Rooms && row.Room) {
             room = rooms.value(text(row.Room));
@@ -184,6 +196,21 @@ std::unique_ptr<pk::TInst> makeSchool(const TSchoolSpec &spec)
             }
         }
     }
+
+    if (spec.GroupTables) {
+        const int hours = spec.Morning + spec.Afternoon + spec.Evening;
+        pk::TCourse *first = pk::TCourse::GetItem(text(kCourses[0].Name));
+        for (int g = 0; g < gradeNames.size(); ++g) {
+            pk::TBanGroup *group = pk::TGrade::GetItem(gradeNames[g])->FBanGroup;
+            for (int h = spec.Morning + spec.Afternoon / 2; h < hours; ++h)
+                group->MNT_组设不排DHSet(spec.Days - 1, h, pk::EType::R);
+            if (!bansOfGrade[g].isEmpty())
+                bansOfGrade[g].first()->FRG个设预排表->WDHSet(0, 0, 0, first, {});
+        }
+    }
+    if (spec.AutoDailyCaps)
+        for (pk::TTeacher *t : teachers)
+            t->FRG单日课数上限.SetZidong();
 
     // Exclusion groups of two or three teachers drawn at random.
     for (int i = 0; i < spec.TmxGroups && teachers.size() >= 3; ++i) {

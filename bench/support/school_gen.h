@@ -6,9 +6,13 @@
 // physical education taught to two classes at once), teachers who each take
 // a few classes of one course, rooms some courses need, and teacher
 // exclusion groups. Every lesson starts in the pool; PlaceAtRandom puts
-// lessons on free positions.
+// lessons on free positions. The options below the core sizes add what the
+// run-time state digests: good and best periods, main subjects, group
+// tables and automatic daily caps.
 
 #include "core/signin.h"
+
+#include <QString>
 
 #include <memory>
 #include <random>
@@ -29,12 +33,25 @@ struct TSchoolSpec {
     int Days = 5;
     int Morning = 4;
     int Afternoon = 4;
+    int Evening = 0;
     // Labs, the computer room and the sports ground.
     bool Rooms = true;
     // Physical education of two classes taught together.
     bool Joint = true;
     int TmxGroups = 4;
     unsigned Seed = 1;
+    // Good and best periods of the day as the calendar writes them ("1,2"),
+    // empty for none.
+    QString GoodPeriods;
+    QString BestPeriods;
+    // 语文, 数学 and 英语 the only main subjects (else the course-name
+    // book's choice).
+    bool MainSubjects = false;
+    // Each grade's group bars the last day's late periods, and the grade's
+    // first class pre-sets 语文 first on the first day.
+    bool GroupTables = false;
+    // Every teacher's daily cap is worked out by the run-time state.
+    bool AutoDailyCaps = false;
 };
 
 // The account that ships with the project (its course-name books).
