@@ -2,13 +2,17 @@
 
 #include "engine/lessons/patt.h"
 #include "model/inst.h"
+#include "model/requirements/requirements.h"
 
 namespace pk {
 
-// The time-range requirements are kept as their stored text until they are
-// objects of the model; until then there is nothing to generate.
-void SceneConstructInnerGHs(TInst &) {}
-void SceneDestructInnerGHs(TInst &) {}
+// The steps below work on the current task, which the build and the
+// tear-down make the one they were called on.
+
+// Needs the classes' effective tables (the broker counts their pre-set and
+// not-scheduled slots), so it runs after the entities' set-up.
+void SceneConstructInnerGHs(TInst &) { TBist::ConstructInnerGHs(); }
+void SceneDestructInnerGHs(TInst &) { TBist::DestructInnerGHs(); }
 
 // Every pattern digests once what one lesson brings to each entity; moves
 // weigh their lessons with it and the evaluation reads it.
