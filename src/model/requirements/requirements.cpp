@@ -315,6 +315,39 @@ template class TRangeRequirement<TBist, TBan>;
 template class TRangeRequirement<TTist, TTeacher>;
 template class TRangeRequirement<TBistl, TBan>;
 
+// The operations PK_RANGE_REQUIREMENT_MNT declares, each a call of the
+// shared base under the operation's qualified name; ElemMembers is the
+// element's list of the kind's members.
+#define PK_RANGE_REQUIREMENT_MNT_DEFINE(Self, Custom, Member, MemberClass, ElemMembers)                               \
+    void Self::MNT_##Custom##Del(Self *requirement) { delete requirement; }                                           \
+    void Self::MNT_##Custom##Member##Add(MemberClass *member)                                                        \
+    {                                                                                                                \
+        addMember(member, #Self ".MNT_" #Custom #Member "Add");                                                      \
+    }                                                                                                                \
+    void Self::MNT_##Custom##Member##Remove(MemberClass *member)                                                     \
+    {                                                                                                                \
+        removeMember(member, #Self ".MNT_" #Custom #Member "Remove");                                                \
+    }                                                                                                                \
+    void Self::MNT_##Custom##CourseAdd(TCourse *course) { addCourse(course, #Self ".MNT_" #Custom "CourseAdd"); }   \
+    void Self::MNT_##Custom##CourseRemove(TCourse *course)                                                           \
+    {                                                                                                                \
+        removeCourse(course, #Self ".MNT_" #Custom "CourseRemove");                                                  \
+    }                                                                                                                \
+    void Self::MNT_##Custom##CourseLtdOffToOn() { courseLtdOffToOn(#Self ".MNT_" #Custom "CourseLtdOffToOn"); }     \
+    void Self::MNT_##Custom##CourseLtdOnToOff() { courseLtdOnToOff(#Self ".MNT_" #Custom "CourseLtdOnToOff"); }     \
+    void Self::MNT_##Custom##RGChange(const TRuleGate &rg2) { changeRG(rg2, #Self ".MNT_" #Custom "RGChange"); }    \
+    void Self::MNT_##Custom##DHChange(TDH dh) { changeDH(dh, #Self ".MNT_" #Custom "DHChange"); }                   \
+    void Self::MNTDoAfter_ElemNew(TElem *elem) { afterElemNew(elem, elem->ElemMembers, #Self ".MNTDoAfter_ElemNew"); } \
+    void Self::MNTDoBefore_ElemDel(TElem *elem)                                                                      \
+    {                                                                                                                \
+        beforeElemDel(elem, elem->ElemMembers, #Self ".MNTDoBefore_ElemDel");                                        \
+    }                                                                                                                \
+    void Self::MNTDoBefore_##Member##Del(MemberClass *member)                                                        \
+    {                                                                                                                \
+        beforeMemberDel(member, #Self ".MNTDoBefore_" #Member "Del");                                                \
+    }                                                                                                                \
+    void Self::MNTDoBefore_CourseDel(TCourse *course) { beforeCourseDel(course, #Self ".MNTDoBefore_CourseDel"); }
+
 // ======================================================================
 // Reading and writing
 
@@ -488,24 +521,10 @@ TBist *TBist::MNT_Custom_New()
     return new TBist(seed);
 }
 
-void TBist::MNT_Custom_Del(TBist *bist) { delete bist; }
-void TBist::MNT_Custom_BanAdd(TBan *ban) { addMember(ban, "TBist.MNT_Custom_BanAdd"); }
-void TBist::MNT_Custom_BanRemove(TBan *ban) { removeMember(ban, "TBist.MNT_Custom_BanRemove"); }
-void TBist::MNT_Custom_CourseAdd(TCourse *course) { addCourse(course, "TBist.MNT_Custom_CourseAdd"); }
-void TBist::MNT_Custom_CourseRemove(TCourse *course) { removeCourse(course, "TBist.MNT_Custom_CourseRemove"); }
-void TBist::MNT_Custom_CourseLtdOffToOn() { courseLtdOffToOn("TBist.MNT_Custom_CourseLtdOffToOn"); }
-void TBist::MNT_Custom_CourseLtdOnToOff() { courseLtdOnToOff("TBist.MNT_Custom_CourseLtdOnToOff"); }
+PK_RANGE_REQUIREMENT_MNT_DEFINE(TBist, Custom_, Ban, TBan, FBans)
 
 bool TBist::MNTCheckBefore_Custom_QChange(QType, TError2 &err) const { return checkKindChange(err); }
 void TBist::MNT_Custom_QChange(QType q2) { changeKind(FQ, q2, "TBist.MNT_Custom_QChange"); }
-
-void TBist::MNT_Custom_RGChange(const TRuleGate &rg2) { changeRG(rg2, "TBist.MNT_Custom_RGChange"); }
-void TBist::MNT_Custom_DHChange(TDH dh) { changeDH(dh, "TBist.MNT_Custom_DHChange"); }
-
-void TBist::MNTDoAfter_ElemNew(TElem *elem) { afterElemNew(elem, elem->FBans, "TBist.MNTDoAfter_ElemNew"); }
-void TBist::MNTDoBefore_ElemDel(TElem *elem) { beforeElemDel(elem, elem->FBans, "TBist.MNTDoBefore_ElemDel"); }
-void TBist::MNTDoBefore_BanDel(TBan *ban) { beforeMemberDel(ban, "TBist.MNTDoBefore_BanDel"); }
-void TBist::MNTDoBefore_CourseDel(TCourse *course) { beforeCourseDel(course, "TBist.MNTDoBefore_CourseDel"); }
 
 QJsonArray TBist::WriteItemsCustomToJosnArray()
 {
@@ -636,20 +655,7 @@ TTist *TTist::MNT_Custom_New()
     return new TTist(seed);
 }
 
-void TTist::MNT_Custom_Del(TTist *tist) { delete tist; }
-void TTist::MNT_Custom_TeacherAdd(TTeacher *teacher) { addMember(teacher, "TTist.MNT_Custom_TeacherAdd"); }
-void TTist::MNT_Custom_TeacherRemove(TTeacher *teacher) { removeMember(teacher, "TTist.MNT_Custom_TeacherRemove"); }
-void TTist::MNT_Custom_CourseAdd(TCourse *course) { addCourse(course, "TTist.MNT_Custom_CourseAdd"); }
-void TTist::MNT_Custom_CourseRemove(TCourse *course) { removeCourse(course, "TTist.MNT_Custom_CourseRemove"); }
-void TTist::MNT_Custom_CourseLtdOffToOn() { courseLtdOffToOn("TTist.MNT_Custom_CourseLtdOffToOn"); }
-void TTist::MNT_Custom_CourseLtdOnToOff() { courseLtdOnToOff("TTist.MNT_Custom_CourseLtdOnToOff"); }
-void TTist::MNT_Custom_RGChange(const TRuleGate &rg2) { changeRG(rg2, "TTist.MNT_Custom_RGChange"); }
-void TTist::MNT_Custom_DHChange(TDH dh) { changeDH(dh, "TTist.MNT_Custom_DHChange"); }
-
-void TTist::MNTDoAfter_ElemNew(TElem *elem) { afterElemNew(elem, elem->FTeachers, "TTist.MNTDoAfter_ElemNew"); }
-void TTist::MNTDoBefore_ElemDel(TElem *elem) { beforeElemDel(elem, elem->FTeachers, "TTist.MNTDoBefore_ElemDel"); }
-void TTist::MNTDoBefore_TeacherDel(TTeacher *teacher) { beforeMemberDel(teacher, "TTist.MNTDoBefore_TeacherDel"); }
-void TTist::MNTDoBefore_CourseDel(TCourse *course) { beforeCourseDel(course, "TTist.MNTDoBefore_CourseDel"); }
+PK_RANGE_REQUIREMENT_MNT_DEFINE(TTist, Custom_, Teacher, TTeacher, FTeachers)
 
 void TTist::MNTDoAfter_ElemAddTeacher(TElem *elem, TTeacher *teacher)
 {
@@ -741,24 +747,10 @@ TBistl *TBistl::MNT_New(LLLType lll)
     return new TBistl(seed);
 }
 
-void TBistl::MNT_Del(TBistl *bistl) { delete bistl; }
-void TBistl::MNT_BanAdd(TBan *ban) { addMember(ban, "TBistl.MNT_BanAdd"); }
-void TBistl::MNT_BanRemove(TBan *ban) { removeMember(ban, "TBistl.MNT_BanRemove"); }
-void TBistl::MNT_CourseAdd(TCourse *course) { addCourse(course, "TBistl.MNT_CourseAdd"); }
-void TBistl::MNT_CourseRemove(TCourse *course) { removeCourse(course, "TBistl.MNT_CourseRemove"); }
-void TBistl::MNT_CourseLtdOffToOn() { courseLtdOffToOn("TBistl.MNT_CourseLtdOffToOn"); }
-void TBistl::MNT_CourseLtdOnToOff() { courseLtdOnToOff("TBistl.MNT_CourseLtdOnToOff"); }
+PK_RANGE_REQUIREMENT_MNT_DEFINE(TBistl, , Ban, TBan, FBans)
 
 bool TBistl::MNTCheckBefore_QChange(QType, TError2 &err) const { return checkKindChange(err); }
 void TBistl::MNT_QChange(QType q2) { changeKind(FQ, q2, "TBistl.MNT_QChange"); }
-
-void TBistl::MNT_RGChange(const TRuleGate &rg2) { changeRG(rg2, "TBistl.MNT_RGChange"); }
-void TBistl::MNT_DHChange(TDH dh) { changeDH(dh, "TBistl.MNT_DHChange"); }
-
-void TBistl::MNTDoAfter_ElemNew(TElem *elem) { afterElemNew(elem, elem->FBans, "TBistl.MNTDoAfter_ElemNew"); }
-void TBistl::MNTDoBefore_ElemDel(TElem *elem) { beforeElemDel(elem, elem->FBans, "TBistl.MNTDoBefore_ElemDel"); }
-void TBistl::MNTDoBefore_BanDel(TBan *ban) { beforeMemberDel(ban, "TBistl.MNTDoBefore_BanDel"); }
-void TBistl::MNTDoBefore_CourseDel(TCourse *course) { beforeCourseDel(course, "TBistl.MNTDoBefore_CourseDel"); }
 
 QJsonArray TBistl::WriteItemsToJosnArray()
 {
@@ -794,5 +786,7 @@ void TBistl::CreateItemsRFJ(const QJsonArray &array)
         new TBistl(seed);
     }
 }
+
+#undef PK_RANGE_REQUIREMENT_MNT_DEFINE
 
 } // namespace pk

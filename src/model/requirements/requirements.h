@@ -89,6 +89,26 @@ private:
     void unlinkRecord(Record *record);
 };
 
+// The maintenance operations and hooks every kind has, under the kind's own
+// names: Custom is Custom_ where the names carry it (TBist, TTist) and empty
+// for TBistl; Member names the member (Ban, Teacher) of class MemberClass.
+// Each is defined once for all kinds on the shared base (requirements.cpp)
+// and raises under its own qualified name.
+#define PK_RANGE_REQUIREMENT_MNT(Self, Custom, Member, MemberClass)                                                  \
+    static void MNT_##Custom##Del(Self *requirement);                                                                \
+    void MNT_##Custom##Member##Add(MemberClass *member);                                                             \
+    void MNT_##Custom##Member##Remove(MemberClass *member);                                                          \
+    void MNT_##Custom##CourseAdd(TCourse *course);                                                                   \
+    void MNT_##Custom##CourseRemove(TCourse *course);                                                                \
+    void MNT_##Custom##CourseLtdOffToOn();                                                                           \
+    void MNT_##Custom##CourseLtdOnToOff();                                                                           \
+    void MNT_##Custom##RGChange(const TRuleGate &rg2);                                                               \
+    void MNT_##Custom##DHChange(TDH dh);                                                                             \
+    void MNTDoAfter_ElemNew(TElem *elem);                                                                            \
+    void MNTDoBefore_ElemDel(TElem *elem);                                                                           \
+    void MNTDoBefore_##Member##Del(MemberClass *member);                                                             \
+    void MNTDoBefore_CourseDel(TCourse *course);
+
 // Lessons of a lesson kind of the counted courses of chosen classes inside the
 // range: the user's requirements ("班级指定时间课时分布要求"), and the inner
 // ones the run-time state makes for the good and best periods.
@@ -113,23 +133,16 @@ public:
     bool IsCustom() const { return FBistKind == TBistKind::BistKindCustom; }
 
     static TBist *MNT_Custom_New();
-    static void MNT_Custom_Del(TBist *bist);
-    void MNT_Custom_BanAdd(TBan *ban);
-    void MNT_Custom_BanRemove(TBan *ban);
-    void MNT_Custom_CourseAdd(TCourse *course);
-    void MNT_Custom_CourseRemove(TCourse *course);
-    void MNT_Custom_CourseLtdOffToOn();
-    void MNT_Custom_CourseLtdOnToOff();
+    // MNT_Custom_Del, MNT_Custom_BanAdd, MNT_Custom_BanRemove,
+    // MNT_Custom_CourseAdd, MNT_Custom_CourseRemove,
+    // MNT_Custom_CourseLtdOffToOn, MNT_Custom_CourseLtdOnToOff,
+    // MNT_Custom_RGChange, MNT_Custom_DHChange and the hooks
+    // MNTDoAfter_ElemNew, MNTDoBefore_ElemDel, MNTDoBefore_BanDel,
+    // MNTDoBefore_CourseDel.
+    PK_RANGE_REQUIREMENT_MNT(TBist, Custom_, Ban, TBan)
     // The kind can change only while the range is empty.
     bool MNTCheckBefore_Custom_QChange(QType q2, TError2 &err) const;
     void MNT_Custom_QChange(QType q2);
-    void MNT_Custom_RGChange(const TRuleGate &rg2);
-    void MNT_Custom_DHChange(TDH dh);
-
-    void MNTDoAfter_ElemNew(TElem *elem);
-    void MNTDoBefore_ElemDel(TElem *elem);
-    void MNTDoBefore_BanDel(TBan *ban);
-    void MNTDoBefore_CourseDel(TCourse *course);
 
     static QJsonArray WriteItemsCustomToJosnArray();
     static void CreateItemsCustomRFJ(const QJsonArray &array);
@@ -175,20 +188,13 @@ public:
     bool IsCustom() const { return FTistKind == TTistKind::TistKindCustom; }
 
     static TTist *MNT_Custom_New();
-    static void MNT_Custom_Del(TTist *tist);
-    void MNT_Custom_TeacherAdd(TTeacher *teacher);
-    void MNT_Custom_TeacherRemove(TTeacher *teacher);
-    void MNT_Custom_CourseAdd(TCourse *course);
-    void MNT_Custom_CourseRemove(TCourse *course);
-    void MNT_Custom_CourseLtdOffToOn();
-    void MNT_Custom_CourseLtdOnToOff();
-    void MNT_Custom_RGChange(const TRuleGate &rg2);
-    void MNT_Custom_DHChange(TDH dh);
-
-    void MNTDoAfter_ElemNew(TElem *elem);
-    void MNTDoBefore_ElemDel(TElem *elem);
-    void MNTDoBefore_TeacherDel(TTeacher *teacher);
-    void MNTDoBefore_CourseDel(TCourse *course);
+    // MNT_Custom_Del, MNT_Custom_TeacherAdd, MNT_Custom_TeacherRemove,
+    // MNT_Custom_CourseAdd, MNT_Custom_CourseRemove,
+    // MNT_Custom_CourseLtdOffToOn, MNT_Custom_CourseLtdOnToOff,
+    // MNT_Custom_RGChange, MNT_Custom_DHChange and the hooks
+    // MNTDoAfter_ElemNew, MNTDoBefore_ElemDel, MNTDoBefore_TeacherDel,
+    // MNTDoBefore_CourseDel.
+    PK_RANGE_REQUIREMENT_MNT(TTist, Custom_, Teacher, TTeacher)
     void MNTDoAfter_ElemAddTeacher(TElem *elem, TTeacher *teacher);
     void MNTDoBefore_ElemRemoveTeacher(TElem *elem, TTeacher *teacher);
 
@@ -229,22 +235,13 @@ public:
     ~TBistl();
 
     static TBistl *MNT_New(LLLType lll);
-    static void MNT_Del(TBistl *bistl);
-    void MNT_BanAdd(TBan *ban);
-    void MNT_BanRemove(TBan *ban);
-    void MNT_CourseAdd(TCourse *course);
-    void MNT_CourseRemove(TCourse *course);
-    void MNT_CourseLtdOffToOn();
-    void MNT_CourseLtdOnToOff();
+    // MNT_Del, MNT_BanAdd, MNT_BanRemove, MNT_CourseAdd, MNT_CourseRemove,
+    // MNT_CourseLtdOffToOn, MNT_CourseLtdOnToOff, MNT_RGChange,
+    // MNT_DHChange and the hooks MNTDoAfter_ElemNew, MNTDoBefore_ElemDel,
+    // MNTDoBefore_BanDel, MNTDoBefore_CourseDel.
+    PK_RANGE_REQUIREMENT_MNT(TBistl, , Ban, TBan)
     bool MNTCheckBefore_QChange(QType q2, TError2 &err) const;
     void MNT_QChange(QType q2);
-    void MNT_RGChange(const TRuleGate &rg2);
-    void MNT_DHChange(TDH dh);
-
-    void MNTDoAfter_ElemNew(TElem *elem);
-    void MNTDoBefore_ElemDel(TElem *elem);
-    void MNTDoBefore_BanDel(TBan *ban);
-    void MNTDoBefore_CourseDel(TCourse *course);
 
     static QJsonArray WriteItemsToJosnArray();
     static void CreateItemsRFJ(const QJsonArray &array);
