@@ -17,6 +17,9 @@
 #include "model/registry.h"
 #include "model/tables/grid.h"
 
+#include <tuple>
+#include <type_traits>
+
 namespace pk {
 
 namespace {
@@ -167,9 +170,7 @@ TPITElem *TPITO::AddPITElem(TElem *elem)
         raise("TPITO.AddPITElem");
     item->XiaoIndex = elem->FXiaos.size() == 1 ? elem->FXiaos.first()->Index() : -1;
     item->WHoururs_Elean = FArena.NewArray<TElean *>(std::size_t(SlotCount()));
-    item->Runs.WHoururs_节连 = FArena.NewArray<TPIT节连 *>(std::size_t(SlotCount()));
-    item->Runs.节连起点WHoururs = FArena.NewArray<TPIT节连 *>(std::size_t(SlotCount()));
-    item->Runs.节连末点WHoururs = FArena.NewArray<TPIT节连 *>(std::size_t(SlotCount()));
+    InitRuns(item->Runs);
     InitSlots(item->PITWeeks, FWeeks);
     InitSlots(item->PITHoururs, FNOH);
     item->课数Seprs = FArena.NewArray<int>(std::size_t(FWeeks));
@@ -181,12 +182,8 @@ TPITBan *TPITO::AddPITBan(TBan *ban)
 {
     auto *item = FArena.New<TPITBan>(this, ban);
     item->WHoururs_Elean = FArena.NewArray<TElean *>(std::size_t(SlotCount()));
-    item->Runs.WHoururs_节连 = FArena.NewArray<TPIT节连 *>(std::size_t(SlotCount()));
-    item->Runs.节连起点WHoururs = FArena.NewArray<TPIT节连 *>(std::size_t(SlotCount()));
-    item->Runs.节连末点WHoururs = FArena.NewArray<TPIT节连 *>(std::size_t(SlotCount()));
-    InitSlots(item->PITWeeks, FWeeks);
-    InitSlots(item->PITHoururs, FNOH);
-    InitSlots(item->PITWHoururs, SlotCount());
+    InitRuns(item->Runs);
+    InitWeekHourSlots(item);
     FPITBans.Add(FArena, item);
     return item;
 }
@@ -194,12 +191,8 @@ TPITBan *TPITO::AddPITBan(TBan *ban)
 TPITTeacher *TPITO::AddPITTeacher(TTeacher *teacher)
 {
     auto *item = FArena.New<TPITTeacher>(this, teacher);
-    InitSlots(item->PITWeeks, FWeeks);
-    InitSlots(item->PITHoururs, FNOH);
-    InitSlots(item->PITWHoururs, SlotCount());
-    item->Runs.WHoururs_节连 = FArena.NewArray<TPIT节连s>(std::size_t(SlotCount()));
-    item->Runs.节连起点WHoururs = FArena.NewArray<TPIT节连s>(std::size_t(SlotCount()));
-    item->Runs.节连末点WHoururs = FArena.NewArray<TPIT节连s>(std::size_t(SlotCount()));
+    InitWeekHourSlots(item);
+    InitRuns(item->Runs);
     FPITTeachers.Add(FArena, item);
     return item;
 }
@@ -207,9 +200,7 @@ TPITTeacher *TPITO::AddPITTeacher(TTeacher *teacher)
 TPITRes *TPITO::AddPITRes(TRes *res)
 {
     auto *item = FArena.New<TPITRes>(this, res);
-    InitSlots(item->PITWeeks, FWeeks);
-    InitSlots(item->PITHoururs, FNOH);
-    InitSlots(item->PITWHoururs, SlotCount());
+    InitWeekHourSlots(item);
     FPITReses.Add(FArena, item);
     return item;
 }
@@ -371,44 +362,63 @@ void TPITO::AccumBan(TBan *ban, TElean *e)
     pb->课负Enabled += load;
 }
 
+template <typename Item, typename Cells, typename NewWeek>
+auto TPITO::FileWHour(Item *item, const TElean *e, Cells TInst::*periodCells, NewWeek &&newWeek)
+{
+    using Week = std::remove_pointer_t<decltype(item->PITWeeks.At(0))>;
+    using Hour = std::remove_pointer_t<decltype(item->PITHoururs.At(0))>;
+    using Cell = std::remove_pointer_t<decltype(item->PITWHoururs.At(0))>;
+    const int w = e->W, h = e->H, slot = SlotOf(e);
+
+    Week *week = item->PITWeeks.At(w);
+    if (!week) {
+        week = FArena.New<Week>(item, FWeekObjs[w]);
+        newWeek(week);
+        InitSlots(week->PITWHoururs, FNOH);
+        item->PITWeeks.Put(FArena, w, week);
+    }
+
+    Hour *hour = item->PITHoururs.At(h);
+    if (!hour) {
+        auto *periodCellAt = periodCell(taskFor("TPITO.PriACCUM").*periodCells, item->Key(), h);
+        hour = FArena.New<Hour>(item, FHourObjs[h], periodCellAt);
+        InitSlots(hour->PITWHoururs, FWeeks);
+        item->PITHoururs.Put(FArena, h, hour);
+    }
+
+    Cell *cell = item->PITWHoururs.At(slot);
+    if (!cell) {
+        // The two kinds list week and offset in different orders.
+        cell = FArena.New<Cell>(WHourAt(slot), nullptr, nullptr);
+        cell->PITWeek = week;
+        cell->PITHourur = hour;
+        item->PITWHoururs.Put(FArena, slot, cell);
+        week->PITWHoururs.Put(FArena, h, cell);
+        hour->PITWHoururs.Put(FArena, w, cell);
+    }
+    return std::tuple{week, hour, cell};
+}
+
 void TPITO::AccumTeacher(TTeacher *teacher, TElean *e)
 {
     TElem *elem = e->Elem;
-    const int w = e->W, h = e->H, slot = SlotOf(e);
     TPITTeacher *pt = FPITTeachers.Find(teacher);
     if (!pt)
         pt = AddPITTeacher(teacher);
+    const auto [week, hour, cell] =
+        FileWHour(pt, e, &TInst::FTeachers_HArray_Tell, [&](TPITTeacherWeek *made) {
+            made->Array校区课数s = FArena.NewArray<int>(std::size_t(FXiaoCount));
+        });
 
-    TPITTeacherWeek *week = pt->PITWeeks.At(w);
-    if (!week) {
-        week = FArena.New<TPITTeacherWeek>(pt, FWeekObjs[w]);
-        week->Array校区课数s = FArena.NewArray<int>(std::size_t(FXiaoCount));
-        InitSlots(week->PITWHoururs, FNOH);
-        pt->PITWeeks.Put(FArena, w, week);
-    }
     ++week->课数;
     week->Eleans.Append(FArena, e);
     const TPITElem *pe = FPITElems.Find(elem);
     if (pe->XiaoIndex >= 0 && pe->XiaoIndex < FXiaoCount)
         ++week->Array校区课数s[pe->XiaoIndex];
 
-    TPITTeacherHour *hour = pt->PITHoururs.At(h);
-    if (!hour) {
-        TTeacherHour *tell = periodCell(taskFor("TPITO.PriACCUM").FTeachers_HArray_Tell, teacher, h);
-        hour = FArena.New<TPITTeacherHour>(pt, FHourObjs[h], tell);
-        InitSlots(hour->PITWHoururs, FWeeks);
-        pt->PITHoururs.Put(FArena, h, hour);
-    }
     ++hour->课数;
     hour->Eleans.Append(FArena, e);
 
-    TPITTeacherWHour *cell = pt->PITWHoururs.At(slot);
-    if (!cell) {
-        cell = FArena.New<TPITTeacherWHour>(WHourAt(slot), week, hour);
-        pt->PITWHoururs.Put(FArena, slot, cell);
-        week->PITWHoururs.Put(FArena, h, cell);
-        hour->PITWHoururs.Put(FArena, w, cell);
-    }
     cell->Eleans.Append(FArena, e);
     cell->Elems.Append(FArena, elem);
     ++cell->课数;
@@ -440,37 +450,17 @@ void TPITO::AccumTeacher(TTeacher *teacher, TElean *e)
 
 void TPITO::AccumRes(TRes *res, int need, TElean *e)
 {
-    const int w = e->W, h = e->H, slot = SlotOf(e);
     TPITRes *pr = FPITReses.Find(res);
     if (!pr)
         pr = AddPITRes(res);
+    const auto [week, hour, cell] = FileWHour(pr, e, &TInst::FReses_HArray_Rell, [](TPITResWeek *) {});
 
-    TPITResWeek *week = pr->PITWeeks.At(w);
-    if (!week) {
-        week = FArena.New<TPITResWeek>(pr, FWeekObjs[w]);
-        InitSlots(week->PITWHoururs, FNOH);
-        pr->PITWeeks.Put(FArena, w, week);
-    }
     week->Eleans.Append(FArena, e);
     week->RP用量 += need;
 
-    TPITResHour *hour = pr->PITHoururs.At(h);
-    if (!hour) {
-        TResHour *rell = periodCell(taskFor("TPITO.PriACCUM").FReses_HArray_Rell, res, h);
-        hour = FArena.New<TPITResHour>(pr, FHourObjs[h], rell);
-        InitSlots(hour->PITWHoururs, FWeeks);
-        pr->PITHoururs.Put(FArena, h, hour);
-    }
     hour->Eleans.Append(FArena, e);
     hour->RP用量 += need;
 
-    TPITResWHour *cell = pr->PITWHoururs.At(slot);
-    if (!cell) {
-        cell = FArena.New<TPITResWHour>(WHourAt(slot), hour, week);
-        pr->PITWHoururs.Put(FArena, slot, cell);
-        week->PITWHoururs.Put(FArena, h, cell);
-        hour->PITWHoururs.Put(FArena, w, cell);
-    }
     cell->Eleans.Append(FArena, e);
     cell->Elems.Append(FArena, e->Elem);
     cell->RP用量 += need;

@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <span>
+#include <type_traits>
 
 namespace pk {
 
@@ -43,6 +44,7 @@ class TResHour;
 class TPITO;
 class TPITElem;
 class TPIT节连;
+class TInst;
 
 // An entity-keyed dictionary of items in first-met order. A pattern touches
 // a few entities of each kind, so lookups walk the list.
@@ -458,6 +460,12 @@ private:
     void AccumBan(TBan *ban, TElean *e);
     void AccumTeacher(TTeacher *teacher, TElean *e);
     void AccumRes(TRes *res, int need, TElean *e);
+    // The week, offset and week-offset items of a teacher or room item at
+    // the week-hour, each made on first use (a new week-offset item goes
+    // into all three maps; `newWeek` finishes a new week item). The offset
+    // items point at the kind's period cells, `periodCells` of the task.
+    template <typename Item, typename Cells, typename NewWeek>
+    auto FileWHour(Item *item, const TElean *e, Cells TInst::*periodCells, NewWeek &&newWeek);
     void AccumTmxs(TElean *e);
 
     // Runs (filed last: they register with the class and teacher items).
@@ -481,6 +489,23 @@ private:
 
     template <typename T>
     void InitSlots(TPITSlots<T> &s, int n) { s.Init(FArena, n); }
+    // An item's maps by week, by offset and by week-offset.
+    template <typename Item>
+    void InitWeekHourSlots(Item *item)
+    {
+        InitSlots(item->PITWeeks, FWeeks);
+        InitSlots(item->PITHoururs, FNOH);
+        InitSlots(item->PITWHoururs, SlotCount());
+    }
+    // An item's three run maps by week-offset (entries or lists).
+    template <typename Runs>
+    void InitRuns(Runs &runs)
+    {
+        using Entry = std::remove_pointer_t<decltype(runs.WHoururs_节连)>;
+        runs.WHoururs_节连 = FArena.NewArray<Entry>(std::size_t(SlotCount()));
+        runs.节连起点WHoururs = FArena.NewArray<Entry>(std::size_t(SlotCount()));
+        runs.节连末点WHoururs = FArena.NewArray<Entry>(std::size_t(SlotCount()));
+    }
 
     TPITArena FArena;
     TPatt *FPatt;
