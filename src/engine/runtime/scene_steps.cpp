@@ -1,6 +1,7 @@
 #include "engine/runtime/scene_steps.h"
 
 #include "engine/lessons/patt.h"
+#include "engine/tree/hit.h"
 #include "model/inst.h"
 #include "model/requirements/requirements.h"
 
@@ -19,8 +20,7 @@ void SceneDestructInnerGHs(TInst &) { TBist::DestructInnerGHs(); }
 void SceneBuildPatternIndexes(TInst &) { TPatt::BuildPITObjs(); }
 void SceneClearPatternIndexes(TInst &) { TPatt::FreePITObjs(); }
 
-// Until the evaluation tree exists the task has no root.
-void SceneBuildEvaluationTree(TInst &) {}
-void SceneFreeEvaluationTree(TInst &inst) { inst.FHITObj = nullptr; }
+void SceneBuildEvaluationTree(TInst &inst) { BuildHITO(inst); }
+void SceneFreeEvaluationTree(TInst &inst) { FreeHITO(inst); }
 
 } // namespace pk
