@@ -2,6 +2,7 @@
 
 #include "app/ui/command.h"
 #include "core/rule.h"
+#include "engine/tree/hit.h"
 
 #include <QMenu>
 #include <QScopeGuard>
@@ -95,8 +96,19 @@ std::optional<TRuleInspection> InspectRule(const TRule &rule, int part)
 {
     if (const TRuleVerdictSource &source = sourceSlot())
         return source(rule, part);
-    // The evaluation tree does not exist yet: nothing to report.
-    return std::nullopt;
+    // Without a run-time state there is no evaluation tree to report from.
+    if (!THITO::Current())
+        return std::nullopt;
+    TEReport report;
+    if (rule.Parted())
+        rule.GetEReportParted(part, report);
+    else
+        rule.GetEReport(report);
+    TRuleInspection inspection;
+    inspection.Brief = report.Brief;
+    for (const auto &[item, level] : report.NaoHITEMs)
+        inspection.NaoItems.append({item->HITITLE(), level});
+    return inspection;
 }
 
 ScopedRuleVerdictSource::ScopedRuleVerdictSource(TRuleVerdictSource source) : m_previous(std::move(sourceSlot()))

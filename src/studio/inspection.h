@@ -28,9 +28,9 @@ struct TRuleInspection {
 
 // The verdict of a rule (part -1 for a rule without parts) on the current
 // task's timetable, or nullopt while it cannot be evaluated. This is the one
-// place the inspection reads verdicts: the evaluation engine completes it
-// (TRule.GetEReport / GetEReportParted over the evaluation tree, titles from
-// the items' HITITLE); until then every rule shows as not evaluated.
+// place the inspection reads verdicts: TRule.GetEReport / GetEReportParted
+// over the current task's evaluation tree, titles from the items' HITITLE;
+// without a run-time state every rule shows as not evaluated.
 std::optional<TRuleInspection> InspectRule(const TRule &rule, int part);
 
 // Tests put a source of verdicts in place for one scope.

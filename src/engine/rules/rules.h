@@ -84,6 +84,13 @@ public:
     QString TitleNoParted() const override;
     QString TitleParted(int part) const override;
     QString 违规提示(int part) const override;
+    // Verdicts, violation lists and root read-outs over the current task's
+    // evaluation tree; without a tree they raise.
+    TEBrief CalcEBrief() const override;
+    void GetNaoHITEMs(TArrayEx<std::pair<THITEM *, EType>> &items) const override;
+    TEBrief CalcEBriefParted(int part) const override;
+    void GetNaoHITEMsParted(int part, TArrayEx<std::pair<THITEM *, EType>> &items) const override;
+    float GetHITO孬值(int part, EType level) const override;
 
 protected:
     explicit TDeclaredRule(const TRuleDecl &decl) : m_decl(decl) {}
