@@ -2,6 +2,7 @@
 
 #include "check.h"
 #include "convert.h"
+#include "evaluate.h"
 #include "export.h"
 
 namespace pkcli {
@@ -15,6 +16,7 @@ const std::vector<Command> &commands()
         {"check", "check [--account FILE] FILE", runCheck},
         {"convert", "convert [--account FILE] IN OUT", runConvert},
         {"export", "export [--account FILE] TASK OUT.xls", runExport},
+        {"evaluate", "evaluate [--account FILE] [--json] TASK", runEvaluate},
     };
     return all;
 }

@@ -1,0 +1,130 @@
+#include "evaluate.h"
+
+#include "core/errors.h"
+#include "core/rule.h"
+#include "engine/rules/rules.h"
+#include "engine/tree/hit.h"
+#include "model/inst.h"
+#include "task_io.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace pkcli {
+
+namespace {
+
+QString briefName(pk::TEBrief b)
+{
+    switch (b) {
+    case pk::TEBrief::eqbOK:
+        return QStringLiteral("eqbOK");
+    case pk::TEBrief::eqbOnly矬:
+        return QStringLiteral("eqbOnly矬");
+    case pk::TEBrief::eqbOnly错:
+        return QStringLiteral("eqbOnly错");
+    case pk::TEBrief::eqbBoth矬错:
+        return QStringLiteral("eqbBoth矬错");
+    }
+    return QString();
+}
+
+// A running sum within the verdict tolerance of 0 is 0.
+double shown(double v) { return pk::EVIsZero(v) ? 0.0 : v; }
+
+struct Node {
+    int no;
+    QString title;
+    pk::TEReport report;
+};
+
+// The inspection's nodes: every visible rule, or every visible part of a
+// rule with parts, in the registry's order.
+std::vector<Node> inspect()
+{
+    std::vector<Node> nodes;
+    const pk::TRuleManager &rm = pk::ruleManager();
+    for (int i = 0; i < rm.Count(); ++i) {
+        const pk::TRule &r = rm.GetItem(i);
+        const int no = int(r.RuleClass());
+        if (!r.Parted()) {
+            if (!r.UserVisible(-1))
+                continue;
+            Node n{no, r.TitleNoParted(), {}};
+            r.GetEReport(n.report);
+            nodes.push_back(std::move(n));
+            continue;
+        }
+        for (int p = 0; p < r.PartCount(); ++p) {
+            if (!r.UserVisible(p))
+                continue;
+            Node n{no, r.TitleParted(p), {}};
+            r.GetEReportParted(p, n.report);
+            nodes.push_back(std::move(n));
+        }
+    }
+    return nodes;
+}
+
+} // namespace
+
+int runEvaluate(const QStringList &arguments, Io &io)
+{
+    QStringList args = arguments;
+    QString account;
+    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
+    if (!takeAccountOption(args, account) || args.size() != 1) {
+        io.err << "usage: paike-cli evaluate [--account FILE] [--json] TASK\n";
+        return 2;
+    }
+    return withAccount(account, io, [&] {
+        std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(readTaskObject(args.at(0)));
+        printReadNotes(*inst, io);
+        pk::TError2 err;
+        if (!inst->Try战阵开场(err)) {
+            io.out << "validation: failed\n" << pk::TInst::CheckBefore战阵开场Caption() << "\n" << err.Text() << "\n";
+            return 3;
+        }
+        pk::InitRules();
+        const pk::THITO &root = *pk::THITO::Of(*inst);
+        const std::vector<Node> nodes = inspect();
+        const auto placed = qsizetype(inst->FSettledParkets.size());
+        const auto waiting = qsizetype(inst->FWaitingParkets.size());
+        if (json) {
+            QJsonArray rules;
+            for (const Node &n : nodes) {
+                QJsonArray items;
+                for (const auto &[item, level] : n.report.NaoHITEMs)
+                    items.append(QJsonObject{{QStringLiteral("text"), item->HITITLE()},
+                                             {QStringLiteral("level"), level == pk::EType::R ? QStringLiteral("R")
+                                                                                               : QStringLiteral("Y")}});
+                rules.append(QJsonObject{{QStringLiteral("no"), n.no},
+                                         {QStringLiteral("title"), n.title},
+                                         {QStringLiteral("verdict"), briefName(n.report.Brief)},
+                                         {QStringLiteral("items"), items}});
+            }
+            const QJsonObject out{
+                {QStringLiteral("ev"),
+                 QJsonArray{shown(root.EVTotal.错), shown(root.EVTotal.矬), shown(root.EVTotal.好)}},
+                {QStringLiteral("placed"), placed},
+                {QStringLiteral("waiting"), waiting},
+                {QStringLiteral("rules"), rules},
+            };
+            io.out << QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)) << "\n";
+        } else {
+            io.out << "total: 错 " << shown(root.EVTotal.错) << ", 矬 " << shown(root.EVTotal.矬) << ", 好 "
+                   << shown(root.EVTotal.好) << "\n";
+            io.out << "lessons: " << placed << " placed, " << waiting << " waiting\n";
+            for (const Node &n : nodes) {
+                io.out << "#" << n.no << " " << n.title << ": " << briefName(n.report.Brief) << "\n";
+                for (const auto &[item, level] : n.report.NaoHITEMs)
+                    io.out << "    " << (level == pk::EType::R ? "R " : "Y ") << item->HITITLE() << "\n";
+            }
+        }
+        inst->战阵收场();
+        return 0;
+    });
+}
+
+} // namespace pkcli
