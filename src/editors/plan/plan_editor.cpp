@@ -404,17 +404,7 @@ void TFMBanCourses::BuildMenus()
     for (QMenu **slot : {&m.pm一周节数, &m.pm2节连课次数, &m.pm3节连课次数}) {
         const char *name = slot == &m.pm一周节数 ? "pm一周节数" : slot == &m.pm2节连课次数 ? "pm2节连课次数" : "pm3节连课次数";
         QMenu *menu = *slot = NewMenu(this, name);
-        const auto act = [this](bool ask, int value) {
-            CountField cf{};
-            TElem *e = Target();
-            if (e && ParseCountField(FClickedField, cf))
-                CountChange(e, cf.q, cf.lll, ask, value);
-        };
-        connect(menu->addAction(QStringLiteral("设置")), &QAction::triggered, this,
-                [act] { Guarded([&] { act(true, 0); }); });
-        for (int n = 0; n <= 20; ++n)
-            connect(menu->addAction(QString::number(n)), &QAction::triggered, this,
-                    [act, n] { Guarded([&] { act(false, n); }); });
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { Guarded([this, menu] { CountMenuPopup(menu); }); });
     }
 
     m.pm合班 = NewMenu(this, "pm合班");
@@ -447,6 +437,31 @@ void TFMBanCourses::BuildMenus()
         const QChar mode(g.mode);
         connect(a, &QAction::triggered, this, [this, level, mode] { Guarded([&] { SetGate(level, mode); }); });
     }
+}
+
+void TFMBanCourses::CountMenuPopup(QMenu *menu)
+{
+    menu->clear();
+    CountField cf{};
+    if (!ParseCountField(FClickedField, cf))
+        return;
+    const auto act = [this, cf](bool ask, int value) {
+        if (TElem *e = Target())
+            CountChange(e, cf.q, cf.lll, ask, value);
+    };
+    connect(menu->addAction(QStringLiteral("设置")), &QAction::triggered, this,
+            [act] { Guarded([&] { act(true, 0); }); });
+    // The values a week of the calendar can hold: no more lessons of the kind
+    // than it has periods of it, no more blocks than fit in them.
+    const int most = MostPerWeek(cf.q, cf.lll);
+    for (int n = 0; n <= most; ++n)
+        connect(menu->addAction(QString::number(n)), &QAction::triggered, this,
+                [act, n] { Guarded([&] { act(false, n); }); });
+}
+
+int TFMBanCourses::MostPerWeek(QType q, int lll) const
+{
+    return taskFor("TFMBanCourses.MostPerWeek").FCalen->QArray_NODH()[q] / lll;
 }
 
 void TFMBanCourses::PopUnder(QMenu *menu, const QModelIndex &index)
@@ -513,9 +528,7 @@ void TFMBanCourses::CountChange(TElem *elem, QType q, int lll, bool askValue, in
     TWTASInt wanted = TWTASInt::Create(calen.NUM_W(), {value});
     if (askValue) {
         wanted = present;
-        // A week holds at most as many lessons of the kind as it has periods
-        // of it, and at most that many over lll of its blocks.
-        if (!ShowWInt(this, QString(), calen.QArray_NODH()[q] / lll, wanted))
+        if (!ShowWInt(this, QString(), MostPerWeek(q, lll), wanted))
             return;
     }
     TWTASInt change = wanted;

@@ -83,6 +83,10 @@ private:
     void Refresh();
 
     // The count menus: the kind and length of the clicked column.
+    void CountMenuPopup(QMenu *menu);
+    // The largest count of a kind (lll 1) or of its blocks of lll periods
+    // that one week of the calendar can hold.
+    int MostPerWeek(QType q, int lll) const;
     void CountChange(TElem *elem, QType q, int lll, bool askValue, int value);
     void pmCoursubPopup();
     void pm合班Set();

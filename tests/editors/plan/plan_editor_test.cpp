@@ -46,6 +46,19 @@ protected:
         return r;
     }
 
+    // The fixture's requirements reach the 语文 records of 一班 and 二班 (the
+    // class one at D0H0, the run one in 二班 at D1H2) and 张三's (D0H1),
+    // whether 语文 is one combined element or two. The oracle checks every
+    // link; this shows there are links to check.
+    void ExpectLinked(const char *step)
+    {
+        TCourse *yuwen = Course("语文");
+        for (const char *b : {"一班", "二班"})
+            EXPECT_EQ(Ban(b)->FCourses_About.value(yuwen)->DAHArray_Bists(0, 0), inst->FBists) << step << ' ' << b;
+        EXPECT_EQ(Ban("二班")->FCourses_About.value(yuwen)->DAHArray_Bistls(1, 2), inst->FBistls) << step;
+        EXPECT_EQ(Teacher("张三")->FCourses_About.value(yuwen)->FDAHArray_Tists(0, 1), inst->FTists) << step;
+    }
+
     std::unique_ptr<TFMBanCourses> editor;
 };
 
@@ -110,6 +123,36 @@ TEST_F(PlanEditor, CountMenusGoThroughTheModelsChecks)
     ExpectConsistent("after the counts");
 }
 
+// The menus offer no count a week of the calendar cannot hold: as many
+// lessons of a kind as it has periods of it, as many blocks as fit in them.
+TEST_F(PlanEditor, CountMenusOfferWhatAWeekOfTheKindHolds)
+{
+    BuildOn(pktest::calenObject(1, 5, 1, 4, 3, 2)); // 5 early, 35 regular, 10 evening periods, no make-up
+    Open();
+    const struct {
+        const char *field;
+        int most;
+    } menus[] = {{"一周节数正", 35}, {"2节连课次数正", 17}, {"3节连课次数正", 11}, {"一周节数早", 5},
+                 {"2节连课次数早", 2}, {"3节连课次数早", 1},  {"一周节数晚", 10}, {"3节连课次数晚", 3},
+                 {"一周节数补", 0},    {"3节连课次数补", 0}};
+    for (const auto &m : menus) {
+        QStringList expected{QStringLiteral("设置")};
+        for (int n = 0; n <= m.most; ++n)
+            expected.append(QString::number(n));
+        QMenu *menu = ClickCell("英语", U(m.field));
+        ASSERT_NE(menu, nullptr) << m.field;
+        EXPECT_EQ(Captions(menu), expected) << m.field;
+        menu->close();
+    }
+    // The last entry is a count the model takes.
+    Choose(ClickCell("英语", QStringLiteral("一周节数早")), QStringLiteral("5"));
+    EXPECT_EQ(Text("英语", QStringLiteral("一周节数早")), QStringLiteral("5"));
+    Choose(ClickCell("英语", QStringLiteral("3节连课次数早")), QStringLiteral("1"));
+    EXPECT_EQ(Text("英语", QStringLiteral("3节连课次数早")), QStringLiteral("1"));
+    EXPECT_EQ(messages.Count(), 0);
+    ExpectConsistent("early lessons");
+}
+
 TEST_F(PlanEditor, CountsInATwoWeekCycle)
 {
     Build(2);
@@ -162,6 +205,7 @@ TEST_F(PlanEditor, MergingAndSplittingKeepEveryTally)
     TElem *merged = ElemOf("一班", "语文");
     EXPECT_EQ(merged, ElemOf("二班", "语文"));
     EXPECT_EQ(merged->F课节数[QType::正].Total, 4);
+    ExpectLinked("merged");
     ExpectConsistent("merged");
 
     // Every member's plan shows the one element; an edit there is an edit of it.
@@ -190,6 +234,7 @@ TEST_F(PlanEditor, MergingAndSplittingKeepEveryTally)
     EXPECT_NE(ElemOf("一班", "语文"), ElemOf("二班", "语文"));
     EXPECT_EQ(ElemOf("二班", "语文")->F课节数[QType::正].Total, 5);
     EXPECT_EQ(inst->F合班Elems.size(), 0);
+    ExpectLinked("split");
     ExpectConsistent("split");
 
     // A combination on one single element refuses the merge.

@@ -14,6 +14,8 @@
 #include "engine/rules/rules.h"
 #include "editors/pickers.h"
 #include "editors/school/model_sources.h"
+#include "model/requirements/requirement_hooks.h"
+#include "model/requirements/requirements.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,10 +43,11 @@ protected:
     }
 
     // The school, anew, in a one- or two-week cycle.
-    void Build(int weeks)
+    void Build(int weeks) { BuildOn(pktest::calenObject(weeks, 5, 0, 4, 3, 0)); }
+    void BuildOn(const QJsonObject &calen)
     {
         inst.reset();
-        QJsonObject jo = pktest::taskObject(pktest::calenObject(weeks, 5, 0, 4, 3, 0));
+        QJsonObject jo = pktest::taskObject(calen);
         jo.insert(QStringLiteral("Grades"), QStringLiteral("高一,高二"));
         pktest::addKindGroups(jo);
         inst = TInst::CreateFromJosn(jo);
@@ -64,6 +67,51 @@ protected:
         Elem("语文", {"三班"}, {"李四"}, 3);
         Elem("英语", {"一班"}, {"王五"}, 2);
         Elem("英语", {"三班"}, {"王五"}, 2);
+
+        // Time-range requirements over the plan: one of the classes 一班 and
+        // 二班 counting 语文 only, one of the teacher 张三, and one of runs of
+        // two in 二班 and 三班. Each element links to those it concerns.
+        TBist *bist = TBist::MNT_Custom_New();
+        bist->MNT_Custom_BanAdd(Ban("一班"));
+        bist->MNT_Custom_BanAdd(Ban("二班"));
+        bist->MNT_Custom_CourseLtdOffToOn();
+        bist->MNT_Custom_CourseAdd(Course("语文"));
+        bist->MNT_Custom_DHChange(TDH::Create(0, 0));
+        TTist *tist = TTist::MNT_Custom_New();
+        tist->MNT_Custom_TeacherAdd(Teacher("张三"));
+        tist->MNT_Custom_DHChange(TDH::Create(0, 1));
+        TBistl *bistl = TBistl::MNT_New(2);
+        bistl->MNT_BanAdd(Ban("二班"));
+        bistl->MNT_BanAdd(Ban("三班"));
+        bistl->MNT_DHChange(TDH::Create(1, 2));
+        requirementsBefore = Requirements();
+    }
+
+    // Every requirement with its members, courses and cells: what no plan
+    // edit may change.
+    QStringList Requirements() const
+    {
+        QStringList r;
+        const auto names = [](const auto &items) {
+            QStringList n;
+            for (const auto *item : items)
+                n.append(item->FName);
+            return n.join(u',');
+        };
+        const auto cells = [](const auto *req) {
+            QStringList c;
+            for (std::ptrdiff_t i = 0; i < req->FTimapDH.CheckedDHs.GetLen(); ++i)
+                c.append(QStringLiteral("D%1H%2").arg(req->FTimapDH.CheckedDHs[i].d).arg(req->FTimapDH.CheckedDHs[i].h));
+            return c.join(u',');
+        };
+        for (const TBist *b : inst->FBists)
+            if (b->IsCustom())
+                r.append(QStringLiteral("班 %1 [%2] %3").arg(names(b->FBans), names(b->FCourses), cells(b)));
+        for (const TTist *t : inst->FTists)
+            r.append(QStringLiteral("师 %1 [%2] %3").arg(names(t->FTeachers), names(t->FCourses), cells(t)));
+        for (const TBistl *l : inst->FBistls)
+            r.append(QStringLiteral("连 %1 [%2] %3").arg(names(l->FBans), names(l->FCourses), cells(l)));
+        return r;
     }
 
     int Weeks() const { return inst->FCalen->NUM_W(); }
@@ -83,6 +131,7 @@ protected:
         seed.课节数[QType::正] = TWTASInt::Create(Weeks(), {regular});
         auto *e = new TElem(seed);
         e->ApplyCountsAsLessons();
+        RequirementsDoAfter_ElemNew(e);
         return e;
     }
 
@@ -114,6 +163,7 @@ protected:
     void ExpectConsistent(const char *step)
     {
         EXPECT_EQ(pktest::allFaults(*inst), QStringList()) << step;
+        EXPECT_EQ(Requirements(), requirementsBefore) << step;
         const QJsonObject saved = inst->SaveToJosn();
         try {
             std::unique_ptr<TInst> back = TInst::CreateFromJosn(saved);
@@ -187,6 +237,7 @@ protected:
     ScopedPickSource picks{&modelPickSource()};
     Messages messages;
     std::unique_ptr<TInst> inst;
+    QStringList requirementsBefore;
 };
 
 } // namespace pk::testing
