@@ -2,6 +2,7 @@
 
 #include "app/ui/window_hooks.h"
 #include "editors/pickers.h"
+#include "editors/pk_desk.h"
 #include "editors/plan/plan_editor.h"
 #include "editors/plan/xpatt_overview.h"
 #include "editors/school/ban_editor.h"
@@ -17,6 +18,7 @@ namespace pk {
 void RegisterEditorWindows()
 {
     setPickSource(&modelPickSource());
+    setPKDeskSource(&modelPKDeskSource());
     TWindowHooks &hooks = windowHooks();
     hooks.ShowTeachers = ShowTeachers;
     hooks.ShowReses = ShowReses;
@@ -26,6 +28,8 @@ void RegisterEditorWindows()
     hooks.ShowBanGroups = ShowBanGroups;
     hooks.ShowBanCourses = ShowBanCourses;
     hooks.ShowXPatts = ShowXPatts;
+    hooks.ShowPKDeskForAutoPK = ShowPKDeskForAutoPK;
+    hooks.ShowPKDeskForUndoPK = ShowPKDeskForUndoPK;
     // The single-choice picker takes no preset choice: the user always picks.
     hooks.ShowCBTRSelect1 = [](QWidget *owner, const QString &title, TDim dim, TObject *&chosen, TObject *,
                                TFormKind kind) { return ShowCBTRSelect1(owner, title, dim, kind, nullptr, {}, chosen); };

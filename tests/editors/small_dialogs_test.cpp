@@ -2,6 +2,8 @@
 
 #include "app/ui/window_hooks.h"
 #include "editors/editor_windows.h"
+#include "editors/pick_items.h"
+#include "editors/pk_desk.h"
 #include "core/text_utils.h"
 #include "editors_test_support.h"
 
@@ -256,6 +258,9 @@ TEST(GradeDialog, KeepsTheGradeWithinItsRange)
 TEST(EditorWindows, TheShellAsksForTextThroughTheTextDialog)
 {
     ScopedWindowHooks scope{TWindowHooks{}};
+    // What the registration installs goes with the test.
+    ScopedPickSource picks{nullptr};
+    ScopedPKDeskSource desk{nullptr};
     RegisterEditorWindows();
     ASSERT_TRUE(windowHooks().ShowStringForm);
     QString text;

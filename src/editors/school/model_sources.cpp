@@ -1,6 +1,9 @@
 #include "editors/school/model_sources.h"
 
+#include "core/calendar.h"
 #include "editors/school/entity_kind.h"
+#include "engine/lessons/parket.h"
+#include "engine/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"
@@ -88,6 +91,31 @@ QString TModelPickSource::KJMOf(TObject *item) const
 const TModelPickSource &modelPickSource()
 {
     static const TModelPickSource source;
+    return source;
+}
+
+// ---- TModelPKDeskSource
+
+QList<TObject *> TModelPKDeskSource::Bans() const { return AsObjects(EditedTask("TModelPKDeskSource.Bans").FBans); }
+
+QString TModelPKDeskSource::BanName(TObject *ban) const { return static_cast<TBan *>(ban)->FName; }
+
+TQArray<bool> TModelPKDeskSource::QArray_Checked() const
+{
+    return EditedTask("TModelPKDeskSource.QArray_Checked").FCalen->QArray_Checked();
+}
+
+QList<TPKDeskSource::TLesson> TModelPKDeskSource::Lessons() const
+{
+    QList<TLesson> lessons;
+    for (TParket *p : EditedTask("TModelPKDeskSource.Lessons").FParkets)
+        lessons.append({p, p->Fixed(), p->Settled(), p->Q(), AsObjects(p->GetBans())});
+    return lessons;
+}
+
+const TModelPKDeskSource &modelPKDeskSource()
+{
+    static const TModelPKDeskSource source;
     return source;
 }
 

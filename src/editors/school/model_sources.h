@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/pick_items.h"
+#include "editors/pk_desk.h"
 
 namespace pk {
 
@@ -28,5 +29,18 @@ public:
 
 // The one the program installs.
 const TModelPickSource &modelPickSource();
+
+// What the scheduling-scope dialog reads of the current task: its classes in
+// order, the lesson kinds its calendar uses, and its lessons in order with
+// their lock, placement, kind and the classes of their pattern.
+class TModelPKDeskSource final : public TPKDeskSource {
+public:
+    QList<TObject *> Bans() const override;
+    QString BanName(TObject *ban) const override;
+    TQArray<bool> QArray_Checked() const override;
+    QList<TLesson> Lessons() const override;
+};
+
+const TModelPKDeskSource &modelPKDeskSource();
 
 } // namespace pk

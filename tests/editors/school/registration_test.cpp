@@ -1,14 +1,20 @@
 // The main window opens the editors through the hooks the editors register.
 #include "app/local_archives.h"
 #include "app/soap_client.h"
+#include "app/ui/engine_port.h"
 #include "app/ui/main_window.h"
 #include "app/ui/window_hooks.h"
 #include "editors/editor_windows.h"
 #include "editors/group_editor.h"
+#include "editors/pk_desk.h"
 #include "editors/plan/plan_editor.h"
 #include "editors/plan/xpatt_overview.h"
 
 #include "school_fixture.h"
+
+#include "engine/lessons/parket.h"
+
+#include <QCheckBox>
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -30,6 +36,35 @@ protected:
     Messages messages;
     ScopedWindowHooks hooks{TWindowHooks{}};
     ScopedPickSource picks{nullptr};
+    ScopedPKDeskSource desk{nullptr};
+};
+
+// The scheduler as the shell calls it: what each run was handed.
+class RecordingEngine final : public TEnginePort {
+public:
+    bool SchedulingAvailable() const override { return true; }
+    bool CheckBefore战阵开场(TInst &) override { return true; }
+    void 战阵开场(TInst &inst) override { inst.FThescened = true; }
+    void 战阵收场(TInst &inst) override { inst.FThescened = false; }
+    QList<TParket *> CollectUnfixedSettled(const QList<TParket *> &called) override
+    {
+        QList<TParket *> placed;
+        for (TParket *p : called)
+            if (p->Settled() && !p->Fixed())
+                placed.append(p);
+        return placed;
+    }
+    void SOWUnSettles(TInst &, const QList<TParket *> &parkets) override { unsettled.append(parkets); }
+    int SOWAutoArrange(TInst &, const QList<TParket *> &lessons, int, bool mayMovePlaced) override
+    {
+        called.append(lessons);
+        modes.append(mayMovePlaced);
+        return 0;
+    }
+    float Teacher单时课数禁超一孬(const TInst &) override { return 0; }
+
+    QList<QList<TParket *>> called, unsettled;
+    QList<bool> modes;
 };
 
 TEST_F(Registration, MenuEntriesOpenTheEditorsOnTheCurrentTask)
@@ -101,6 +136,80 @@ TEST_F(Registration, MenuEntriesOpenTheEditorsOnTheCurrentTask)
     });
     window->Action(U("捆绑组合联排"))->trigger();
     EXPECT_TRUE(overview);
+    window.reset();
+}
+
+// The scheduling menu's custom scope: the registered dialog reads the task's
+// classes and lessons, and the scheduler gets the lessons chosen there with
+// the permission to move placed ones (the scheduler itself is a recorder here).
+TEST_F(Registration, CustomScopeHandsTheChosenLessonsToTheScheduler)
+{
+    RegisterEditorWindows();
+    RecordingEngine engine;
+    ScopedEnginePort port{&engine};
+    auto window = std::make_unique<TMainForm>();
+    QJsonObject jo = pktest::taskObject();
+    pktest::addKindGroups(jo);
+    window->ShowTask(TInst::CreateFromJosn正式(jo, u'地', QStringLiteral("20240101000000"), QStringLiteral("任务"), true));
+    TCourse *course = TCourse::MNT_New(U("语文"));
+    QList<TParket *> lessons[2];
+    for (int i = 0; i < 2; ++i) {
+        TBan *ban = TBan::MNT_New(i == 0 ? U("一班") : U("二班"));
+        TElem *e = TElem::MNT_单班课New(ban, course, course->FCoursubs.first());
+        e->MNT_一周课数Change(QType::正, TWTASInt::Create(1, {2}));
+        for (TParket *p : currentInst()->FParkets)
+            if (p->GetBans() == QList<TBan *>{ban})
+                lessons[i].append(p);
+        ASSERT_EQ(lessons[i].size(), 2);
+    }
+    TParket *placed = lessons[1][0];
+    placed->PutOn(currentCalen()->ArrayDHours()(0, 0));
+    window->UpdateCommands();
+
+    const struct {
+        const char *what;
+        bool remainingOnly, mayMove;
+        QList<TParket *> called, unsettled;
+    } runs[] = {
+        {"二班, placed or not", false, false, lessons[1], {placed}},
+        {"二班's remaining lessons, moving placed ones", true, true, {lessons[1][1]}, {}},
+    };
+    for (const auto &r : runs) {
+        engine.called.clear();
+        engine.unsettled.clear();
+        engine.modes.clear();
+        onModal<TfmPKDesk>([&r](TfmPKDesk *d) {
+            EXPECT_EQ(d->windowTitle(), U("自动排课"));
+            d->lv->item(0)->setCheckState(Qt::Unchecked);
+            if (r.remainingOnly)
+                d->ck再限于剩余未排->click();
+            if (r.mayMove)
+                d->ck允许触动消极课子->click();
+            d->btnOK->click();
+        });
+        QAction *a = window->Action(U("自动排课（任意班级,自定义方式）"));
+        ASSERT_TRUE(a && a->isEnabled());
+        a->trigger();
+        EXPECT_EQ(engine.called, QList<QList<TParket *>>{r.called}) << r.what;
+        EXPECT_EQ(engine.modes, QList<bool>{r.mayMove}) << r.what;
+        EXPECT_EQ(engine.unsettled, r.unsettled.isEmpty() ? QList<QList<TParket *>>() : QList<QList<TParket *>>{r.unsettled})
+            << r.what << ": placed lessons of the scope are taken off first";
+    }
+
+    // Withdrawal: the placed lessons of the chosen classes.
+    engine.unsettled.clear();
+    onModal<TfmPKDesk>([](TfmPKDesk *d) {
+        EXPECT_EQ(d->windowTitle(), U("撤销排课"));
+        d->btnOK->click();
+    });
+    window->Action(U("撤销排课（任意班级,自定义方式）"))->trigger();
+    EXPECT_EQ(engine.unsettled, QList<QList<TParket *>>{{placed}});
+
+    // A cancel runs nothing.
+    engine.called.clear();
+    onModal<TfmPKDesk>([](TfmPKDesk *d) { d->btnCancel->click(); });
+    window->Action(U("自动排课（任意班级,自定义方式）"))->trigger();
+    EXPECT_TRUE(engine.called.isEmpty());
     window.reset();
 }
 

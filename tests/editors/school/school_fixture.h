@@ -55,6 +55,8 @@ struct SchoolShape {
     int days = 5;
     bool grades = true;
     bool campuses = true;
+    int early = 0;   // early periods a day
+    int evening = 0; // evening periods a day
 };
 
 class SchoolEditorTest : public ListEditorDriver {
@@ -74,7 +76,7 @@ protected:
     {
         editor.reset();
         delete tab;
-        QJsonObject jo = pktest::taskObject(pktest::calenObject(1, shape.days, 0, 4, 3, 0));
+        QJsonObject jo = pktest::taskObject(pktest::calenObject(1, shape.days, shape.early, 4, 3, shape.evening));
         if (shape.grades)
             jo.insert(QStringLiteral("Grades"), QStringLiteral("高一,高二"));
         if (shape.campuses)
