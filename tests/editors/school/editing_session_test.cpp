@@ -1,5 +1,8 @@
 // An editing session through the editors leaves the same task as the same
-// changes made in code, and the task saved and read back is the same again.
+// changes made in code: the same saved form, and the same verdict of the
+// validation before scheduling; the task saved and read back is the same
+// again and gets that verdict too.
+#include "editors/plan/plan_editor.h"
 #include "editors/school/ban_editor.h"
 #include "editors/school/course_editor.h"
 #include "editors/school/group_kinds.h"
@@ -7,8 +10,11 @@
 #include "editors/school/teacher_editor.h"
 
 #include "school_fixture.h"
+#include "../../engine/lessons/lesson_oracle.h"
 
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace pk;
 using namespace pk::testing;
@@ -82,6 +88,66 @@ protected:
         groups.btnMembers->click();
     }
 
+    // A plan row's cell menu in the teaching-plan editor.
+    QMenu *PlanCell(TFMBanCourses &plan, const char *course, const char *field)
+    {
+        const int row = int(plan.RowCourses().indexOf(Course(course)));
+        const QModelIndex i = plan.gd->model()->index(row, plan.ColumnOf(U(field)));
+        plan.gd->setCurrentIndex(i);
+        QTest::mouseClick(plan.gd->viewport(), Qt::LeftButton, {}, plan.gd->visualRect(i).center());
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }
+    // Gives the shown class the course with a weekly count and a teacher.
+    void PlanCourse(TFMBanCourses &plan, const char *course, int regular, const char *teacher)
+    {
+        Choose(plan.pmNew, U(course));
+        Choose(PlanCell(plan, course, "一周节数正"), QString::number(regular));
+        PickOne(U(teacher));
+        Choose(PlanCell(plan, course, "Teachers"), U("添加教师"));
+    }
+
+    // Every class and teacher with a plan, every room used, through the
+    // editors.
+    void ReadyInTheWindows()
+    {
+        OpenEditor(std::make_unique<TTeacherKind>());
+        editor->SetCurrent(Teacher("赵六"));
+        editor->btnDel->click();
+        OpenEditor(std::make_unique<TResKind>());
+        editor->SetCurrent(Res("礼堂"));
+        editor->btnDel->click();
+        OpenEditor(std::make_unique<TCourseKind>());
+        editor->SetCurrent(Course("数学"));
+        editor->btnDel->click();
+        editor.reset();
+
+        TFMBanCourses plan(nullptr, 0);
+        plan.show();
+        PlanCourse(plan, "英语", 3, "王五");
+        plan.btnRight->click();
+        PlanCourse(plan, "语文", 4, "李四");
+        plan.btnRight->click();
+        PlanCourse(plan, "语文", 4, "李四");
+        PlanCourse(plan, "英语", 3, "王五");
+    }
+    void ReadyInCode()
+    {
+        TTeacher::MNT_Del(Teacher("赵六"));
+        TRes::MNT_Del(Res("礼堂"));
+        TCourse::MNT_Del(Course("数学"));
+        const struct {
+            const char *ban, *course;
+            int regular;
+            const char *teacher;
+        } plan[] = {{"一班", "英语", 3, "王五"}, {"二班", "语文", 4, "李四"}, {"三班", "语文", 4, "李四"},
+                    {"三班", "英语", 3, "王五"}};
+        for (const auto &p : plan) {
+            TElem *e = TElem::MNT_单班课New(Ban(p.ban), Course(p.course), Course(p.course)->FCoursubs.first());
+            e->MNT_一周课数Change(QType::正, TWTASInt::Create(1, {p.regular}));
+            e->MNT_教师Add(Teacher(p.teacher));
+        }
+    }
+
     // The same changes in code.
     void EditInCode()
     {
@@ -108,25 +174,64 @@ protected:
     }
 };
 
+// What the validation before scheduling says of a task: "passes", or the
+// failed check's keynote and offending items.
+QString Verdict(const TInst &inst)
+{
+    TError2 err;
+    return inst.CheckBefore战阵开场(err) ? QStringLiteral("passes") : err.Keynote + u' ' + err.Details.join(u',');
+}
+
 TEST_F(EditingSession, LeavesTheTaskThatTheSameChangesInCodeMake)
 {
-    EditInTheWindows();
-    EXPECT_EQ(tab->told, QStringList{U("班 三班")});
-    const QJsonObject edited = Inst().SaveToJosn();
-    EXPECT_EQ(pktest::entityFaults(Inst()), QStringList());
+    const QStringList ready{U("师 赵六"), U("资 礼堂"), U("科 数学")};
+    const struct {
+        const char *what;
+        std::function<void()> inTheWindows, inCode;
+        const char *verdict;
+        QStringList told; // what the task's page heard of before deletions
+    } sessions[] = {
+        {"teachers, rooms, courses, classes and a group", [this] { EditInTheWindows(); }, [this] { EditInCode(); },
+         "以下科目尚未正确设置教学计划!请检查修正！ 数学-高一,数学-高二,英语-A", {U("班 三班")}},
+        {"a school made ready", [this] { ReadyInTheWindows(); }, [this] { ReadyInCode(); }, "passes", ready},
+        {"a new class without a campus",
+         [this] {
+             ReadyInTheWindows();
+             OpenEditor(std::make_unique<TBanKind>());
+             EnterName(U("四班"), [this] { editor->btnNew->click(); });
+             ChooseOn(Ban("四班"), QStringLiteral("Grade"), "高二");
+             editor.reset();
+         },
+         [this] {
+             ReadyInCode();
+             TBan::MNT_New(U("四班"))->MNT_年级Change(TGrade::GetItem(U("高二")));
+         },
+         "以下班级尚未正确设置所属校区!请检查修正！ 四班", ready},
+    };
+    for (const auto &s : sessions) {
+        Build();
+        s.inTheWindows();
+        editor.reset();
+        EXPECT_EQ(tab->told, s.told) << s.what;
+        const QJsonObject edited = Inst().SaveToJosn();
+        const QString verdict = Verdict(Inst());
+        EXPECT_EQ(verdict.toStdString(), s.verdict) << s.what;
+        EXPECT_EQ(pktest::allFaults(Inst()), QStringList()) << s.what;
 
-    Build();
-    EditInCode();
-    const QJsonObject coded = Inst().SaveToJosn();
-    EXPECT_EQ(pktest::jsonDiff(edited, coded), QStringList());
+        Build();
+        s.inCode();
+        EXPECT_EQ(pktest::jsonDiff(edited, Inst().SaveToJosn()), QStringList()) << s.what;
+        EXPECT_EQ(Verdict(Inst()), verdict) << s.what;
 
-    // Saved and read back, the task saves the same again.
-    Build();
-    std::unique_ptr<TInst> back = TInst::CreateFromJosn(edited);
-    EXPECT_EQ(pktest::entityFaults(*back), QStringList());
-    EXPECT_EQ(pktest::jsonDiff(back->SaveToJosn(), edited), QStringList());
-    back.reset();
-    setCurrentTask(&Inst());
+        // Saved and read back, the task saves the same again and is judged the same.
+        std::unique_ptr<TInst> back = TInst::CreateFromJosn(edited);
+        EXPECT_EQ(back->FReadNotes, QStringList()) << s.what;
+        EXPECT_EQ(pktest::allFaults(*back), QStringList()) << s.what;
+        EXPECT_EQ(pktest::jsonDiff(back->SaveToJosn(), edited), QStringList()) << s.what;
+        EXPECT_EQ(Verdict(*back), verdict) << s.what;
+        back.reset();
+        setCurrentTask(&Inst());
+    }
 }
 
 } // namespace
