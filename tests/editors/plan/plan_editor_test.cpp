@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 using namespace pk;
 using namespace pk::testing;
 
@@ -243,6 +245,40 @@ TEST_F(PlanEditor, MergingAndSplittingKeepEveryTally)
     PickSome({U("二班")});
     Choose(ClickCell("语文", QStringLiteral("BansOther")), QStringLiteral("设置合班"));
     EXPECT_EQ(messages.Last(), U("创建合班课前请先删除所涉及的组合关联课!"));
+}
+
+// The elements to merge are compared with the shown class's in the model's
+// order: teachers, weekly counts, blocks; the first difference is the refusal.
+TEST_F(PlanEditor, MergeRefusalsNameTheFirstDifference)
+{
+    const struct {
+        const char *what;
+        std::function<void(TElem *other)> differ;
+        const char *refusal;
+    } cases[] = {
+        {"teachers and counts", [](TElem *e) {
+             e->MNT_教师Add(Teacher("李四"));
+             e->MNT_一周课数Change(QType::正, TWTASInt::Create(1, {1}));
+         }, "教师不一致!"},
+        {"counts and blocks", [](TElem *e) {
+             e->MNT_一周课数Change(QType::正, TWTASInt::Create(1, {1}));
+             e->MNT_非常节连数Change(QType::正, 2, TWTASInt::Create(1, {1}));
+         }, "一周节数不一致!"},
+        {"blocks", [](TElem *e) { e->MNT_非常节连数Change(QType::正, 2, TWTASInt::Create(1, {1})); }, "连课设置不一致!"},
+    };
+    for (const auto &c : cases) {
+        editor.reset();
+        Build(1);
+        c.differ(ElemOf("二班", "语文"));
+        Open();
+        PickSome({U("二班")});
+        Choose(ClickCell("语文", QStringLiteral("BansOther")), QStringLiteral("设置合班"));
+        EXPECT_EQ(messages.Last(), U(c.refusal)) << c.what;
+        EXPECT_EQ(messages.LastKind(), RecordingNotifier::Kind::Error) << c.what;
+        EXPECT_TRUE(Text("语文", QStringLiteral("BansOther")).isEmpty()) << c.what;
+        EXPECT_EQ(inst->F合班Elems.size(), 0) << c.what;
+        ExpectConsistent(c.what);
+    }
 }
 
 TEST_F(PlanEditor, TeachersRoomsAndExclusions)
