@@ -1,6 +1,7 @@
 // A task built from the new-task model: entities, plan, time tables and the
 // planned patterns whose lessons all wait to be placed; the task stored and
 // read back is the same task.
+#include "core/errors.h"
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "model/entities/ban.h"
@@ -316,6 +317,44 @@ TEST_F(SchoolTask, HasTheWorkbooksGroupsAndTimes)
     // Blocks headed with a campus reach no teacher.
     for (const TTeacher *t : inst->FTeachers)
         EXPECT_EQ(t->FRG个设不排表->GetDH(1, 7), EType::G) << t->FName.toStdString();
+}
+
+// The new task is ready to schedule: it passes every check made before
+// scheduling, and its run-time state builds with the workbook's
+// not-scheduled times merged from the groups, then tears down leaving the
+// task as it was.
+TEST_F(SchoolTask, PassesTheValidationAndBuildsItsRunTimeState)
+{
+    std::unique_ptr<TInst> inst = TInst::CreateNTK(u'地', *model);
+    TError2 err;
+    ASSERT_TRUE(inst->CheckBefore战阵开场(err)) << err.Text().toStdString();
+    EXPECT_TRUE(err.IsEmpty());
+    const QJsonObject before = inst->SaveToJosn();
+
+    inst->战阵开场();
+    ASSERT_TRUE(inst->Thescened());
+    for (const TBan *b : inst->FBans)
+        ASSERT_TRUE(b->FRG不排表 && b->FRG预排表) << b->FName.toStdString();
+    for (const TTeacher *t : inst->FTeachers)
+        ASSERT_TRUE(t->FRG不排表 && t->FRG预排表) << t->FName.toStdString();
+    for (const TCoursub *s : inst->FCoursubs)
+        ASSERT_TRUE(s->FRG不排表) << s->Name().toStdString();
+    // 高三1 leaves Friday's ninth period open, its grade's group bars it.
+    ASSERT_EQ(TBan::GetItem("高三1")->FRG个设不排表->GetDH(4, 9), EType::G);
+    for (const TBan *b : inst->FBans)
+        EXPECT_EQ(b->FRG不排表->GetDH(4, 9), b->FGrade->FName == u"高三" ? EType::R : EType::G)
+            << b->FName.toStdString();
+    // The custom teacher group's barred period reaches each member.
+    const TTeacherGroup *admin = inst->FTeacherGroups.last();
+    ASSERT_FALSE(admin->Members().isEmpty());
+    for (const TTeacher *t : admin->Members())
+        EXPECT_EQ(t->FRG不排表->GetDH(0, 3), EType::R) << t->FName.toStdString();
+    EXPECT_EQ(TCoursub::GetItem("物理-1")->FRG不排表->GetDH(3, 8), EType::R);
+
+    inst->战阵收场();
+    EXPECT_FALSE(inst->Thescened());
+    EXPECT_EQ(jsonDiff(inst->SaveToJosn(), before), QStringList());
+    expectAllLessonsWaiting(*inst);
 }
 
 // The task saved and read back is the same task, with nothing to reconcile.
