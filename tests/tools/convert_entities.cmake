@@ -2,24 +2,7 @@
 # any order), directly and through the compressed archive; malformed entity
 # data is refused with exit code 1 and a message naming the key and the value,
 # and leaves an existing output alone.
-file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT})
-
-function(run)
-  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "paike-cli ${ARGN} failed (${rc}): ${err}")
-  endif()
-endfunction()
-
-function(same_json a b)
-  execute_process(COMMAND ${PYTHON} -c
-    "import json,sys; sys.exit(0 if json.load(open(sys.argv[1],encoding='utf-8'))==json.load(open(sys.argv[2],encoding='utf-8')) else 1)"
-    ${a} ${b} RESULT_VARIABLE same)
-  if(NOT same EQUAL 0)
-    message(FATAL_ERROR "${b} is not the object of ${a}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_steps.cmake)
 
 run(convert ${TASK} ${OUT}/full.json)
 same_json(${TASK} ${OUT}/full.json)
@@ -59,30 +42,4 @@ set(cases
   "\"Teachers\": \"李,张\"|\"Teachers\": \"李,李\"|\"TistsCustom\" 第1项 \"Teachers\""
   "\"lll\": 2|\"lll\": 5|\"Bistls\" 第1项 \"lll\""
 )
-set(i 0)
-foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts 0 from)
-  list(GET parts 1 to)
-  list(GET parts 2 named)
-  string(REPLACE "${from}" "${to}" broken "${task}")
-  if(broken STREQUAL task)
-    message(FATAL_ERROR "case ${i}: ${from} is not in the task")
-  endif()
-  file(WRITE ${OUT}/broken${i}.json "${broken}")
-  file(WRITE ${OUT}/keep${i}.json "old bytes")
-  execute_process(COMMAND ${CLI} convert ${OUT}/broken${i}.json ${OUT}/keep${i}.json
-                  RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 1)
-    message(FATAL_ERROR "case ${i} (${to}): exit ${rc}, ${err}")
-  endif()
-  string(FIND "${err}" "${named}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "case ${i} (${to}): the message does not name ${named}: ${err}")
-  endif()
-  file(READ ${OUT}/keep${i}.json kept)
-  if(NOT kept STREQUAL "old bytes")
-    message(FATAL_ERROR "case ${i}: a refused task changed the output")
-  endif()
-  math(EXPR i "${i} + 1")
-endforeach()
+refused_conversions(broken "${task}" ${cases})

@@ -4,25 +4,7 @@
 # fits is read as waiting and named on stderr (exit 0); a broken "Patts" is
 # refused with exit code 1, a message naming the entry, and the output left
 # alone.
-file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT})
-
-function(run)
-  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
-    message(FATAL_ERROR "paike-cli ${ARGN} failed (${rc}): ${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
-
-function(same_json a b)
-  execute_process(COMMAND ${PYTHON} -c
-    "import json,sys; sys.exit(0 if json.load(open(sys.argv[1],encoding='utf-8'))==json.load(open(sys.argv[2],encoding='utf-8')) else 1)"
-    ${a} ${b} RESULT_VARIABLE same)
-  if(NOT same EQUAL 0)
-    message(FATAL_ERROR "${b} is not the object of ${a}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_steps.cmake)
 
 # The task's validation verdict (exit 3 when it fails) is not what this checks.
 function(expect_lessons file placed waiting)
@@ -60,10 +42,10 @@ endif()
 set(TASK ${OUT}/lessons.json)
 file(WRITE ${TASK} "${task}")
 
-run(convert ${TASK} ${OUT}/lessons-out.json)
+run_quietly(convert ${TASK} ${OUT}/lessons-out.json)
 same_json(${TASK} ${OUT}/lessons-out.json)
-run(convert ${TASK} ${OUT}/lessons.jsz)
-run(convert ${OUT}/lessons.jsz ${OUT}/back.json)
+run_quietly(convert ${TASK} ${OUT}/lessons.jsz)
+run_quietly(convert ${OUT}/lessons.jsz ${OUT}/back.json)
 same_json(${TASK} ${OUT}/back.json)
 expect_lessons(${TASK} 6 20)
 
@@ -94,7 +76,7 @@ foreach(case IN LISTS misfits)
     message(FATAL_ERROR "misfit ${i} (${to}): exit ${rc}, ${err}")
   endif()
   # What was written is a sound task with that lesson waiting.
-  run(convert ${OUT}/misfit${i}-out.json ${OUT}/misfit${i}-again.json)
+  run_quietly(convert ${OUT}/misfit${i}-out.json ${OUT}/misfit${i}-again.json)
   same_json(${OUT}/misfit${i}-out.json ${OUT}/misfit${i}-again.json)
   expect_lessons(${OUT}/misfit${i}-out.json ${placed} ${waiting})
   math(EXPR i "${i} + 1")
@@ -109,27 +91,4 @@ set(refused
   "\"~000,|\"~0,|\"Patts\" 第2项 \"Parkets\""
   "\"Q\": \"正\", \"def\": \"0-1\"|\"Q\": \"补\", \"def\": \"0-1\"|\"Patts\" 第1项 \"Q\""
 )
-set(i 0)
-foreach(case IN LISTS refused)
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts 0 from)
-  list(GET parts 1 to)
-  list(GET parts 2 named)
-  string(REPLACE "${from}" "${to}" broken "${task}")
-  if(broken STREQUAL task)
-    message(FATAL_ERROR "refused ${i}: ${from} is not in the task")
-  endif()
-  file(WRITE ${OUT}/broken${i}.json "${broken}")
-  file(WRITE ${OUT}/keep${i}.json "old bytes")
-  execute_process(COMMAND ${CLI} convert ${OUT}/broken${i}.json ${OUT}/keep${i}.json
-                  RESULT_VARIABLE rc ERROR_VARIABLE err)
-  string(FIND "${err}" "${named}" at)
-  if(NOT rc EQUAL 1 OR at EQUAL -1)
-    message(FATAL_ERROR "refused ${i} (${to}): exit ${rc}, ${err}")
-  endif()
-  file(READ ${OUT}/keep${i}.json kept)
-  if(NOT kept STREQUAL "old bytes")
-    message(FATAL_ERROR "refused ${i}: a refused task changed the output")
-  endif()
-  math(EXPR i "${i} + 1")
-endforeach()
+refused_conversions(refused "${task}" ${refused})

@@ -1,15 +1,9 @@
 # Exports the sample task and reads the workbook back with xls-dump.
-file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT})
+include(${CMAKE_CURRENT_LIST_DIR}/cli_steps.cmake)
 
-execute_process(COMMAND ${CLI} export ${TASK} ${OUT}/t.xls RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "export failed (${rc}): ${err}")
-endif()
-execute_process(COMMAND ${CLI} xls-dump ${OUT}/t.xls RESULT_VARIABLE rc OUTPUT_VARIABLE dump)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the exported workbook does not read back")
-endif()
+run(export ${TASK} ${OUT}/t.xls)
+run(xls-dump ${OUT}/t.xls)
+set(dump "${out}")
 foreach(expected "\"name\":\"班级总课表\"" "\"name\":\"各班级分课表\"" "\"name\":\"教师总课表\"" "\"name\":\"各教师分课表\""
                  "\"A1课表\"" "\"张课表\"")
   string(FIND "${dump}" "${expected}" at)
