@@ -5,6 +5,7 @@
 // the plain decimal text of weights and numbers.
 
 #include "core/enums.h"
+#include "editors/pickers.h"
 
 #include <QColor>
 #include <QFont>
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 
 class QLabel;
 class QMenu;
@@ -111,12 +113,39 @@ QList<TObject *> AsObjects(const QList<T *> &items)
 template <typename T>
 QList<T *> AsItems(const QList<TObject *> &objects)
 {
-    QList<T *> r;
-    r.reserve(objects.size());
-    for (TObject *o : objects)
-        if (auto *t = dynamic_cast<T *>(o))
-            r.append(t);
-    return r;
+    if constexpr (std::is_same_v<T, TObject>) {
+        return objects;
+    } else {
+        QList<T *> r;
+        r.reserve(objects.size());
+        for (TObject *o : objects)
+            if (auto *t = dynamic_cast<T *>(o))
+                r.append(t);
+        return r;
+    }
+}
+
+// Lets the user choose members with the multi-choice picker (at least
+// minCount), starting from `current`, and makes the change one member at a
+// time as SyncMembers does. False when the user cancels or keeps the same
+// members, or when `stillShown` says the window no longer shows what it
+// asked about.
+template <typename T>
+bool PickMembers(QWidget *owner, const QString &title, TDim dim, TFormKind kind, TObject *master, int minCount,
+                 const QList<T *> &current, const std::function<void(T *)> &remove,
+                 const std::function<void(T *)> &add, const std::function<bool()> &stillShown = {})
+{
+    const QList<T *> before = current; // the operations may change current
+    QList<TObject *> chosen = AsObjects(before);
+    if (!ShowCBTRSelects(owner, title, dim, kind, master, minCount, 0, {}, chosen))
+        return false;
+    if (stillShown && !stillShown())
+        return false;
+    const QList<T *> items = AsItems<T>(chosen);
+    if (SameMembers(before, items))
+        return false;
+    SyncMembers<T>(before, items, remove, add);
+    return true;
 }
 
 // A number as a plain decimal (no exponent), the shortest that reads back

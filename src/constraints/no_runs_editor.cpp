@@ -38,7 +38,7 @@ TObject *objectOf(const QListWidgetItem *item)
 
 } // namespace
 
-TFM指定时间不排节连::TFM指定时间不排节连(QWidget *owner, TObject *banOrGroup) : QDialog(owner)
+TFM指定时间不排节连::TFM指定时间不排节连(QWidget *owner, TObject *banOrGroup) : TLevelTableEditor(owner)
 {
     setWindowTitle(QStringLiteral("指定时间不排节连"));
     resize(860, 560);
@@ -94,53 +94,22 @@ TFM指定时间不排节连::TFM指定时间不排节连(QWidget *owner, TObject
 
     auto *levels = new QHBoxLayout;
     rdG = new QRadioButton(QStringLiteral("允许排"), this);
-    rdY = new QRadioButton(QStringLiteral("不排(尽量)"), this);
-    rdR = new QRadioButton(QStringLiteral("!不排(必须，哪怕影响整体排课)"), this);
-    rdR->setChecked(true);
     swatchG = ColourSwatch(this, colours::kAllowed);
     levels->addWidget(swatchG);
     levels->addWidget(rdG);
-    levels->addWidget(ColourSwatch(this, colours::kAvoid));
-    levels->addWidget(rdY);
-    levels->addWidget(ColourSwatch(this, colours::kForbidden));
-    levels->addWidget(rdR);
-    levels->addStretch(1);
+    AddLevelButtons(levels, QStringLiteral("!不排(必须，哪怕影响整体排课)"), 0);
     right->addLayout(levels);
     rdG->setVisible(false);
     swatchG->setVisible(false);
 
-    FScrb = new TDayPeriodPicker(this);
-    FScrb->setMinimumSize(400, 260);
-    right->addWidget(FScrb, 1);
-    SetUpFittedPicker(*FScrb, editorCalen("TFM指定时间不排节连.Create"));
-    FScrb->CellColor = [this](int d, int h) { return CellColour(d, h); };
-    FScrb->CellCaption = [this](int d, int h) { return CellCaption(d, h); };
-    FScrb->OnCellClick = [this](int d, int h) { CellClick(d, h); };
-    FScrb->OnDayHeadDoubleClick = [this](int d) { DayHeadDoubleClick(d); };
-    FScrb->OnHourHeadDoubleClick = [this](int h) { HourHeadDoubleClick(h); };
-    FScrb->OnCellRightDown = [this](int d, int h, QPoint at) { PopupCellMenu(d, h, at); };
+    AddPicker(right);
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    bottom->addWidget(btnClose);
+    AddCloseButton(bottom);
     right->addLayout(bottom);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
-    pmDHour = new QMenu(this);
-    mi允许排 = pmDHour->addAction(QStringLiteral("允许排"));
-    mi不排尽量 = pmDHour->addAction(QStringLiteral("不排(尽量)"));
-    mi不排必须 = pmDHour->addAction(QStringLiteral("!不排（必须）"));
-    mi取消 = pmDHour->addAction(QStringLiteral("取消"));
-    pmDHour->addSeparator();
-    mi设置例外班级 = pmDHour->addAction(QStringLiteral("设置例外班级"));
-    mi清除例外班级 = pmDHour->addAction(QStringLiteral("清除例外班级"));
-    connect(mi允许排, &QAction::triggered, this, [this] { SetLevelAt(FPopupD, FPopupH, EType::G); });
-    connect(mi不排尽量, &QAction::triggered, this, [this] { SetLevelAt(FPopupD, FPopupH, EType::Y); });
-    connect(mi不排必须, &QAction::triggered, this, [this] { SetLevelAt(FPopupD, FPopupH, EType::R); });
-    connect(mi取消, &QAction::triggered, this, [this] { SetLevelAt(FPopupD, FPopupH, EType::eNull); });
-    connect(mi设置例外班级, &QAction::triggered, this, [this] { SetExceptionsAt(FPopupD, FPopupH); });
-    connect(mi清除例外班级, &QAction::triggered, this, [this] { ClearExceptionsAt(FPopupD, FPopupH); });
+    MakeCellMenu(&mi取消, QStringLiteral("设置例外班级"), mi设置例外班级, QStringLiteral("清除例外班级"), mi清除例外班级);
 
     connect(edCourse, &QComboBox::activated, this, [this](int index) {
         auto *o = reinterpret_cast<TObject *>(edCourse->itemData(index).value<quintptr>());
@@ -242,12 +211,6 @@ EType TFM指定时间不排节连::LevelAt(int d, int h) const
     return FCourse ? t->CourseDHGet(FCourse, d, h) : t->GeneralDH(d, h);
 }
 
-QList<TObject *> TFM指定时间不排节连::ExceptionsAt(int d, int h) const
-{
-    const TRG日节警戒例外表 *e = RG日节例外表();
-    return e ? e->GetDHVAsArray(d, h) : QList<TObject *>();
-}
-
 QColor TFM指定时间不排节连::CellColour(int d, int h) const
 {
     if (!RG日节警戒表Ext())
@@ -268,7 +231,7 @@ QString TFM指定时间不排节连::CellCaption(int d, int h) const
 void TFM指定时间不排节连::Write(int d, int h, EType level)
 {
     TRG日节警戒表Ext *t = RG日节警戒表Ext();
-    if (!t || !editorCalen("TFM指定时间不排节连.Write").CheckWork_DH(d, h) || level == LevelAt(d, h))
+    if (!t || !Work(d, h) || level == LevelAt(d, h))
         return;
     if (FCourse)
         t->CourseDHSet(FCourse, d, h, level);
@@ -286,81 +249,21 @@ void TFM指定时间不排节连::Toggle(int d, int h)
         Write(d, h, level == EType::G ? GYR() : EType::G);
 }
 
-void TFM指定时间不排节连::CellClick(int d, int h)
+void TFM指定时间不排节连::BeforeCellMenu()
 {
-    Guarded([&] { Toggle(d, h); });
-}
-
-void TFM指定时间不排节连::DayHeadDoubleClick(int d)
-{
-    Guarded([&] {
-        for (int h = 0; h < FScrb->Hours(); ++h)
-            Toggle(d, h);
-    });
-}
-
-void TFM指定时间不排节连::HourHeadDoubleClick(int h)
-{
-    Guarded([&] {
-        for (int d = 0; d < FScrb->Days(); ++d)
-            Toggle(d, h);
-    });
-}
-
-void TFM指定时间不排节连::PopupCellMenu(int d, int h, const QPoint &globalPos)
-{
-    if (!RG日节警戒表Ext())
-        return;
-    FPopupD = d;
-    FPopupH = h;
     mi取消->setVisible(FCourse != nullptr);
     mi设置例外班级->setVisible(IsGroup());
     mi清除例外班级->setVisible(IsGroup());
-    PopupMenu(pmDHour, globalPos);
 }
 
-void TFM指定时间不排节连::SetLevelAt(int d, int h, EType level)
+TLevelTableEditor::TExceptionPick TFM指定时间不排节连::ExceptionPick() const
 {
-    Guarded([&] {
-        if (d < 0 || h < 0 || (level == EType::eNull && !FCourse))
-            return;
-        Write(d, h, level);
-    });
+    return {QStringLiteral("例外班级"), TDim::班, TFormKind::fk班个, Masting()};
 }
 
-void TFM指定时间不排节连::SetExceptionsAt(int d, int h)
-{
-    Guarded([&] {
-        auto *group = dynamic_cast<TBanGroup *>(Masting());
-        TRG日节警戒例外表 *e = RG日节例外表();
-        if (!group || !e || d < 0 || h < 0 || !editorCalen("TFM指定时间不排节连.SetExceptionsAt").CheckWork_DH(d, h))
-            return;
-        const LLLType lll = Flll;
-        const QList<TObject *> current = e->GetDHVAsArray(d, h);
-        QList<TObject *> chosen = current;
-        if (!ShowCBTRSelects(this, QStringLiteral("例外班级"), TDim::班, TFormKind::fk班个, group, 1, 0, {}, chosen))
-            return;
-        if (group != Masting() || lll != Flll)
-            return;
-        // The table would take a member twice: only absent ones are added.
-        SyncMembers<TObject>(
-            current, chosen, [&](TObject *m) { e->DHRemoveObj(d, h, m); }, [&](TObject *m) { e->DHAddObj(d, h, m); });
-        FScrb->UpdateCell(d, h);
-    });
-}
+void TFM指定时间不排节连::AddException(int d, int h, TObject *member) { RG日节例外表()->DHAddObj(d, h, member); }
 
-void TFM指定时间不排节连::ClearExceptionsAt(int d, int h)
-{
-    Guarded([&] {
-        TRG日节警戒例外表 *e = RG日节例外表();
-        if (!e || d < 0 || h < 0)
-            return;
-        const QList<TObject *> current = e->GetDHVAsArray(d, h);
-        for (auto it = current.crbegin(); it != current.crend(); ++it)
-            e->DHRemoveObj(d, h, *it);
-        FScrb->UpdateCell(d, h);
-    });
-}
+void TFM指定时间不排节连::RemoveException(int d, int h, TObject *member) { RG日节例外表()->DHRemoveObj(d, h, member); }
 
 void Show指定时间不排节连(QWidget *owner, TObject *banOrGroup)
 {

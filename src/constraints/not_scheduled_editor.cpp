@@ -106,7 +106,7 @@ QString TFM不排表::CalcNameOfMasterObject(TObject *object)
     return QString();
 }
 
-TFM不排表::TFM不排表(QWidget *owner, TDim dim, TObject *master) : QDialog(owner), FDim(dim)
+TFM不排表::TFM不排表(QWidget *owner, TDim dim, TObject *master) : TLevelTableEditor(owner), FDim(dim)
 {
     setWindowTitle(QStringLiteral("指定时间不排课"));
     resize(780, 560);
@@ -127,48 +127,18 @@ TFM不排表::TFM不排表(QWidget *owner, TDim dim, TObject *master) : QDialog(
     layout->addLayout(head);
 
     auto *levels = new QHBoxLayout;
-    rdY = new QRadioButton(QStringLiteral("不排(尽量)"), this);
-    rdR = new QRadioButton(QStringLiteral("!不排(必须，\n哪怕影响整体排课)"), this);
-    rdR->setChecked(true);
-    levels->addWidget(ColourSwatch(this, colours::kAvoid));
-    levels->addWidget(rdY);
-    levels->addSpacing(16);
-    levels->addWidget(ColourSwatch(this, colours::kForbidden));
-    levels->addWidget(rdR);
-    levels->addStretch(1);
+    AddLevelButtons(levels, QStringLiteral("!不排(必须，\n哪怕影响整体排课)"), 16);
     layout->addLayout(levels);
 
-    FScrb = new TDayPeriodPicker(this);
-    FScrb->setMinimumSize(400, 260);
-    layout->addWidget(FScrb, 1);
-    SetUpFittedPicker(*FScrb, editorCalen("TFM不排表.Create"));
-    FScrb->CellColor = [this](int d, int h) { return CellColour(d, h); };
-    FScrb->CellCaption = [this](int d, int h) { return CellCaption(d, h); };
-    FScrb->OnCellClick = [this](int d, int h) { CellClick(d, h); };
-    FScrb->OnDayHeadDoubleClick = [this](int d) { DayHeadDoubleClick(d); };
-    FScrb->OnHourHeadDoubleClick = [this](int h) { HourHeadDoubleClick(h); };
-    FScrb->OnCellRightDown = [this](int d, int h, QPoint at) { PopupCellMenu(d, h, at); };
+    AddPicker(layout);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("提示：快速设置——双击时间表左边条节次单元格和上边条日次单元格"), this));
     bottom->addStretch(1);
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    bottom->addWidget(btnClose);
+    AddCloseButton(bottom);
     layout->addLayout(bottom);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
-    pmDHour = new QMenu(this);
-    mi允许排 = pmDHour->addAction(QStringLiteral("允许排"));
-    mi不排尽量 = pmDHour->addAction(QStringLiteral("不排(尽量)"));
-    mi不排必须 = pmDHour->addAction(QStringLiteral("!不排（必须）"));
-    pmDHour->addSeparator();
-    mi设置例外 = pmDHour->addAction(QStringLiteral("设置例外"));
-    mi清空例外 = pmDHour->addAction(QStringLiteral("清空例外"));
-    connect(mi允许排, &QAction::triggered, this, [this] { SetLevelAt(FPopupD, FPopupH, EType::G); });
-    connect(mi不排尽量, &QAction::triggered, this, [this] { SetLevelAt(FPopupD, FPopupH, EType::Y); });
-    connect(mi不排必须, &QAction::triggered, this, [this] { SetLevelAt(FPopupD, FPopupH, EType::R); });
-    connect(mi设置例外, &QAction::triggered, this, [this] { SetExceptionsAt(FPopupD, FPopupH); });
-    connect(mi清空例外, &QAction::triggered, this, [this] { ClearExceptionsAt(FPopupD, FPopupH); });
+    MakeCellMenu(nullptr, QStringLiteral("设置例外"), mi设置例外, QStringLiteral("清空例外"), mi清空例外);
 
     static const char *const hints[] = {"", "双击选择其它科目", "双击选择其它班级", "双击选择其它教师", "双击选择其它场地"};
     static const char *const pickTitles[] = {"", "请选择科目或具体分型", "请选择班级或班级组", "请选择教师或教师组",
@@ -227,8 +197,8 @@ void TFM不排表::SetMaster(TObject *object)
     }
     if (!F不排表)
         pk::raise("TFM不排表.SetMaster");
-    mi设置例外->setEnabled(HasExceptions());
-    mi清空例外->setEnabled(HasExceptions());
+    mi设置例外->setEnabled(F例外表 != nullptr);
+    mi清空例外->setEnabled(F例外表 != nullptr);
     FScrb->setEnabled(true);
     FScrb->update();
 }
@@ -236,11 +206,6 @@ void TFM不排表::SetMaster(TObject *object)
 EType TFM不排表::YR() const { return rdR->isChecked() ? EType::R : EType::Y; }
 
 EType TFM不排表::LevelAt(int d, int h) const { return F不排表 ? F不排表->GetDH(d, h) : EType::G; }
-
-QList<TObject *> TFM不排表::ExceptionsAt(int d, int h) const
-{
-    return F例外表 ? F例外表->GetDHVAsArray(d, h) : QList<TObject *>();
-}
 
 QColor TFM不排表::CellColour(int d, int h) const
 {
@@ -273,47 +238,9 @@ void TFM不排表::Write(int d, int h, EType level)
 
 void TFM不排表::Toggle(int d, int h)
 {
-    if (!editorCalen("TFM不排表.Toggle").CheckWork_DH(d, h))
+    if (!Work(d, h))
         return;
     Write(d, h, LevelAt(d, h) == EType::G ? YR() : EType::G);
-}
-
-void TFM不排表::CellClick(int d, int h)
-{
-    Guarded([&] { Toggle(d, h); });
-}
-
-void TFM不排表::DayHeadDoubleClick(int d)
-{
-    Guarded([&] {
-        for (int h = 0; h < FScrb->Hours(); ++h)
-            Toggle(d, h);
-    });
-}
-
-void TFM不排表::HourHeadDoubleClick(int h)
-{
-    Guarded([&] {
-        for (int d = 0; d < FScrb->Days(); ++d)
-            Toggle(d, h);
-    });
-}
-
-void TFM不排表::PopupCellMenu(int d, int h, const QPoint &globalPos)
-{
-    if (!F不排表)
-        return;
-    FPopupD = d;
-    FPopupH = h;
-    PopupMenu(pmDHour, globalPos);
-}
-
-void TFM不排表::SetLevelAt(int d, int h, EType level)
-{
-    Guarded([&] {
-        if (d >= 0 && h >= 0 && editorCalen("TFM不排表.SetLevelAt").CheckWork_DH(d, h))
-            Write(d, h, level);
-    });
 }
 
 void TFM不排表::AddException(int d, int h, TObject *member)
@@ -348,54 +275,15 @@ void TFM不排表::RemoveException(int d, int h, TObject *member)
     }
 }
 
-void TFM不排表::SetExceptionsAt(int d, int h)
+TLevelTableEditor::TExceptionPick TFM不排表::ExceptionPick() const
 {
-    Guarded([&] {
-        if (!HasExceptions() || d < 0 || h < 0 || !editorCalen("TFM不排表.SetExceptionsAt").CheckWork_DH(d, h))
-            return;
-        QString title;
-        TDim dim = FDim;
-        TFormKind kind = TFormKind::fk班个;
-        switch (FMasterKind) {
-        case TMasterKind::mk科统:
-            title = QStringLiteral("科目指定时间不排--例外细分科目");
-            kind = TFormKind::fk科分;
-            break;
-        case TMasterKind::mk班组:
-            title = QStringLiteral("班级组指定时间不排--例外班级");
-            kind = TFormKind::fk班个;
-            break;
-        default:
-            title = QStringLiteral("教师组指定时间不排--例外教师");
-            kind = TFormKind::fk师个;
-            break;
-        }
-        TObject *master = FMasterObject;
-        const QList<TObject *> current = ExceptionsAt(d, h);
-        QList<TObject *> chosen = current;
-        if (!ShowCBTRSelects(this, title, dim, kind, master, 1, 0, {}, chosen))
-            return;
-        // The picker was modal: the master may only have been shown, never
-        // changed, but check that the window still shows it.
-        if (master != FMasterObject)
-            return;
-        SyncMembers<TObject>(
-            current, chosen, [&](TObject *m) { RemoveException(d, h, m); },
-            [&](TObject *m) { AddException(d, h, m); });
-        FScrb->UpdateCell(d, h);
-    });
-}
-
-void TFM不排表::ClearExceptionsAt(int d, int h)
-{
-    Guarded([&] {
-        if (!HasExceptions() || d < 0 || h < 0)
-            return;
-        const QList<TObject *> current = ExceptionsAt(d, h);
-        for (auto it = current.crbegin(); it != current.crend(); ++it)
-            RemoveException(d, h, *it);
-        FScrb->UpdateCell(d, h);
-    });
+    switch (FMasterKind) {
+    case TMasterKind::mk科统:
+        return {QStringLiteral("科目指定时间不排--例外细分科目"), FDim, TFormKind::fk科分, FMasterObject};
+    case TMasterKind::mk班组:
+        return {QStringLiteral("班级组指定时间不排--例外班级"), FDim, TFormKind::fk班个, FMasterObject};
+    default: return {QStringLiteral("教师组指定时间不排--例外教师"), FDim, TFormKind::fk师个, FMasterObject};
+    }
 }
 
 void Show不排表(QWidget *owner, TDim dim, TObject *master)

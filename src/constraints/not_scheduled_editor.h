@@ -1,20 +1,11 @@
 #pragma once
 
-#include "core/enums.h"
+#include "constraints/level_table_editor.h"
 
-#include <QDialog>
-#include <QList>
-#include <QString>
-
-class QAction;
 class QLabel;
-class QMenu;
-class QPushButton;
-class QRadioButton;
 
 namespace pk {
 
-class TDayPeriodPicker;
 class TMasterBar;
 class TObject;
 class TRG日节警戒表;
@@ -26,7 +17,7 @@ enum class TMasterKind : quint8 { mk科统, mk科分, mk班组, mk班个, mk师�
 // group, teacher or room at a time, the day-periods at which it should
 // (不排) or must (!不排) have no lesson; groups and courses except single
 // members day-period by day-period. Every change goes to the model at once.
-class TFM不排表 : public QDialog {
+class TFM不排表 : public TLevelTableEditor {
 public:
     TFM不排表(QWidget *owner, TDim dim, TObject *master);
 
@@ -47,41 +38,25 @@ public:
 
     // What a cell shows: its level's colour and caption, with the count of
     // excepted members; grey without a master.
-    QColor CellColour(int d, int h) const;
-    QString CellCaption(int d, int h) const;
-
-    // The commands, as the mouse and the cell menu give them.
-    void CellClick(int d, int h);
-    void DayHeadDoubleClick(int d);
-    void HourHeadDoubleClick(int h);
-    // Opens the cell menu for the cell without blocking.
-    void PopupCellMenu(int d, int h, const QPoint &globalPos);
-    void SetLevelAt(int d, int h, EType level);
-    void SetExceptionsAt(int d, int h);
-    void ClearExceptionsAt(int d, int h);
+    QColor CellColour(int d, int h) const override;
+    QString CellCaption(int d, int h) const override;
 
     QLabel *lbMaster;
     TMasterBar *masterBar;
-    QRadioButton *rdY;
-    QRadioButton *rdR;
-    TDayPeriodPicker *FScrb;
-    QMenu *pmDHour;
-    QAction *mi允许排;
-    QAction *mi不排尽量;
-    QAction *mi不排必须;
     QAction *mi设置例外;
     QAction *mi清空例外;
-    QPushButton *btnClose;
+
+protected:
+    bool HasTable() const override { return F不排表 != nullptr; }
+    void Toggle(int d, int h) override;
+    void Write(int d, int h, EType level) override;
+    TRG日节警戒例外表 *ExceptionTable() const override { return F例外表; }
+    TExceptionPick ExceptionPick() const override;
+    void AddException(int d, int h, TObject *member) override;
+    void RemoveException(int d, int h, TObject *member) override;
 
 private:
-    bool HasExceptions() const { return F例外表 != nullptr; }
     EType LevelAt(int d, int h) const;
-    // G ↔ the chosen level, as a click and a head double click do.
-    void Toggle(int d, int h);
-    void Write(int d, int h, EType level);
-    QList<TObject *> ExceptionsAt(int d, int h) const;
-    void AddException(int d, int h, TObject *member);
-    void RemoveException(int d, int h, TObject *member);
 
     TDim FDim;
     QList<TObject *> FMasterObjects;
@@ -89,8 +64,6 @@ private:
     TMasterKind FMasterKind = TMasterKind::mk科统;
     TRG日节警戒表 *F不排表 = nullptr;
     TRG日节警戒例外表 *F例外表 = nullptr;
-    int FPopupD = -1;
-    int FPopupH = -1;
 };
 
 // Opens the window on the dimension (科, 班, 师 or 资) and shows the master,

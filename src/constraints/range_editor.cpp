@@ -2,6 +2,7 @@
 
 #include "app/widgets/day_period_picker.h"
 #include "constraints/constraint_common.h"
+#include "constraints/editor_widgets.h"
 #include "constraints/gate_dialog.h"
 #include "core/calendar.h"
 #include "core/errors.h"
@@ -11,7 +12,6 @@
 #include "model/entities/course.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,8 +24,6 @@
 namespace pk {
 
 namespace {
-// The picker panel's width before the window fits itself to the picker.
-const int kPanelWidth = 400;
 const QColor kInRange(0x00, 0x00, 0xFF);
 } // namespace
 
@@ -51,19 +49,6 @@ QString GateTileText(const TRuleGate &rg, int weeks)
     return rg.Enabled() ? QString(rg.Mode) + PerWeek(rg, weeks) : QStringLiteral("要求待定");
 }
 
-// A read-only field with a "..." button, as the member, course and gate
-// rows have: a double click on the field or the button opens its chooser.
-static QLineEdit *ButtonEdit(QWidget *parent, QHBoxLayout *row, QToolButton *&button)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setReadOnly(true);
-    button = new QToolButton(parent);
-    button->setText(QStringLiteral("..."));
-    row->addWidget(edit, 1);
-    row->addWidget(button);
-    return edit;
-}
-
 TfmRangeRequirement::TfmRangeRequirement(QWidget *owner, std::unique_ptr<TRangeRequirementAccess> access,
                                          const TRangeRequirementTexts &texts, std::function<void()> repaintTile)
     : QDialog(owner), FAccess(std::move(access)), FTexts(texts), FRepaintTile(std::move(repaintTile))
@@ -72,7 +57,6 @@ TfmRangeRequirement::TfmRangeRequirement(QWidget *owner, std::unique_ptr<TRangeR
         pk::raise("TfmRangeRequirement.Create");
     const TCalen &calen = editorCalen("TfmRangeRequirement.Create");
     FWeeks = std::max(1, calen.NUM_W());
-    DayWidth = StripDayWidthFor(kPanelWidth, calen.NUM_D());
     setWindowTitle(texts.EditorCaption);
 
     auto *layout = new QVBoxLayout(this);
@@ -90,7 +74,7 @@ TfmRangeRequirement::TfmRangeRequirement(QWidget *owner, std::unique_ptr<TRangeR
 
     RzGroupBox1 = new QGroupBox(texts.MembersCaption, this);
     auto *members = new QHBoxLayout(RzGroupBox1);
-    edMembers = ButtonEdit(RzGroupBox1, members, btnMembers);
+    edMembers = ChooserField(RzGroupBox1, members, btnMembers, [this] { edMembersDblClick(); });
     btnClearMembers = new QPushButton(QStringLiteral("清除"), RzGroupBox1);
     members->addWidget(btnClearMembers);
     layout->addWidget(RzGroupBox1);
@@ -101,35 +85,26 @@ TfmRangeRequirement::TfmRangeRequirement(QWidget *owner, std::unique_ptr<TRangeR
     rd科目限定 = new QRadioButton(QStringLiteral("部分科目"), RzGroupBox4);
     courses->addWidget(rd科目不限);
     courses->addWidget(rd科目限定);
-    edCourses = ButtonEdit(RzGroupBox4, courses, btnCourses);
+    edCourses = ChooserField(RzGroupBox4, courses, btnCourses, [this] { edCoursesDblClick(); });
     btnClearCourses = new QPushButton(QStringLiteral("清除"), RzGroupBox4);
     courses->addWidget(btnClearCourses);
     layout->addWidget(RzGroupBox4);
 
     RzGroupBox2 = new QGroupBox(texts.GateCaption, this);
     auto *gate = new QHBoxLayout(RzGroupBox2);
-    edRG = ButtonEdit(RzGroupBox2, gate, btnRG);
+    edRG = ChooserField(RzGroupBox2, gate, btnRG, [this] { edRGDblClick(); });
     btnClearRG = new QPushButton(QStringLiteral("清除"), RzGroupBox2);
     gate->addWidget(btnClearRG);
     layout->addWidget(RzGroupBox2);
 
     RzGroupBox3 = new QGroupBox(QStringLiteral("指定时间范围"), this);
     auto *times = new QVBoxLayout(RzGroupBox3);
-    plScrb = new QWidget(RzGroupBox3);
-    plScrb->setAutoFillBackground(true);
-    QPalette pal = plScrb->palette();
-    pal.setColor(QPalette::Window, colours::kPanel);
-    plScrb->setPalette(pal);
-    plScrb->setFixedSize((DayWidth + 1) * calen.NUM_D() + 49, 26 * calen.NUM_H() + 24);
-    FScrb = new TDayPeriodPicker(plScrb);
-    SetUpStripPicker(*FScrb, calen, DayWidth);
-    FScrb->move(0, 0);
+    const TStripPanel strip = NewStripPanel(RzGroupBox3, calen);
+    plScrb = strip.Panel;
+    FScrb = strip.Picker;
+    DayWidth = strip.DayWidth;
     FScrb->SetSelectable(false);
-    FScrb->setFocusPolicy(Qt::ClickFocus);
-    FScrb->CellColor = [this](int d, int h) { return CellColour(d, h); };
-    FScrb->OnCellClick = [this](int d, int h) { CellClick(d, h); };
-    FScrb->OnDayHeadDoubleClick = [this](int d) { DayHeadDoubleClick(d); };
-    FScrb->OnHourHeadDoubleClick = [this](int h) { HourHeadDoubleClick(h); };
+    ConnectPicker(*FScrb, this);
     times->addWidget(plScrb);
     layout->addWidget(RzGroupBox3);
 
@@ -162,15 +137,10 @@ TfmRangeRequirement::TfmRangeRequirement(QWidget *owner, std::unique_ptr<TRangeR
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (QLineEdit *e : {edMembers, edCourses, edRG})
-        e->installEventFilter(this);
-    connect(btnMembers, &QToolButton::clicked, this, [this] { edMembersDblClick(); });
     connect(btnClearMembers, &QPushButton::clicked, this, [this] { btnClearMembersClick(); });
     connect(rd科目不限, &QRadioButton::clicked, this, [this] { rd科目不限Click(); });
     connect(rd科目限定, &QRadioButton::clicked, this, [this] { rd科目限定Click(); });
-    connect(btnCourses, &QToolButton::clicked, this, [this] { edCoursesDblClick(); });
     connect(btnClearCourses, &QPushButton::clicked, this, [this] { btnClearCoursesClick(); });
-    connect(btnRG, &QToolButton::clicked, this, [this] { edRGDblClick(); });
     connect(btnClearRG, &QPushButton::clicked, this, [this] { btnClearRGClick(); });
     connect(btnSelectAll, &QPushButton::clicked, this, [this] { btnSelectAllClick(); });
     connect(btnClearAll, &QPushButton::clicked, this, [this] { btnClearAllClick(); });
@@ -184,26 +154,6 @@ TfmRangeRequirement::TfmRangeRequirement(QWidget *owner, std::unique_ptr<TRangeR
 }
 
 TfmRangeRequirement::~TfmRangeRequirement() = default;
-
-bool TfmRangeRequirement::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == edMembers) {
-            edMembersDblClick();
-            return true;
-        }
-        if (watched == edCourses) {
-            if (edCourses->isEnabled())
-                edCoursesDblClick();
-            return true;
-        }
-        if (watched == edRG) {
-            edRGDblClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void TfmRangeRequirement::RepaintTile()
 {
@@ -268,14 +218,10 @@ void TfmRangeRequirement::Invert(int d, int h)
 void TfmRangeRequirement::edMembersDblClick()
 {
     Guarded([&] {
-        const QList<TObject *> current = FAccess->Members();
-        QList<TObject *> chosen = current;
-        if (!ShowCBTRSelects(this, FTexts.MembersPick, FTexts.MemberDim, FTexts.MemberKind, nullptr, 0, 0, {}, chosen))
+        if (!PickMembers<TObject>(
+                this, FTexts.MembersPick, FTexts.MemberDim, FTexts.MemberKind, nullptr, 0, FAccess->Members(),
+                [&](TObject *m) { FAccess->MemberRemove(m); }, [&](TObject *m) { FAccess->MemberAdd(m); }))
             return;
-        if (SameMembers(current, chosen))
-            return;
-        SyncMembers<TObject>(
-            current, chosen, [&](TObject *m) { FAccess->MemberRemove(m); }, [&](TObject *m) { FAccess->MemberAdd(m); });
         ShowMembers();
         RepaintTile();
     });
@@ -323,16 +269,10 @@ void TfmRangeRequirement::edCoursesDblClick()
     Guarded([&] {
         if (!FAccess->CourseLtd())
             return;
-        const QList<TCourse *> current = FAccess->Courses();
-        QList<TObject *> chosen = AsObjects(current);
-        if (!ShowCBTRSelects(this, QStringLiteral("请选择累加统计科目"), TDim::科, TFormKind::fk科统, nullptr, 0, 0, {},
-                             chosen))
+        if (!PickMembers<TCourse>(
+                this, QStringLiteral("请选择累加统计科目"), TDim::科, TFormKind::fk科统, nullptr, 0, FAccess->Courses(),
+                [&](TCourse *c) { FAccess->CourseRemove(c); }, [&](TCourse *c) { FAccess->CourseAdd(c); }))
             return;
-        const QList<TCourse *> courses = AsItems<TCourse>(chosen);
-        if (SameMembers(current, courses))
-            return;
-        SyncMembers<TCourse>(
-            current, courses, [&](TCourse *c) { FAccess->CourseRemove(c); }, [&](TCourse *c) { FAccess->CourseAdd(c); });
         ShowCourses();
         RepaintTile();
     });

@@ -79,9 +79,6 @@ public:
     QPushButton *btnClearAll;
     QPushButton *btnClose;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     bool InRange(int d, int h) const;
     // Inverts the cell; only for an editable one.

@@ -2,6 +2,7 @@
 
 #include "app/widgets/day_period_picker.h"
 #include "constraints/constraint_common.h"
+#include "constraints/editor_widgets.h"
 #include "constraints/tile_list.h"
 #include "core/calendar.h"
 #include "core/fault.h"
@@ -13,7 +14,6 @@
 #include "model/tables/warning_table.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -25,11 +25,6 @@
 
 namespace pk {
 
-namespace {
-// The picker panel's width before the window fits itself to the picker.
-const int kPanelWidth = 400;
-} // namespace
-
 TfmTmx::TfmTmx(QWidget *owner, TTmx *tmx, std::function<void()> repaintTile)
     : QDialog(owner), FTmx(tmx), FRepaintTile(std::move(repaintTile))
 {
@@ -37,45 +32,25 @@ TfmTmx::TfmTmx(QWidget *owner, TTmx *tmx, std::function<void()> repaintTile)
         pk::raise("TfmTmx.Create");
     setWindowTitle(QStringLiteral("互斥组设置"));
     const TCalen &calen = editorCalen("TfmTmx.Create");
-    DayWidth = StripDayWidthFor(kPanelWidth, calen.NUM_D());
 
     auto *layout = new QVBoxLayout(this);
     RzGroupBox1 = new QGroupBox(QStringLiteral("互斥教师"), this);
     auto *teachers = new QHBoxLayout(RzGroupBox1);
-    edTeachers = new QLineEdit(RzGroupBox1);
-    edTeachers->setReadOnly(true);
-    edTeachers->installEventFilter(this);
-    btnTeachers = new QToolButton(RzGroupBox1);
-    btnTeachers->setText(QStringLiteral("..."));
+    edTeachers = ChooserField(RzGroupBox1, teachers, btnTeachers, [this] { edTeachersDblClick(); });
     btnClearTeachers = new QPushButton(QStringLiteral("清除"), RzGroupBox1);
-    teachers->addWidget(edTeachers, 1);
-    teachers->addWidget(btnTeachers);
     teachers->addWidget(btnClearTeachers);
     layout->addWidget(RzGroupBox1);
 
     RzGroupBox3 = new QGroupBox(QStringLiteral("互斥时间"), this);
     auto *times = new QVBoxLayout(RzGroupBox3);
-    plScrb = new QWidget(RzGroupBox3);
-    plScrb->setAutoFillBackground(true);
-    QPalette pal = plScrb->palette();
-    pal.setColor(QPalette::Window, colours::kPanel);
-    plScrb->setPalette(pal);
-    // The panel holds the picker exactly.
-    plScrb->setFixedSize((DayWidth + 1) * calen.NUM_D() + 49, 26 * calen.NUM_H() + 24);
-    FScrb = new TDayPeriodPicker(plScrb);
-    SetUpStripPicker(*FScrb, calen, DayWidth);
-    FScrb->move(0, 0);
+    const TStripPanel strip = NewStripPanel(RzGroupBox3, calen);
+    plScrb = strip.Panel;
+    FScrb = strip.Picker;
+    DayWidth = strip.DayWidth;
     FScrb->SetSelectable(true);
     FScrb->SelectionOutline = 2;
-    FScrb->setFocusPolicy(Qt::ClickFocus);
     FScrb->CellFont = editorFont(QStringLiteral("楷体"), 8);
-    FScrb->CellColor = [this](int d, int h) { return CellColour(d, h); };
-    FScrb->CellCaption = [this](int d, int h) { return CellCaption(d, h); };
-    FScrb->OnCellClick = [this](int d, int h) { CellClick(d, h); };
-    FScrb->OnCellDoubleClick = [this](int d, int h) { CellDoubleClick(d, h); };
-    FScrb->OnCellRightDown = [this](int d, int h, QPoint at) { PopupCellMenu(d, h, at); };
-    FScrb->OnDayHeadDoubleClick = [this](int d) { DayHeadDoubleClick(d); };
-    FScrb->OnHourHeadDoubleClick = [this](int h) { HourHeadDoubleClick(h); };
+    ConnectPicker(*FScrb, this);
     times->addWidget(plScrb);
     layout->addWidget(RzGroupBox3);
 
@@ -98,22 +73,12 @@ TfmTmx::TfmTmx(QWidget *owner, TTmx *tmx, std::function<void()> repaintTile)
     connect(mi必须, &QAction::triggered, this, [this] { SetLevelAt(FPopupD, FPopupH, EType::R); });
     connect(mi无所谓, &QAction::triggered, this, [this] { SetLevelAt(FPopupD, FPopupH, EType::G); });
 
-    connect(btnTeachers, &QToolButton::clicked, this, [this] { edTeachersDblClick(); });
     connect(btnClearTeachers, &QPushButton::clicked, this, [this] { btnClearTeachersClick(); });
     connect(btnSelectAll, &QPushButton::clicked, this, [this] { btnSelectAllClick(); });
     connect(btnClearAll, &QPushButton::clicked, this, [this] { btnClearAllClick(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     ShowTeachers();
-}
-
-bool TfmTmx::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == edTeachers && event->type() == QEvent::MouseButtonDblClick) {
-        edTeachersDblClick();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfmTmx::ShowTeachers() { edTeachers->setText(FTmx->TeachersToString()); }
@@ -165,17 +130,10 @@ void TfmTmx::Toggle(int d, int h) { Write(d, h, LevelAt(d, h) == EType::G ? ETyp
 void TfmTmx::edTeachersDblClick()
 {
     Guarded([&] {
-        const QList<TTeacher *> current = FTmx->FTeachers;
-        QList<TObject *> chosen = AsObjects(current);
-        if (!ShowCBTRSelects(this, QStringLiteral("请选择需要互斥的教师"), TDim::师, TFormKind::fk师个, nullptr, 1, 0, {},
-                             chosen))
+        if (!PickMembers<TTeacher>(
+                this, QStringLiteral("请选择需要互斥的教师"), TDim::师, TFormKind::fk师个, nullptr, 1, FTmx->FTeachers,
+                [&](TTeacher *t) { FTmx->MNT_TeacherRemove(t); }, [&](TTeacher *t) { FTmx->MNT_TeacherAdd(t); }))
             return;
-        const QList<TTeacher *> teachers = AsItems<TTeacher>(chosen);
-        if (SameMembers(teachers, FTmx->FTeachers))
-            return;
-        SyncMembers<TTeacher>(
-            FTmx->FTeachers, teachers, [&](TTeacher *t) { FTmx->MNT_TeacherRemove(t); },
-            [&](TTeacher *t) { FTmx->MNT_TeacherAdd(t); });
         ShowTeachers();
         RepaintTile();
     });

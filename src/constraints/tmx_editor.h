@@ -58,9 +58,6 @@ public:
     QAction *mi必须;
     QAction *mi无所谓;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     EType LevelAt(int d, int h) const;
     bool Work(int d, int h) const;
