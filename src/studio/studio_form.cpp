@@ -6,6 +6,10 @@
 #include "core/array_routines.h"
 #include "core/calendar.h"
 #include "model/inst.h"
+#include "studio/boards/drag.h"
+#include "studio/boards/entity_board.h"
+#include "studio/boards/overall_board.h"
+#include "studio/boards/pool_board.h"
 #include "studio/inspection.h"
 #include "studio/studio_layout.h"
 #include "studio/studio_tab.h"
@@ -96,12 +100,15 @@ TStudioForm::TStudioForm(TStudioTab *tab) : QWidget(tab), m_tab(tab)
     board->resized = [this] {
         Recalc分表DALeftWidths();
         Recalc分表HATopHeights();
+        LayoutBoards();
     };
     board->doubleClicked = [this] { m_tab->表式轮转(); };
     m_board = board;
 
     m_pool = new QWidget(this);
     m_pool->setObjectName(QStringLiteral("pool"));
+    auto *poolLayout = new QVBoxLayout(m_pool);
+    poolLayout->setContentsMargins(0, 0, 0, 0);
     auto *vertical = new QSplitter(Qt::Vertical, this);
     vertical->addWidget(m_board);
     vertical->addWidget(m_pool);
@@ -130,12 +137,105 @@ TStudioForm::TStudioForm(TStudioTab *tab) : QWidget(tab), m_tab(tab)
     Recalc分表DALeftWidths();
     Recalc分表HATopHeights();
     FDragingInfo.Clear();
+    m_drag = new boards::TDragController(this);
+    RebuildBoards();
 }
 
 TStudioForm::~TStudioForm()
 {
+    destroyBoards();
+    delete m_drag;
+    m_drag = nullptr;
     if (g_current == this)
         g_current = nullptr;
+}
+
+void TStudioForm::destroyBoards()
+{
+    if (m_drag)
+        m_drag->Cancel();
+    FDragingInfo.Clear();
+    for (QWidget *w : std::initializer_list<QWidget *>{F总表Scrb, F总表ScrbX, F总表ScrbY, F分表Scrb, F分表ScrbX, F分表ScrbY,
+                                                       F分表ScrbAssist, F候表Scrb})
+        delete w;
+    F总表Scrb = nullptr;
+    F总表ScrbX = nullptr;
+    F总表ScrbY = nullptr;
+    F分表Scrb = nullptr;
+    F分表ScrbX = nullptr;
+    F分表ScrbY = nullptr;
+    F分表ScrbAssist = nullptr;
+    F候表Scrb = nullptr;
+}
+
+void TStudioForm::RebuildBoards()
+{
+    destroyBoards();
+    if (!m_tab->Inst()->FCalen)
+        return;
+    Recalc分表DALeftWidths();
+    Recalc分表HATopHeights();
+    if (m_tab->表式() == T表式::分详) {
+        F分表ScrbX = new 分表::TScrbX(this, m_board);
+        F分表ScrbY = new 分表::TScrbY(this, m_board);
+        F分表Scrb = new 分表::TScrb(this, m_board);
+        F分表ScrbAssist = new 分表::TScrbAssist(this, m_board);
+    } else {
+        F总表ScrbX = new 总表::TScrbX(this, m_board);
+        F总表ScrbY = new 总表::TScrbY(this, m_board);
+        F总表Scrb = new 总表::TScrb(this, m_board);
+        F总表Scrb->SetHeads(F总表ScrbX, F总表ScrbY);
+    }
+    F候表Scrb = new 候表::TScrb(this, m_pool);
+    m_pool->layout()->addWidget(F候表Scrb);
+    LayoutBoards();
+    for (QWidget *w : std::initializer_list<QWidget *>{F总表Scrb, F总表ScrbX, F总表ScrbY, F分表Scrb, F分表ScrbX, F分表ScrbY,
+                                                       F分表ScrbAssist, F候表Scrb})
+        if (w)
+            w->show();
+}
+
+void TStudioForm::LayoutBoards()
+{
+    const int W = m_board->width(), H = m_board->height();
+    if (F总表Scrb) {
+        F总表ScrbX->setGeometry(60, 0, W - 60, 41);
+        F总表ScrbY->setGeometry(0, 41, 60, H - 50);
+        F总表Scrb->setGeometry(60, 41, W - 60, H - 50);
+    }
+    if (F分表Scrb) {
+        const int A = m_tab->分表辅助区宽度;
+        const QSize before = F分表Scrb->size();
+        F分表ScrbX->setGeometry(60, 0, W - A - 60, 41);
+        F分表ScrbY->setGeometry(0, 41, 60, H - 41);
+        F分表Scrb->setGeometry(60, 41, W - A - 60, H - 41);
+        F分表ScrbAssist->setGeometry(W - A, 0, A, H);
+        F分表ScrbAssist->setVisible(A > 0);
+        // The cells follow the area's size.
+        if (before != F分表Scrb->size()) {
+            F分表Scrb->图表构建();
+            F分表ScrbX->update();
+            F分表ScrbY->update();
+        }
+    }
+}
+
+void TStudioForm::RepaintBoards()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{F总表Scrb ? F总表Scrb->viewport() : nullptr, F总表ScrbX, F总表ScrbY,
+                                                       F分表Scrb, F分表ScrbX, F分表ScrbY,
+                                                       F分表ScrbAssist ? F分表ScrbAssist->viewport() : nullptr,
+                                                       F候表Scrb ? F候表Scrb->viewport() : nullptr})
+        if (w)
+            w->update();
+}
+
+void TStudioForm::gridCommand(void (总表::TScrb::*overall)(), void (分表::TScrb::*entity)())
+{
+    if (F总表Scrb)
+        (F总表Scrb->*overall)();
+    else if (F分表Scrb)
+        (F分表Scrb->*entity)();
 }
 
 QToolButton *TStudioForm::Button(const QString &name) const
@@ -163,11 +263,14 @@ void TStudioForm::buildToolBar(QWidget *bar)
         m_buttons.append(b);
         return b;
     };
-    // The grids answer these once the boards exist.
-    button(QStringLiteral("锁定"), QStringLiteral("锁定"), QString(), [] {});
-    button(QStringLiteral("解锁"), QStringLiteral("解锁"), QString(), [] {});
-    button(QStringLiteral("选择所有"), QStringLiteral("选择所有"), QString(), [] {});
-    button(QStringLiteral("清空选择"), QStringLiteral("清空选择"), QString(), [] {});
+    button(QStringLiteral("锁定"), QStringLiteral("锁定"), QString(),
+           [this] { gridCommand(&总表::TScrb::SelectionFix, &分表::TScrb::SelectionFix); });
+    button(QStringLiteral("解锁"), QStringLiteral("解锁"), QString(),
+           [this] { gridCommand(&总表::TScrb::SelectionUnFix, &分表::TScrb::SelectionUnFix); });
+    button(QStringLiteral("选择所有"), QStringLiteral("选择所有"), QString(),
+           [this] { gridCommand(&总表::TScrb::SelectAll, &分表::TScrb::SelectAll); });
+    button(QStringLiteral("清空选择"), QStringLiteral("清空选择"), QString(),
+           [this] { gridCommand(&总表::TScrb::SelectNone, &分表::TScrb::SelectNone); });
     button(QStringLiteral("锁定.."), QStringLiteral("锁定.."), QStringLiteral("按教师锁定"), [] {})->hide();
 
     QToolButton *style = button(QStringLiteral("表式"), QString(), QString(), {});

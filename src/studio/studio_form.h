@@ -18,6 +18,24 @@ class TFMStudio监察;
 class TObject;
 class TStudioTab;
 
+namespace boards {
+class TDragController;
+}
+namespace 总表 {
+class TScrb;
+class TScrbX;
+class TScrbY;
+} // namespace 总表
+namespace 分表 {
+class TScrb;
+class TScrbX;
+class TScrbY;
+class TScrbAssist;
+} // namespace 分表
+namespace 候表 {
+class TScrb;
+}
+
 // What of a teaching-plan element the boards can mark: its course, its
 // classes, its teachers and the rooms it needs.
 struct TElemMarkables {
@@ -60,7 +78,27 @@ public:
 
     TDragingInfo FDragingInfo;
 
+    // ---- the boards of the current style (the others do not exist)
+    总表::TScrb *OverallBoard() const { return F总表Scrb; }
+    总表::TScrbX *OverallHeadX() const { return F总表ScrbX; }
+    总表::TScrbY *OverallHeadY() const { return F总表ScrbY; }
+    分表::TScrb *EntityBoard() const { return F分表Scrb; }
+    分表::TScrbX *EntityHeadX() const { return F分表ScrbX; }
+    分表::TScrbY *EntityHeadY() const { return F分表ScrbY; }
+    分表::TScrbAssist *SideStrip() const { return F分表ScrbAssist; }
+    候表::TScrb *PoolBoard() const { return F候表Scrb; }
+    boards::TDragController *Drag() const { return m_drag; }
+    // Frees the boards and builds those of the page's style, from the
+    // timetable as it is now; a drag under way is cancelled first.
+    void RebuildBoards();
+    // Places the boards in the board area after a resize.
+    void LayoutBoards();
+    void RepaintBoards();
+
 private:
+    void destroyBoards();
+    void gridCommand(void (总表::TScrb::*overall)(), void (分表::TScrb::*entity)());
+
     void buildToolBar(QWidget *bar);
     void stepMaster(int delta);
     void chooseMaster();
@@ -74,6 +112,15 @@ private:
     QMenu *m_styleMenu = nullptr;
     QMenu *m_miniMenu = nullptr;
     std::vector<TLeftWidth> m_dayLayout;
+    总表::TScrb *F总表Scrb = nullptr;
+    总表::TScrbX *F总表ScrbX = nullptr;
+    总表::TScrbY *F总表ScrbY = nullptr;
+    分表::TScrb *F分表Scrb = nullptr;
+    分表::TScrbX *F分表ScrbX = nullptr;
+    分表::TScrbY *F分表ScrbY = nullptr;
+    分表::TScrbAssist *F分表ScrbAssist = nullptr;
+    候表::TScrb *F候表Scrb = nullptr;
+    boards::TDragController *m_drag = nullptr;
     std::vector<TTopHeight> m_hourLayout;
 };
 

@@ -127,8 +127,10 @@ void TStudioTab::showView(const T课表视图 &view)
     FDim = view.DIM;
     if (view.表式 == T表式::分详)
         FMasts[dimSlot(view.DIM)] = view.分表Mast;
-    if (FStudioForm)
+    if (FStudioForm) {
         FStudioForm->UpdateToolBar();
+        FStudioForm->RebuildBoards();
+    }
     if (!styleOnly)
         if (TMainForm *main = mainForm())
             main->PressDimButton(FDim);
@@ -210,8 +212,10 @@ void TStudioTab::doMaskOff()
 
 void TStudioTab::RefreshAfter课表大排大撤()
 {
-    if (FStudioForm)
+    if (FStudioForm) {
         FStudioForm->监察Form()->RefreshAllEQs();
+        FStudioForm->RebuildBoards();
+    }
 }
 
 void TStudioTab::RefreshAllEQs()
@@ -254,6 +258,7 @@ void TStudioTab::resizeEvent(QResizeEvent *event)
         if (FStudioForm) {
             FStudioForm->UpdateToolBar();
             FStudioForm->Recalc分表DALeftWidths();
+            FStudioForm->RebuildBoards();
         }
     }
 }
@@ -265,6 +270,7 @@ void TStudioTab::Toggle公休日()
     if (FStudioForm) {
         FStudioForm->UpdateToolBar();
         FStudioForm->Recalc分表DALeftWidths();
+        FStudioForm->RebuildBoards();
     }
 }
 
@@ -277,6 +283,7 @@ void TStudioTab::Set辅助小表显示栏数(int columns)
     if (FStudioForm) {
         FStudioForm->UpdateToolBar();
         FStudioForm->Recalc分表DALeftWidths();
+        FStudioForm->RebuildBoards();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "model/entities/course.h"
 #include "model/entities/res.h"
 #include "model/entities/teacher.h"
+#include "studio/boards/overall_board.h"
 #include "studio/drag_record.h"
 #include "studio/inspection.h"
 #include "studio/studio_form.h"
@@ -296,10 +297,11 @@ TEST_F(StudioInWindowTest, WindowWithATaskShowsTheStudioFrameAndTheInspection)
     TStudioForm *form = tab->StudioForm();
     const QImage picture = window->grab().toImage();
 
-    // The board area in the board colour, at its centre.
-    const QWidget *board = form->pl课表();
-    const QPoint centre = board->mapTo(window.get(), board->rect().center());
-    EXPECT_EQ(QColor(picture.pixel(centre)), QColor(233, 241, 248));
+    // The board area holds the overall board: white cells, the board colour
+    // in the gaps between them.
+    const QWidget *board = form->OverallBoard()->viewport();
+    EXPECT_EQ(QColor(picture.pixel(board->mapTo(window.get(), QPoint(5, 5)))), QColor(Qt::white));
+    EXPECT_EQ(QColor(picture.pixel(board->mapTo(window.get(), QPoint(5, form->总表PH())))), QColor(233, 241, 248));
 
     // One inspection node per visible rule, none evaluated yet: the grey image.
     const QTreeWidget *tree = form->监察Form()->Tree();

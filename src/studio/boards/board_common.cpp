@@ -1,0 +1,364 @@
+#include "studio/boards/board_common.h"
+
+#include "core/calendar.h"
+#include "core/current_task.h"
+#include "engine/lessons/cells.h"
+#include "engine/lessons/parket.h"
+#include "model/entities/ban.h"
+#include "model/entities/course.h"
+#include "model/entities/res.h"
+#include "model/entities/teacher.h"
+#include "model/plan/elem.h"
+
+#include "studio/studio_tab.h"
+
+#include <QColorDialog>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QPainter>
+
+namespace pk::boards {
+
+QFont boardFont(const QString &family, int pointSize, bool bold)
+{
+    QFont f(family);
+    f.setPointSize(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+void drawCentredText(QPainter &p, const QRect &r, const QString &text, const QColor &bg, const QColor &fg)
+{
+    if (text.isEmpty())
+        return;
+    QString shown = text;
+    shown.replace(u'\t', QStringLiteral("        "));
+    const QFontMetrics fm(p.font());
+    const QRect need = fm.boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft | Qt::AlignTop, shown);
+    const int w = qMin(need.width(), r.width());
+    const int h = qMin(need.height(), r.height());
+    const QRect box(r.left() + (r.width() - w) / 2, r.top() + (r.height() - h) / 2, w, h);
+    p.fillRect(box, bg);
+    p.setPen(fg);
+    p.drawText(r, Qt::AlignCenter, shown);
+}
+
+void drawPadlock(QPainter &p, int x, int y, bool small)
+{
+    const QColor gold(255, 200, 0), dark(160, 110, 0);
+    if (small) {
+        p.fillRect(x + 1, y, 2, 2, dark); // shackle
+        p.fillRect(x, y + 2, 4, 3, gold);
+        return;
+    }
+    p.fillRect(x + 2, y, 4, 1, dark);
+    p.fillRect(x + 1, y + 1, 1, 3, dark);
+    p.fillRect(x + 6, y + 1, 1, 3, dark);
+    p.fillRect(x, y + 3, 8, 5, gold);
+    p.fillRect(x + 3, y + 5, 2, 2, dark); // keyhole
+}
+
+bool separatorAfter(int h, QColor &colour)
+{
+    const TCalen *calen = currentCalen();
+    if (!calen || h < 0 || h >= calen->NUM_H())
+        return false;
+    unsigned c = 0;
+    if (!calen->ArrayHours()[h]->Check是否绘制后隔线(c))
+        return false;
+    colour = QColor::fromRgb(QRgb(c)); // 0xRRGGBB
+    return true;
+}
+
+TDim dimOf(const TObject *entity)
+{
+    if (dynamic_cast<const TBan *>(entity))
+        return TDim::班;
+    if (dynamic_cast<const TTeacher *>(entity))
+        return TDim::师;
+    if (dynamic_cast<const TRes *>(entity))
+        return TDim::资;
+    return TDim::时;
+}
+
+QString nameOf(const TObject *entity)
+{
+    if (auto *b = dynamic_cast<const TBan *>(entity))
+        return b->Name();
+    if (auto *t = dynamic_cast<const TTeacher *>(entity))
+        return t->Name();
+    if (auto *r = dynamic_cast<const TRes *>(entity))
+        return r->Name();
+    return QString();
+}
+
+namespace {
+
+template <typename T>
+void appendOnce(QList<T *> &list, T *item)
+{
+    if (item && !list.contains(item))
+        list.append(item);
+}
+
+QStringList namesOf(const QList<TBan *> &items)
+{
+    QStringList r;
+    for (const TBan *b : items)
+        r.append(b->Name());
+    return r;
+}
+
+QStringList namesOf(const QList<TTeacher *> &items)
+{
+    QStringList r;
+    for (const TTeacher *t : items)
+        r.append(t->Name());
+    return r;
+}
+
+// The elements placed per week of the cycle at the entity's day-period.
+QList<QList<TElem *>> elemsPerWeek(const TObject *entity, int d, int h)
+{
+    QList<QList<TElem *>> weeks;
+    if (auto *b = dynamic_cast<const TBan *>(entity)) {
+        if (const TBanDHour *c = b->FArrayDHours(d, h))
+            for (const TBanWDHour *wc : c->WArray)
+                weeks.append(wc->Elem() ? QList<TElem *>{wc->Elem()} : QList<TElem *>{});
+    } else if (auto *t = dynamic_cast<const TTeacher *>(entity)) {
+        if (const TTeacherDHour *c = t->FArrayDHours(d, h))
+            for (const TTeacherWDHour *wc : c->WArray) {
+                QList<TElem *> es;
+                for (const TParketElemWHour *l : wc->FEleanets)
+                    es.append(l->FElem);
+                weeks.append(es);
+            }
+    } else if (auto *r = dynamic_cast<const TRes *>(entity)) {
+        if (const TResDHour *c = r->FArrayDHours(d, h))
+            for (const TResWDHour *wc : c->WArray) {
+                QList<TElem *> es;
+                for (const TParketElemWHour *l : wc->FEleanets)
+                    es.append(l->FElem);
+                weeks.append(es);
+            }
+    }
+    return weeks;
+}
+
+bool sameElems(const QList<TElem *> &a, const QList<TElem *> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (TElem *e : a)
+        if (!b.contains(e))
+            return false;
+    return true;
+}
+
+TAbout aboutOf(const QList<TElem *> &elems, const TObject *entity, TTextStyle style)
+{
+    TAbout a;
+    a.Elems = elems;
+    const TRes *room = dynamic_cast<const TRes *>(entity);
+    for (TElem *e : elems) {
+        a.Courses.append(e->FCourse);
+        a.Bans.append(e->FBans);
+        for (TTeacher *t : e->FTeachers)
+            appendOnce(a.Teachers, t);
+        for (TRes *r : e->FResNeeds.keys())
+            appendOnce(a.Reses, r);
+        if (room)
+            a.资源用数 += e->FResNeeds.value(const_cast<TRes *>(room), 0);
+    }
+    if (room)
+        a.TextMain = elems.isEmpty() ? QString() : QString::number(a.资源用数);
+    else
+        a.TextMain = style == TTextStyle::简 ? TCourse::ToSimplestNameSS(a.Courses) : TCourse::ToNameSS(a.Courses, u',');
+    if (style != TTextStyle::简 && !elems.isEmpty()) {
+        if (dynamic_cast<const TBan *>(entity))
+            a.TextSub = namesOf(a.Teachers).join(u',');
+        else {
+            QList<TBan *> bans;
+            for (TBan *b : a.Bans)
+                appendOnce(bans, b);
+            a.TextSub = namesOf(bans).join(u',');
+        }
+    }
+    return a;
+}
+
+} // namespace
+
+TCellContent CalcCellContent(const TObject *entity, int d, int h, TTextStyle style)
+{
+    TCellContent c;
+    c.Built = true;
+    const QList<QList<TElem *>> weeks = entity ? elemsPerWeek(entity, d, h) : QList<QList<TElem *>>{};
+    if (weeks.isEmpty()) {
+        c.Abouts.append(TAbout{});
+        return c;
+    }
+    c.EWA = weeks.size() == 1 || sameElems(weeks[1], weeks[0]);
+    const int entries = c.EWA ? 1 : int(weeks.size());
+    for (int w = 0; w < entries; ++w)
+        c.Abouts.append(aboutOf(weeks[w], entity, style));
+    for (int w = 0; w < int(weeks.size()) && w < 2; ++w)
+        c.Ground[w] = weeks[w].isEmpty() ? QColor(Qt::white) : kOccupied;
+    return c;
+}
+
+QList<QList<TCourse *>> CalcPicCourses(const TObject *entity, int d, int h)
+{
+    if (auto *b = dynamic_cast<const TBan *>(entity))
+        if (const TBanDHour *c = b->FArrayDHours(d, h))
+            return c->CalcPicCourses();
+    if (auto *t = dynamic_cast<const TTeacher *>(entity))
+        if (const TTeacherDHour *c = t->FArrayDHours(d, h))
+            return c->CalcPicCourses();
+    return {};
+}
+
+TParket *placedLesson(const TObject *entity, int d, int h)
+{
+    if (auto *b = dynamic_cast<const TBan *>(entity))
+        if (const TBanDHour *c = b->FArrayDHours(d, h); c && c->FBellet)
+            return c->FBellet->FParket;
+    return nullptr;
+}
+
+QList<TElemMarkables> markablesOf(const TAbout &about)
+{
+    QList<TElemMarkables> r;
+    for (const TElem *e : about.Elems) {
+        TElemMarkables m;
+        m.Course = e->FCourse;
+        for (TBan *b : e->FBans)
+            m.Bans.append(b);
+        for (TTeacher *t : e->FTeachers)
+            m.Teachers.append(t);
+        for (TRes *x : e->FResNeeds.keys())
+            m.Reses.append(x);
+        r.append(m);
+    }
+    return r;
+}
+
+QList<TParket *> lessonsOfCells(const QList<QPair<const TObject *, QPoint>> &cells, bool fixed)
+{
+    QList<TParket *> lessons;
+    for (const auto &[entity, dh] : cells)
+        if (TParket *p = placedLesson(entity, dh.x(), dh.y()); p && p->Fixed() == fixed && !lessons.contains(p))
+            lessons.append(p);
+    return lessons;
+}
+
+QList<TObject *> relatedAt(const TObject *entity, int d, int h)
+{
+    QList<TObject *> r;
+    if (auto *b = dynamic_cast<const TBan *>(entity)) {
+        if (const TBanDHour *c = b->FArrayDHours(d, h))
+            for (TTeacher *t : c->Get相关Teachers())
+                r.append(t);
+    } else if (auto *t = dynamic_cast<const TTeacher *>(entity)) {
+        if (const TTeacherDHour *c = t->FArrayDHours(d, h))
+            for (TBan *x : c->Get相关Bans())
+                r.append(x);
+    }
+    return r;
+}
+
+std::function<bool(QColor &)> &colourPicker()
+{
+    static std::function<bool(QColor &)> pick = [](QColor &c) {
+        const QColor chosen = QColorDialog::getColor(c);
+        if (!chosen.isValid())
+            return false;
+        c = chosen;
+        return true;
+    };
+    return pick;
+}
+
+void goEntityBoard(TStudioForm *form, const TObject *entity)
+{
+    if (!entity)
+        return;
+    QPointer<TStudioTab> tab(form->StudioTab());
+    QTimer::singleShot(0, tab, [tab, entity] {
+        if (tab)
+            tab->课表视图Go(T表式::分详, dimOf(entity), const_cast<TObject *>(entity));
+    });
+}
+
+void buildCellMenu(QMenu &menu, TStudioForm *form, const TCellContent &content)
+{
+    TStudioTab *tab = form->StudioTab();
+    const TDim dim = tab->DIM();
+    QList<const TObject *> courses, first, second;
+    const auto add = [](QList<const TObject *> &list, const TObject *o) {
+        if (o && !list.contains(o))
+            list.append(o);
+    };
+    for (const TAbout &a : content.Abouts) {
+        for (TCourse *c : a.Courses)
+            add(courses, c);
+        // class view: teachers, rooms; teacher view: classes, rooms; room view: classes, teachers
+        for (TBan *b : a.Bans)
+            if (dim != TDim::班)
+                add(first, b);
+        for (TTeacher *t : a.Teachers)
+            if (dim != TDim::师)
+                add(dim == TDim::班 ? first : second, t);
+        for (TRes *r : a.Reses)
+            if (dim != TDim::资)
+                add(second, r);
+    }
+    const auto marksOf = [tab](const TObject *o) -> QHash<const TObject *, QColor> & {
+        switch (dimOf(o)) {
+        case TDim::班: return tab->FMarkedBans;
+        case TDim::师: return tab->FMarkedTeachers;
+        case TDim::资: return tab->FMarkedReses;
+        default: return tab->FMarkedCourses;
+        }
+    };
+    const auto highlight = [&](const TObject *o, const QString &name) {
+        QAction *a = menu.addAction(QStringLiteral("突显\"") + name + QStringLiteral("\"相关文字"));
+        a->setCheckable(true);
+        a->setChecked(marksOf(o).contains(o));
+        QObject::connect(a, &QAction::triggered, form, [form, o, marksOf] {
+            QHash<const TObject *, QColor> &marks = marksOf(o);
+            if (marks.contains(o)) {
+                marks.remove(o);
+            } else {
+                QColor c(Qt::red);
+                if (!colourPicker()(c))
+                    return;
+                marks.insert(o, c);
+            }
+            form->RepaintBoards();
+        });
+    };
+    for (const TObject *c : courses)
+        highlight(c, static_cast<const TCourse *>(c)->Name());
+    QList<const TObject *> related = first + second;
+    for (const TObject *o : related)
+        highlight(o, nameOf(o));
+    if (!courses.isEmpty() || !related.isEmpty())
+        menu.addSeparator();
+    for (const TObject *o : related) {
+        QAction *a = menu.addAction(QStringLiteral("打开\"") + nameOf(o) + QStringLiteral("\"课表"));
+        QObject::connect(a, &QAction::triggered, form, [form, o] { goEntityBoard(form, o); });
+    }
+}
+
+void execCellMenu(TStudioForm *form, const TCellContent &content, QPoint globalPos)
+{
+    QMenu menu;
+    buildCellMenu(menu, form, content);
+    if (!menu.isEmpty())
+        menu.exec(globalPos);
+}
+
+} // namespace pk::boards

@@ -1,0 +1,220 @@
+// Drags driven by mouse events: the drop-target map's colours and hints by
+// what the manual move reports per target, drops that are refused or taken,
+// Escape, the sleeping task, withdrawal by a drop on the pool, a tile dropped
+// on occupied cells, and drags that hold no movable lesson. Every begun
+// manual move ends in exactly one complete or cancel.
+
+#include "board_fixture.h"
+
+#include "core/calendar.h"
+#include "engine/lessons/pigure.h"
+#include "studio/boards/board_common.h"
+
+using namespace pk;
+using namespace pktest;
+
+namespace pktest {
+
+boards::TMoveFacts TFakeMovePort::Facts(TParket *, TPosite *target)
+{
+    if (!target)
+        return {true, true, {}, 0, 0};
+    return facts.value(target->Postime());
+}
+
+} // namespace pktest
+
+namespace {
+
+class Drag : public BoardTest {
+protected:
+    // 1班 with a block of two 语文 (张) at Monday's periods 3 and 4 and a 数学
+    // (李) lesson waiting; 2班 with 英语 (张) at Monday's first period.
+    void school(bool living = true)
+    {
+        open(1, {QStringLiteral("1班"), QStringLiteral("2班")}, {QStringLiteral("张"), QStringLiteral("李")}, {}, living);
+        yu = lesson(elem("语文", ban("1班"), weekly({2}), {teacher("张")}, weekly({1})), 2);
+        shu = lesson(elem("数学", ban("1班"), weekly({1}), {teacher("李")}));
+        ying = lesson(elem("英语", ban("2班"), weekly({1}), {teacher("张")}));
+        yu->PutOn(dh(0, 2));
+        ying->PutOn(dh(0, 0));
+    }
+    void detailed() { tab->课表视图Go(T表式::总详, TDim::班, nullptr); }
+    QPoint cell(int br, int d, int h) const { return overall()->CellRect(overall()->Agent(br, d, h)).center(); }
+    QPoint corner(int br, int d, int h) const
+    {
+        return overall()->CellRect(overall()->Agent(br, d, h)).bottomRight() - QPoint(2, 2);
+    }
+    const QString &hint(int br, int d, int h) const { return overall()->Agent(br, d, h)->Content.Hint; }
+    bool paired(const TFakeMovePort &port) const { return port.begun == port.completed + port.cancelled; }
+
+    TParket *yu = nullptr, *shu = nullptr, *ying = nullptr;
+};
+
+} // namespace
+
+TEST_F(Drag, TheMapColoursAndHintsEveryTargetOfTheRowByTheLadder)
+{
+    school();
+    TFakeMovePort port;
+    ScopedMovePort scope(&port);
+    // Facts by start; a block starts at periods 1, 3, 5 or 6 (the long
+    // break follows period 2, noon period 4).
+    port.facts[dh(0, 0)] = {true, true, {QStringLiteral("甲规则违规"), QStringLiteral("乙规则违规")}, 0, 0};
+    port.facts[dh(0, 4)] = {true, true, {}, -1, 0};
+    port.facts[dh(0, 5)] = {true, true, {}, 0, -0.5};
+    port.facts[dh(1, 0)] = {true, true, {}, 0, 0};
+    port.facts[dh(1, 4)] = {true, true, {}, 2, -3};
+    port.facts[dh(1, 5)] = {};
+    port.facts[dh(1, 2)] = {true, false, {}, 0, 0};
+    show();
+    detailed();
+    QWidget *vp = overall()->viewport();
+    // Grab the block's second period: the pointed cell is the second period.
+    dragFrom(vp, cell(0, 0, 3));
+    ASSERT_TRUE(form->Drag()->Dragging());
+    EXPECT_EQ(port.begun, 1);
+    EXPECT_EQ(form->FDragingInfo.Hur, 1);
+    const QImage img = grab(vp);
+    struct Row {
+        int d, h;
+        QColor colour;
+        QString hint;
+    };
+    const QList<Row> rows{
+        {0, 0, QColor(192, 192, 192), QStringLiteral("时间越界")}, // above the first period
+        {0, 1, QColor(192, 192, 192), QStringLiteral("甲规则违规\r\n乙规则违规")},
+        {0, 2, QColor(192, 192, 192), QStringLiteral("时间越界")}, // across the long break
+        {0, 4, QColor(192, 192, 192), QStringLiteral("时间越界")}, // across noon
+        {0, 5, QColor(255, 128, 128), QStringLiteral("不太建议")},
+        {0, 6, QColor(198, 255, 0), QStringLiteral("可以")},
+        {1, 1, QColor(0, 255, 0), QStringLiteral("好")},
+        {1, 5, QColor(0, 255, 0), QStringLiteral("好")},
+        {1, 6, QColor(192, 192, 192), QStringLiteral("目标位置相关锁定或禁止变动")},
+        {1, 3, QColor(192, 192, 192), QStringLiteral("目标位置相关“连课/合班/组合”截断")},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(hint(0, r.d, r.h), r.hint) << r.d << "," << r.h;
+        EXPECT_TRUE(sameColour(img.pixel(corner(0, r.d, r.h)), r.colour)) << r.d << "," << r.h;
+    }
+    // The grabbed cell: equivalent, still painted as the source.
+    EXPECT_EQ(hint(0, 0, 3), QStringLiteral("可以,但完全等价"));
+    EXPECT_TRUE(sameColour(img.pixel(corner(0, 0, 3)), boards::kBlue));
+    // Another row's cells carry no map.
+    EXPECT_TRUE(hint(1, 0, 5).isEmpty());
+    EXPECT_TRUE(sameColour(img.pixel(corner(1, 0, 5)), Qt::white));
+
+    // Grey targets, the own cell and another row refuse the drop: cancel.
+    for (QPoint target : {cell(0, 1, 6), cell(0, 0, 3), cell(1, 1, 1)}) {
+        if (!form->Drag()->Dragging())
+            dragFrom(vp, cell(0, 0, 3));
+        dropOn(vp, vp, target);
+        EXPECT_FALSE(form->Drag()->Dragging());
+    }
+    EXPECT_EQ(port.completed, 0);
+    EXPECT_EQ(port.cancelled, 3);
+    // The map is gone with the drag.
+    EXPECT_TRUE(hint(0, 0, 0).isEmpty());
+    EXPECT_TRUE(sameColour(grab(vp).pixel(corner(0, 1, 6)), Qt::white));
+
+    // A coloured target takes the drop: the move to the start one period up.
+    dragFrom(vp, cell(0, 0, 3));
+    dropOn(vp, vp, cell(0, 0, 6));
+    EXPECT_EQ(port.completed, 1);
+    ASSERT_EQ(port.completedAt.size(), 1);
+    EXPECT_EQ(port.completedAt[0]->Postime(), dh(0, 5));
+    // Escape ends a drag without a drop.
+    dragFrom(vp, cell(0, 0, 3));
+    QTest::keyClick(vp, Qt::Key_Escape);
+    EXPECT_FALSE(form->Drag()->Dragging());
+    EXPECT_TRUE(paired(port));
+    EXPECT_EQ(form->FDragingInfo.SourceKind, u' ');
+}
+
+TEST_F(Drag, ASleepingTaskShowsItsMessageAndKeepsTheTimetable)
+{
+    school(false);
+    show();
+    detailed();
+    QWidget *vp = overall()->viewport();
+    dragFrom(vp, cell(0, 0, 2));
+    ASSERT_TRUE(form->Drag()->Movable());
+    dropOn(vp, vp, cell(0, 2, 2));
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("当前任务处于休眠状态未激活，无法进行有关操作！")});
+    EXPECT_EQ(yu->Postime(), dh(0, 2));
+}
+
+TEST_F(Drag, PlainMovesPlaceWithdrawAndGiveDisplacedLessonsTilesAtOnce)
+{
+    school();
+    show();
+    detailed();
+    QWidget *vp = overall()->viewport();
+    // A placed lesson dropped on the pool is withdrawn and gets a tile.
+    dragFrom(vp, cell(0, 0, 2));
+    dropOn(vp, pool()->viewport(), QPoint(30, 30));
+    EXPECT_FALSE(yu->Settled());
+    ASSERT_NE(pool()->AgentOf(yu), nullptr);
+    EXPECT_TRUE(sameColour(grab(vp).pixel(corner(0, 0, 2)), Qt::white));
+
+    // The waiting 数学 tile dropped on 1班's Tuesday third period, where
+    // the block lies now.
+    yu->PutOn(dh(1, 2));
+    overall()->RefreshEntities({ban("1班")});
+    pool()->RemoveTileOf(yu);
+    const 候表::TPicAgent *tile = pool()->AgentOf(shu);
+    ASSERT_NE(tile, nullptr);
+    const QRect tr = pool()->TileRect(tile);
+    dragFrom(pool()->viewport(), tr.topLeft() + QPoint(30, 25));
+    ASSERT_TRUE(form->Drag()->Movable());
+    EXPECT_EQ(hint(0, 1, 2), QStringLiteral("好"));
+    dropOn(pool()->viewport(), vp, cell(0, 1, 2));
+    EXPECT_EQ(shu->Postime(), dh(1, 2));
+    EXPECT_EQ(pool()->AgentOf(shu), nullptr);
+    // The block it displaced is in the pool at once.
+    EXPECT_FALSE(yu->Settled());
+    EXPECT_NE(pool()->AgentOf(yu), nullptr);
+    EXPECT_TRUE(sameColour(grab(vp).pixel(corner(0, 1, 3)), Qt::white));
+}
+
+TEST_F(Drag, DragsWithoutAMovableLessonBeginNoManualMove)
+{
+    school();
+    TParket *pair = lesson(elem("体育", ban("2班"), weekly({1}), {teacher("张"), teacher("李")}));
+    yu->Fix();
+    TFakeMovePort port;
+    ScopedMovePort scope(&port);
+    show();
+    QWidget *vp = overall()->viewport();
+    // A locked lesson and an empty cell: the drag runs, nothing begins.
+    for (QPoint from : {cell(0, 0, 2), cell(0, 3, 3)}) {
+        dragFrom(vp, from);
+        EXPECT_TRUE(form->Drag()->Dragging());
+        EXPECT_FALSE(form->Drag()->Movable());
+        dropOn(vp, vp, cell(0, 4, 4));
+    }
+    // The room view moves nothing.
+    tab->课表视图Go(T表式::总简, TDim::资, nullptr);
+    // The teacher view: a tile of a lesson with two teachers grabs no link.
+    tab->课表视图Go(T表式::总简, TDim::师, nullptr);
+    const 候表::TPicAgent *tile = pool()->AgentOf(pair);
+    ASSERT_NE(tile, nullptr);
+    dragFrom(pool()->viewport(), pool()->TileRect(tile).topLeft() + QPoint(30, 25));
+    EXPECT_TRUE(form->Drag()->Dragging());
+    EXPECT_EQ(form->FDragingInfo.TheParket, nullptr);
+    QTest::keyClick(pool()->viewport(), Qt::Key_Escape);
+    EXPECT_EQ(port.begun, 0);
+    EXPECT_EQ(port.cancelled, 0);
+    EXPECT_EQ(pair->Postime(), nullptr);
+    // The teacher view grabs the teacher cell's last link.
+    dragFrom(overall()->viewport(), overall()->CellRect(overall()->Agent(0, 0, 2)).center());
+    EXPECT_EQ(port.begun, 0); // locked
+    QTest::keyClick(overall()->viewport(), Qt::Key_Escape);
+    yu->UnFix();
+    dragFrom(overall()->viewport(), overall()->CellRect(overall()->Agent(0, 0, 3)).center());
+    EXPECT_EQ(port.begun, 1);
+    EXPECT_EQ(form->FDragingInfo.BTObj, teacher("张"));
+    EXPECT_EQ(form->FDragingInfo.Hur, 1);
+    QTest::keyClick(overall()->viewport(), Qt::Key_Escape);
+    EXPECT_EQ(port.cancelled, 1);
+}
