@@ -55,6 +55,8 @@ TStripPanel NewStripPanel(QWidget *parent, const TCalen &calen)
     return r;
 }
 
+void OnDoubleClick(QWidget *widget, std::function<void()> action) { new DoubleClickFilter(widget, std::move(action)); }
+
 QLineEdit *ChooserField(QWidget *parent, QHBoxLayout *row, QToolButton *&button, std::function<void()> choose)
 {
     auto *edit = new QLineEdit(parent);
@@ -64,7 +66,7 @@ QLineEdit *ChooserField(QWidget *parent, QHBoxLayout *row, QToolButton *&button,
     row->addWidget(edit, 1);
     row->addWidget(button);
     QObject::connect(button, &QToolButton::clicked, edit, [choose] { choose(); });
-    new DoubleClickFilter(edit, std::move(choose));
+    OnDoubleClick(edit, std::move(choose));
     return edit;
 }
 

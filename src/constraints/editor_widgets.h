@@ -43,6 +43,10 @@ struct TStripPanel {
 };
 TStripPanel NewStripPanel(QWidget *parent, const TCalen &calen);
 
+// Calls `action` on a double click on the enabled widget; the widget itself
+// does not see the double click.
+void OnDoubleClick(QWidget *widget, std::function<void()> action);
+
 // A read-only field with a "..." button at the end of the row: the button
 // and a double click on the enabled field call `choose`.
 QLineEdit *ChooserField(QWidget *parent, QHBoxLayout *row, QToolButton *&button, std::function<void()> choose);

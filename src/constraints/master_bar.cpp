@@ -1,10 +1,10 @@
 #include "constraints/master_bar.h"
 
+#include "constraints/editor_widgets.h"
 #include "editors/guarded.h"
 #include "editors/pickers.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -20,7 +20,7 @@ TMasterBar::TMasterBar(QWidget *parent) : QWidget(parent)
     btnPrior->setToolTip(QStringLiteral("Move Left"));
     cbMasters = new QComboBox(this);
     cbMasters->setMinimumContentsLength(10);
-    cbMasters->installEventFilter(this);
+    OnDoubleClick(cbMasters, [this] { DblClick(); });
     btnNext = new QToolButton(this);
     btnNext->setArrowType(Qt::RightArrow);
     btnNext->setToolTip(QStringLiteral("Move Right"));
@@ -95,15 +95,6 @@ void TMasterBar::DblClick()
         if (ShowCBTRSelect1(window(), FPickTitle, FPickDim, FPickKind, nullptr, excluded, chosen))
             choose(chosen);
     });
-}
-
-bool TMasterBar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == cbMasters && event->type() == QEvent::MouseButtonDblClick) {
-        DblClick();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pk

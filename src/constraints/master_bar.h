@@ -46,9 +46,6 @@ public:
     QComboBox *cbMasters;
     QToolButton *btnNext;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void choose(TObject *master);
 
