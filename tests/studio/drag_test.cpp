@@ -7,6 +7,8 @@
 #include "board_fixture.h"
 
 #include "core/calendar.h"
+
+#include <QDir>
 #include "engine/lessons/pigure.h"
 #include "studio/boards/board_common.h"
 
@@ -217,4 +219,27 @@ TEST_F(Drag, DragsWithoutAMovableLessonBeginNoManualMove)
     EXPECT_EQ(form->FDragingInfo.Hur, 1);
     QTest::keyClick(overall()->viewport(), Qt::Key_Escape);
     EXPECT_EQ(port.cancelled, 1);
+}
+
+TEST_F(Drag, AScreenshotOfTheStudioDuringADragIsKeptInTheBuildFolder)
+{
+    school();
+    show(1400, 800);
+    detailed();
+    QWidget *vp = overall()->viewport();
+    dragFrom(vp, cell(0, 0, 3));
+    ASSERT_TRUE(form->Drag()->Movable());
+    QCoreApplication::processEvents();
+    const QImage shot = tab->grab().toImage();
+    QDir().mkpath(QStringLiteral(PAIKE_ARTEFACT_DIR));
+    const QString file = QStringLiteral(PAIKE_ARTEFACT_DIR "/studio-drag.png");
+    ASSERT_TRUE(shot.save(file));
+    // The picture shows the targets coloured: the grey of 时间越界 and the
+    // green of a free target in the grabbed lesson's row.
+    const QImage back(file);
+    const auto at = [&](int d, int h) { return back.pixel(vp->mapTo(tab.get(), corner(0, d, h))); };
+    EXPECT_TRUE(sameColour(at(0, 0), QColor(192, 192, 192)));
+    EXPECT_TRUE(sameColour(at(1, 1), QColor(0, 255, 0)));
+    EXPECT_TRUE(sameColour(at(0, 3), boards::kBlue));
+    QTest::keyClick(vp, Qt::Key_Escape);
 }
