@@ -38,7 +38,7 @@ struct TCourseRow {
     int ClassesPerTeacher;
     // The room the lessons need, if any.
     const char *Room;
-    // A main subject when the spec asks for them.
+    // A main subject when the school asks for main subjects.
     bool Main = false;
 };
 
