@@ -45,6 +45,61 @@ void drawCentredText(QPainter &p, const QRect &r, const QString &text, const QCo
     p.drawText(r, Qt::AlignCenter, shown);
 }
 
+void paintCellGround(QPainter &p, const QRect &r, const std::array<QRect, 2> &halves, int weeks, const TCellContent &cc,
+                     bool source)
+{
+    p.fillRect(r, kBoardBackground);
+    if (weeks == 1)
+        p.fillRect(r, source ? kBlue : cc.Ground[0]);
+    else
+        for (std::size_t w = 0; w < 2; ++w)
+            p.fillRect(halves[w], source ? kBlue : cc.Ground[w]);
+}
+
+void paintCellTexts(QPainter &p, TStudioForm *form, const TCellContent &cc, const TCellTextLayout &layout, bool source,
+                    const std::function<bool(int)> &overlaps)
+{
+    const auto textColour = [form](const TAbout &about) {
+        QColor c(Qt::black);
+        form->CheckMarkedColor(markablesOf(about), c);
+        return c;
+    };
+    const auto draw = [&](const TAbout &about, const QColor &ground, bool overlap, const QFont &mainFont, const QRect &main,
+                          const QFont &subFont, const QRect &sub) {
+        const QColor fg = textColour(about);
+        p.setFont(mainFont);
+        drawCentredText(p, main, about.TextMain, overlap ? kBlue : ground, fg);
+        if (layout.HasSub) {
+            p.setFont(subFont);
+            drawCentredText(p, sub, about.TextSub, ground, fg);
+        }
+    };
+    if (!cc.EWA) {
+        for (int w = 0; w < cc.Abouts.size() && w < 2; ++w) {
+            const TAbout &about = cc.Abouts[w];
+            if (about.Elems.isEmpty())
+                continue;
+            const auto k = std::size_t(w);
+            draw(about, source ? kBlue : cc.Ground[k], overlaps(w), layout.MainFont, layout.Main[k], layout.SubFont,
+                 layout.Sub[k]);
+        }
+    } else if (!cc.Abouts.isEmpty() && !cc.Abouts[0].Elems.isEmpty()) {
+        draw(cc.Abouts[0], source ? kBlue : cc.Ground[0], overlaps(0), layout.WholeMainFont, layout.WholeMain,
+             layout.WholeSubFont, layout.WholeSub);
+    }
+}
+
+void paintCellFrame(QPainter &p, const QRect &r, bool hovered, bool selected)
+{
+    if (!hovered && !selected)
+        return;
+    p.setPen(hovered ? kBlue : kNavy);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    if (selected)
+        p.drawRect(r.adjusted(1, 1, -2, -2));
+}
+
 void drawPadlock(QPainter &p, int x, int y, bool small)
 {
     const QColor gold(255, 200, 0), dark(160, 110, 0);

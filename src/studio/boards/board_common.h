@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -18,7 +19,6 @@
 
 class QMenu;
 class QPainter;
-class QRect;
 
 namespace pk {
 
@@ -81,6 +81,26 @@ struct TCellContent {
     bool GroundSpecialized = false;
     QString Hint;
 };
+
+// Where a board draws a cell's texts: per week its main line and, when the
+// board has one, its second line; and the same for a cell that is alike in
+// every week.
+struct TCellTextLayout {
+    QFont MainFont, SubFont, WholeMainFont, WholeSubFont;
+    std::array<QRect, 2> Main, Sub;
+    QRect WholeMain, WholeSub;
+    bool HasSub = true;
+};
+
+// One cell painted alike on the overall and the entity board: the ground per
+// week (blue while it is the drag's source), the texts in the marked colours,
+// the main line blue where the held lesson's courses overlap (overlaps(w)),
+// then the hover or selection frame.
+void paintCellGround(QPainter &p, const QRect &r, const std::array<QRect, 2> &halves, int weeks, const TCellContent &cc,
+                     bool source);
+void paintCellTexts(QPainter &p, TStudioForm *form, const TCellContent &cc, const TCellTextLayout &layout, bool source,
+                    const std::function<bool(int)> &overlaps);
+void paintCellFrame(QPainter &p, const QRect &r, bool hovered, bool selected);
 
 // The cell of entity (a class, teacher or room; nullptr for a row without
 // one) at working day-period (d, h).

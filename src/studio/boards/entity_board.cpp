@@ -141,55 +141,29 @@ void TScrb::paintPic(QPainter &p, TPic *pic)
     const QRect r = pic->Rect;
     const TDragingInfo &info = m_form->FDragingInfo;
     const bool source = info.SourceKind != u' ' && info.PicObj == pic;
-    p.fillRect(r, kBoardBackground);
     const int w0 = firstHalf(r.width());
-    const QRect halves[2] = {QRect(r.x(), r.y(), w0, r.height()), QRect(r.x() + w0, r.y(), r.width() - w0, r.height())};
-    if (m_weeks == 1)
-        p.fillRect(r, source ? kBlue : cc.Ground[0]);
-    else
-        for (int w = 0; w < 2; ++w)
-            p.fillRect(halves[w], source ? kBlue : cc.Ground[std::size_t(w)]);
+    const std::array<QRect, 2> halves{QRect(r.x(), r.y(), w0, r.height()), QRect(r.x() + w0, r.y(), r.width() - w0, r.height())};
+    paintCellGround(p, r, halves, m_weeks, cc, source);
     if (m_mast) {
         const int mh = mainHeight(r.height());
         const bool dragLesson = info.TheElletObj != nullptr;
         const QList<QList<TCourse *>> courses = dragLesson ? CalcPicCourses(m_mast, pic->D, pic->H) : QList<QList<TCourse *>>{};
-        const auto textColour = [this](const TAbout &about) {
-            QColor c(Qt::black);
-            m_form->CheckMarkedColor(markablesOf(about), c);
-            return c;
-        };
-        const auto overlaps = [&](int w) { return dragLesson && w < courses.size() && info.CheckElletCoursesOverlapWith(courses[w]); };
-        if (!cc.EWA) {
-            for (int w = 0; w < cc.Abouts.size() && w < 2; ++w) {
-                const TAbout &about = cc.Abouts[w];
-                if (about.Elems.isEmpty())
-                    continue;
-                const QRect half = halves[w];
-                const QColor ground = source ? kBlue : cc.Ground[std::size_t(w)];
-                p.setFont(boardFont(QStringLiteral("黑体"), 9));
-                drawCentredText(p, QRect(half.x(), half.y(), half.width(), mh), about.TextMain, overlaps(w) ? kBlue : ground,
-                                textColour(about));
-                p.setFont(boardFont(QStringLiteral("楷体"), 8));
-                drawCentredText(p, QRect(half.x(), half.y() + mh, half.width(), half.height() - mh), about.TextSub, ground,
-                                textColour(about));
-            }
-        } else if (!cc.Abouts.isEmpty() && !cc.Abouts[0].Elems.isEmpty()) {
-            const TAbout &about = cc.Abouts[0];
-            const QColor ground = source ? kBlue : cc.Ground[0];
-            p.setFont(boardFont(QStringLiteral("黑体"), 11));
-            drawCentredText(p, QRect(r.x(), r.y(), r.width(), mh), about.TextMain, overlaps(0) ? kBlue : ground, textColour(about));
-            p.setFont(boardFont(QStringLiteral("楷体"), 10));
-            drawCentredText(p, QRect(r.x(), r.y() + mh, r.width(), r.height() - mh), about.TextSub, ground, textColour(about));
+        TCellTextLayout layout;
+        layout.MainFont = boardFont(QStringLiteral("黑体"), 9);
+        layout.SubFont = boardFont(QStringLiteral("楷体"), 8);
+        layout.WholeMainFont = boardFont(QStringLiteral("黑体"), 11);
+        layout.WholeSubFont = boardFont(QStringLiteral("楷体"), 10);
+        for (std::size_t w = 0; w < 2; ++w) {
+            const QRect &half = halves[w];
+            layout.Main[w] = QRect(half.x(), half.y(), half.width(), mh);
+            layout.Sub[w] = QRect(half.x(), half.y() + mh, half.width(), half.height() - mh);
         }
+        layout.WholeMain = QRect(r.x(), r.y(), r.width(), mh);
+        layout.WholeSub = QRect(r.x(), r.y() + mh, r.width(), r.height() - mh);
+        paintCellTexts(p, m_form, cc, layout, source,
+                       [&](int w) { return dragLesson && w < courses.size() && info.CheckElletCoursesOverlapWith(courses[w]); });
     }
-    const bool hovered = pic == m_hover || pic == m_dragHover;
-    if (hovered || pic->Selected) {
-        p.setPen(hovered ? kBlue : kNavy);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        if (pic->Selected)
-            p.drawRect(r.adjusted(1, 1, -2, -2));
-    }
+    paintCellFrame(p, r, pic == m_hover || pic == m_dragHover, pic->Selected);
     if (m_dim == TDim::班)
         if (TParket *lesson = placedLesson(m_mast, pic->D, pic->H); lesson && lesson->Fixed())
             drawPadlock(p, r.x(), r.y(), false);

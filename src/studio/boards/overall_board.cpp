@@ -203,61 +203,31 @@ void TScrb::paintCell(QPainter &p, TPicAgent *a)
     const QRect r = CellRect(a);
     const TDragingInfo &info = m_form->FDragingInfo;
     const bool source = info.SourceKind != u' ' && info.PicObj == a;
-    p.fillRect(r, kBoardBackground);
     const int half = m_form->总表PWDiv2();
-    if (m_weeks == 1)
-        p.fillRect(r, source ? kBlue : cc.Ground[0]);
-    else
-        for (int w = 0; w < 2; ++w)
-            p.fillRect(QRect(r.x() + half * w, r.y(), half, m_ph), source ? kBlue : cc.Ground[std::size_t(w)]);
+    paintCellGround(p, r, {QRect(r.x(), r.y(), half, m_ph), QRect(r.x() + half, r.y(), half, m_ph)}, m_weeks, cc, source);
     const TObject *mast = m_rows[std::size_t(a->Br)].Mast;
     if (mast) {
         const bool related = info.TheElletObj && mast == info.BTObj;
         const QList<QList<TCourse *>> courses = related ? CalcPicCourses(mast, a->D, a->H) : QList<QList<TCourse *>>{};
         const bool detailed = m_style == TTextStyle::详;
         const QString face = detailed ? QStringLiteral("黑体") : QStringLiteral("宋体");
-        const auto textColour = [this](const TAbout &about) {
-            QColor c(Qt::black);
-            m_form->CheckMarkedColor(markablesOf(about), c);
-            return c;
-        };
-        const auto overlaps = [&](int w) {
-            return related && w < courses.size() && info.CheckElletCoursesOverlapWith(courses[w]);
-        };
-        if (!cc.EWA) {
-            for (int w = 0; w < cc.Abouts.size() && w < 2; ++w) {
-                const TAbout &about = cc.Abouts[w];
-                if (about.Elems.isEmpty())
-                    continue;
-                const QColor ground = source ? kBlue : cc.Ground[std::size_t(w)];
-                p.setFont(boardFont(face, 8));
-                const QRect main = detailed ? QRect(r.x() + 30 * w, r.y(), 30, 20) : QRect(r.x() + 10 * w, r.y(), 10, 20);
-                drawCentredText(p, main, about.TextMain, overlaps(w) ? kBlue : ground, textColour(about));
-                if (detailed) {
-                    p.setFont(boardFont(QStringLiteral("楷体"), 8));
-                    drawCentredText(p, QRect(r.x() + 30 * w, r.y() + 20, 30, 20), about.TextSub, ground, textColour(about));
-                }
-            }
-        } else if (!cc.Abouts.isEmpty() && !cc.Abouts[0].Elems.isEmpty()) {
-            const TAbout &about = cc.Abouts[0];
-            const QColor ground = source ? kBlue : cc.Ground[0];
-            p.setFont(boardFont(face, 10));
-            const QRect main = detailed ? QRect(r.x(), r.y(), 60, 20) : r;
-            drawCentredText(p, main, about.TextMain, overlaps(0) ? kBlue : ground, textColour(about));
-            if (detailed) {
-                p.setFont(boardFont(QStringLiteral("楷体"), 9));
-                drawCentredText(p, QRect(r.x(), r.y() + 20, 60, 20), about.TextSub, ground, textColour(about));
-            }
+        TCellTextLayout layout;
+        layout.HasSub = detailed;
+        layout.MainFont = boardFont(face, 8);
+        layout.SubFont = boardFont(QStringLiteral("楷体"), 8);
+        layout.WholeMainFont = boardFont(face, 10);
+        layout.WholeSubFont = boardFont(QStringLiteral("楷体"), 9);
+        for (int w = 0; w < 2; ++w) {
+            const auto k = std::size_t(w);
+            layout.Main[k] = detailed ? QRect(r.x() + 30 * w, r.y(), 30, 20) : QRect(r.x() + 10 * w, r.y(), 10, 20);
+            layout.Sub[k] = QRect(r.x() + 30 * w, r.y() + 20, 30, 20);
         }
+        layout.WholeMain = detailed ? QRect(r.x(), r.y(), 60, 20) : r;
+        layout.WholeSub = QRect(r.x(), r.y() + 20, 60, 20);
+        paintCellTexts(p, m_form, cc, layout, source,
+                       [&](int w) { return related && w < courses.size() && info.CheckElletCoursesOverlapWith(courses[w]); });
     }
-    const bool hovered = a == m_hover || a == m_dragHover;
-    if (hovered || a->Selected) {
-        p.setPen(hovered ? kBlue : kNavy);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        if (a->Selected)
-            p.drawRect(r.adjusted(1, 1, -2, -2));
-    }
+    paintCellFrame(p, r, a == m_hover || a == m_dragHover, a->Selected);
     if (m_dim == TDim::班 && mast)
         if (TParket *lesson = placedLesson(mast, a->D, a->H); lesson && lesson->Fixed())
             drawPadlock(p, r.x(), r.y(), m_style == TTextStyle::简);
