@@ -117,6 +117,36 @@ void forWDH(const THITO &o, F &&f)
 
 void add(Items &items, THITEM *item, EType e) { items.Append(std::pair<THITEM *, EType>(item, e)); }
 
+// Cells of a not-scheduled table (class, teacher or room) whose value breaks
+// the rule, each at the level its table gives the cell.
+template <typename Stations, typename TableOf, typename CellOf>
+void walkNotScheduled(const THITO &o, const Stations &stations, const TableOf &tableOf, const CellOf &cellOf, Items &items)
+{
+    const TCalen *calen = currentCalen();
+    for (auto *s : stations) {
+        const TRG日节警戒表 *table = tableOf(s);
+        if (!table)
+            continue;
+        forDHW(o, [&](int w, int d, int h) {
+            EType yr = EType::G;
+            auto *c = cellOf(s, w, d, h);
+            if (c && calen->ArrayDHours()(d, h)->Work() && table->CheckDH(d, h, yr) && breaks(c->EV指定日节不排))
+                add(items, c, yr);
+        });
+    }
+}
+
+// Pre-scheduled cells (class or teacher) left unmet.
+template <typename Stations>
+void walkPreScheduled(const Stations &stations, Items &items)
+{
+    for (auto *s : stations)
+        if (breaks(s->EV指定周日节预排))
+            for (auto *c : s->ArrayHITWDHours)
+                if (c && breaks(c->EV指定周日节预排))
+                    add(items, c, EType::R);
+}
+
 void walkRule(const THITO &o, int rule, int part, Items &items)
 {
     const TCalen *calen = currentCalen();
@@ -200,24 +230,12 @@ void walkRule(const THITO &o, int rule, int part, Items &items)
         }
         break;
     case 9:
-        for (THITBan *s : o.HITBans)
-            if (breaks(s->EV指定周日节预排))
-                for (THITBanWDHour *c : s->ArrayHITWDHours)
-                    if (c && breaks(c->EV指定周日节预排))
-                        add(items, c, EType::R);
+        walkPreScheduled(o.HITBans, items);
         break;
     case 10:
-        for (THITBan *s : o.HITBans) {
-            const TRG日节警戒表 *table = s->Ban->FRG不排表.get();
-            if (!table)
-                continue;
-            forDHW(o, [&](int w, int d, int h) {
-                EType yr = EType::G;
-                THITBanWDHour *c = s->Cell(w, d, h);
-                if (c && working(d, h) && table->CheckDH(d, h, yr) && breaks(c->EV指定日节不排))
-                    add(items, c, yr);
-            });
-        }
+        walkNotScheduled(
+            o, o.HITBans, [](THITBan *s) { return s->Ban->FRG不排表.get(); },
+            [](THITBan *s, int w, int d, int h) { return s->Cell(w, d, h); }, items);
         break;
     case 11:
         for (THITBan *s : o.HITBans)
@@ -280,24 +298,12 @@ void walkRule(const THITO &o, int rule, int part, Items &items)
         }
         break;
     case 17:
-        for (THITTeacher *s : o.HITTeachers)
-            if (breaks(s->EV指定周日节预排))
-                for (THITTeacherWDHour *c : s->ArrayHITWDHours)
-                    if (c && breaks(c->EV指定周日节预排))
-                        add(items, c, EType::R);
+        walkPreScheduled(o.HITTeachers, items);
         break;
     case 18:
-        for (THITTeacher *s : o.HITTeachers) {
-            const TRG日节警戒表 *table = s->Teacher->FRG不排表.get();
-            if (!table)
-                continue;
-            forDHW(o, [&](int w, int d, int h) {
-                EType yr = EType::G;
-                THITTeacherWDHour *c = s->Cell(w, d, h);
-                if (c && working(d, h) && table->CheckDH(d, h, yr) && breaks(c->EV指定日节不排))
-                    add(items, c, yr);
-            });
-        }
+        walkNotScheduled(
+            o, o.HITTeachers, [](THITTeacher *s) { return s->Teacher->FRG不排表.get(); },
+            [](THITTeacher *s, int w, int d, int h) { return s->Cell(w, d, h); }, items);
         break;
     case 19:
         for (THITTeacher *s : o.HITTeachers)
@@ -435,17 +441,9 @@ void walkRule(const THITO &o, int rule, int part, Items &items)
         // The tree never fills this rule's values.
         break;
     case 38:
-        for (THITRes *s : o.HITReses) {
-            const TRG日节警戒表 *table = s->Res->FRG不排表.get();
-            if (!table)
-                continue;
-            forDHW(o, [&](int w, int d, int h) {
-                EType yr = EType::G;
-                THITResWDHour *c = s->ArrayHITWDHours(w, d, h);
-                if (c && working(d, h) && table->CheckDH(d, h, yr) && breaks(c->EV指定日节不排))
-                    add(items, c, yr);
-            });
-        }
+        walkNotScheduled(
+            o, o.HITReses, [](THITRes *s) { return s->Res->FRG不排表.get(); },
+            [](THITRes *s, int w, int d, int h) { return s->ArrayHITWDHours(w, d, h); }, items);
         break;
     case 39:
         for (THITRes *s : o.HITReses) {
