@@ -11,48 +11,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <map>
-#include <memory>
-#include <random>
-
 using namespace pk;
 
 namespace {
 
-struct School {
-    std::unique_ptr<ScopedSignIn> signIn;
-    std::unique_ptr<TInst> inst;
-};
-
+// One school per cycle length, every lesson that fits placed.
 TInst &school(int weeks)
 {
-    static std::map<int, School> schools;
-    School &s = schools[weeks];
-    if (!s.inst) {
-        s.signIn = std::make_unique<ScopedSignIn>(QStringLiteral("bench"), pkgen::samplePayload());
-        pkgen::TSchoolSpec spec;
-        spec.Bans = 60;
-        spec.Weeks = weeks;
-        spec.Xiaos = 2;
-        spec.TmxGroups = 10;
-        s.inst = pkgen::makeSchool(spec);
-        std::mt19937 rng(1);
-        pkgen::placeAtRandom(rng, 1.0);
-        // The run-time state without its tree: the tree is what is timed.
-        s.inst->战阵开场();
-        FreeHITO(*s.inst);
-    }
-    setCurrentTask(s.inst.get());
-    return *s.inst;
-}
-
-double peakRssKiB()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss);
+    pkgen::TSchoolSpec spec;
+    spec.Bans = 60;
+    spec.Weeks = weeks;
+    spec.Xiaos = 2;
+    spec.TmxGroups = 10;
+    return pkgen::keptSchool(weeks, spec, 1.0,
+                              [](TInst &inst) {
+                                  // The run-time state without its tree: the tree is what is timed.
+                                  inst.战阵开场();
+                                  FreeHITO(inst);
+                              });
 }
 
 void count(benchmark::State &state, TInst &inst)
@@ -62,7 +38,7 @@ void count(benchmark::State &state, TInst &inst)
     state.counters["waiting"] = double(inst.FWaitingParkets.size());
     state.counters["nodes"] = double(o->NodeCount());
     state.counters["tree_KiB"] = double(o->BytesReserved()) / 1024.0;
-    state.counters["peak_rss_KiB"] = peakRssKiB();
+    state.counters["peak_rss_KiB"] = pkgen::peakRssKiB();
 }
 
 void BM_BuildAndEvaluate(benchmark::State &state)

@@ -15,11 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <map>
-#include <memory>
-#include <random>
 #include <vector>
 
 using namespace pk;
@@ -27,35 +22,14 @@ using namespace pk;
 namespace {
 
 // One school per cycle length, every lesson that fits placed.
-struct School {
-    std::unique_ptr<ScopedSignIn> signIn;
-    std::unique_ptr<TInst> inst;
-};
-
 TInst &school(int weeks)
 {
-    static std::map<int, School> schools;
-    School &s = schools[weeks];
-    if (!s.inst) {
-        s.signIn = std::make_unique<ScopedSignIn>(QStringLiteral("bench"), pkgen::samplePayload());
-        pkgen::TSchoolSpec spec;
-        spec.Bans = 60;
-        spec.Weeks = weeks;
-        spec.Xiaos = 2;
-        spec.TmxGroups = 10;
-        s.inst = pkgen::makeSchool(spec);
-        std::mt19937 rng(1);
-        pkgen::placeAtRandom(rng, 1.0);
-    }
-    setCurrentTask(s.inst.get());
-    return *s.inst;
-}
-
-double peakRssKiB()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss);
+    pkgen::TSchoolSpec spec;
+    spec.Bans = 60;
+    spec.Weeks = weeks;
+    spec.Xiaos = 2;
+    spec.TmxGroups = 10;
+    return pkgen::keptSchool(weeks, spec, 1.0);
 }
 
 void countIndexes(benchmark::State &state, const TInst &inst)
@@ -70,7 +44,7 @@ void countIndexes(benchmark::State &state, const TInst &inst)
     state.counters["week_hours"] = double(eleans);
     state.counters["index_KiB"] = double(bytes) / 1024.0;
     state.counters["index_used_KiB"] = double(used) / 1024.0;
-    state.counters["peak_rss_KiB"] = peakRssKiB();
+    state.counters["peak_rss_KiB"] = pkgen::peakRssKiB();
 }
 
 void BM_BuildPatternIndexes(benchmark::State &state)

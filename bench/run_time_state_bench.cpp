@@ -7,18 +7,11 @@
 #include "model/inst.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
 #include <random>
 
 namespace {
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
+double peakMegabytes() { return pkgen::peakRssKiB() / 1024.0; }
 
 // One campus, a 5 × 8 week with two evening periods, good and best periods,
 // main subjects, group tables and automatic daily caps.

@@ -22,7 +22,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace pkgen {
 
@@ -246,6 +249,34 @@ int placeAtRandom(std::mt19937 &rng, double share)
         ++placed;
     }
     return placed;
+}
+
+pk::TInst &keptSchool(int key, const TSchoolSpec &spec, double placedShare,
+                      const std::function<void(pk::TInst &)> &prepare)
+{
+    struct Kept {
+        std::unique_ptr<pk::ScopedSignIn> signIn;
+        std::unique_ptr<pk::TInst> inst;
+    };
+    static std::map<int, Kept> kept;
+    Kept &k = kept[key];
+    if (!k.inst) {
+        k.signIn = std::make_unique<pk::ScopedSignIn>(QStringLiteral("bench"), samplePayload());
+        k.inst = makeSchool(spec);
+        std::mt19937 rng(1);
+        placeAtRandom(rng, placedShare);
+        if (prepare)
+            prepare(*k.inst);
+    }
+    pk::setCurrentTask(k.inst.get());
+    return *k.inst;
+}
+
+double peakRssKiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss);
 }
 
 } // namespace pkgen

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -65,5 +66,14 @@ std::unique_ptr<pk::TInst> makeSchool(const TSchoolSpec &spec);
 // whose class cells are free; a lesson goes on with probability `share`.
 // Answers how many went on.
 int placeAtRandom(std::mt19937 &rng, double share = 1.0);
+
+// A school a benchmark program keeps until it ends, made on the first call
+// for its key (signed in on its own, `placedShare` of its lessons placed with
+// seed 1, then `prepare`), and made the current task on every call.
+pk::TInst &keptSchool(int key, const TSchoolSpec &spec, double placedShare,
+                      const std::function<void(pk::TInst &)> &prepare = {});
+
+// The process's peak resident memory in KiB.
+double peakRssKiB();
 
 } // namespace pkgen
