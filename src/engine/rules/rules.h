@@ -91,6 +91,10 @@ public:
     TEBrief CalcEBriefParted(int part) const override;
     void GetNaoHITEMsParted(int part, TArrayEx<std::pair<THITEM *, EType>> &items) const override;
     float GetHITO孬值(int part, EType level) const override;
+    // A move's change of the rule (part), read from its what-if root.
+    float GetVITO错值(const TVITO *vito, int part) const override;
+    bool TryGetVITO黄红变化趋势ID(const TVITO *vito, TEQ黄红变化趋势 &trend) const override;
+    bool TryGetVITO黄红变化趋势IDParted(int part, const TVITO *vito, TEQ黄红变化趋势 &trend) const override;
 
 protected:
     explicit TDeclaredRule(const TRuleDecl &decl) : m_decl(decl) {}

@@ -39,6 +39,20 @@ public:
         }
     }
 
+    // n value-initialised entries beside the nodes (counts, flags, small
+    // lists); never destroyed one by one.
+    template <typename T>
+    T *NewArray(std::size_t n)
+    {
+        static_assert(std::is_trivially_destructible_v<T>);
+        if (n == 0)
+            return nullptr;
+        T *p = static_cast<T *>(Allocate(sizeof(T) * n, alignof(T)));
+        for (std::size_t i = 0; i < n; ++i)
+            ::new (p + i) T();
+        return p;
+    }
+
     // Destroys every object, newest first, and returns the blocks.
     void Clear()
     {
