@@ -41,7 +41,10 @@ class TBistl;
 class TPigure;
 class TPatt;
 class TParket;
+class TPosite;
 class TVari;
+class TTeacherTPG;
+struct TSOWAutoRun;
 class THITEM;
 class TBanHour;
 class TBanDHour;
@@ -218,6 +221,46 @@ public:
     // and builds only a task that passes. A failure leaves the state not built
     // and the message in err. True when the state is (already) built.
     bool Try战阵开场(TError2 &err);
+
+    // --- scheduling (src/engine/drive). Every operation opens its own
+    // scheduling mode on a built run-time state and closes it before it
+    // returns, also when it fails.
+    // The automatic run over the called lessons: passes over the mobilised
+    // patterns, heaviest first, until a pass makes no move or the pass limit
+    // (-1: none) is reached. 允许触动消极课子: positions held by lessons that
+    // were not called may be used. One random generator per run, seeded once
+    // with `seed`. Answers the moves made; the passes run go to aPasses. A run
+    // that fails leaves the mode, splits its joint pieces, rebuilds the
+    // run-time state and raises again. Lessons that became members of joint
+    // pieces are freed and made anew, so the called list must not be used
+    // after the run. The caller tears the run-time state down and builds it
+    // again afterwards.
+    int SOWAutoArrange(const QList<TParket *> &CalledParkets, int 轮回次数上限, bool 允许触动消极课子, quint64 seed,
+                       int *aPasses = nullptr);
+    // The same, seeded from the clock.
+    int SOWAutoArrange(const QList<TParket *> &CalledParkets, int 轮回次数上限, bool 允许触动消极课子);
+    void SOWAutoEnter(const QList<TParket *> &list);
+    void SOWAutoExit(const QList<TParket *> &list);
+    // One attempt for one mobilised lesson of a run; true when a move was made.
+    bool SOWAutoTryOne(TParket *parket);
+    void SOWQuickSortDemobilizedPattsByWeight();
+    // Takes the given placed lessons off the timetable, locked ones excepted.
+    void SOWUnSettles(const QList<TParket *> &CalledParkets);
+    // The manual drag of one unlocked lesson: Begin caches one move per
+    // target position (and the take-off when placed); Complete makes the move
+    // cached under the target (nullptr: the pool); Cancel changes nothing.
+    // Both end the drag's mode, also when the move fails.
+    void SOWSingleManualBegin(TParket *parket);
+    void SOWSingleManualComplete(TParket *parket, TPosite *targetPosite);
+    void SOWSingleManualCancel(TParket *parket);
+    // Joint pieces of teachers who teach their classes back to back, built
+    // into the run's working list before it enters the mode and split back
+    // after it left.
+    void SOW自动排课前教师主科所教班级连上相关课子组建(QList<TParket *> &CalledParkets2);
+    void SOW自动排课前教师主科所教班级连上相关课子组建_DoTPG(QList<TParket *> &CalledParkets2, TTeacherTPG *tpg);
+    void SOW自动排课后教师主科所教班级连上相关课子解散(QList<TParket *> &CalledParkets2);
+    // The working objects of the automatic run under way (nullptr outside).
+    TSOWAutoRun *FSOWAutoRun = nullptr;
 
     // --- rule switches (the dictionaries live in TInstBase)
     void MNT_RUEnable(const TRule &rule, int rulePartIndex);
