@@ -4,6 +4,7 @@
 #include "convert.h"
 #include "evaluate.h"
 #include "export.h"
+#include "schedule.h"
 
 namespace pkcli {
 
@@ -17,6 +18,8 @@ const std::vector<Command> &commands()
         {"convert", "convert [--account FILE] IN OUT", runConvert},
         {"export", "export [--account FILE] TASK OUT.xls", runExport},
         {"evaluate", "evaluate [--account FILE] [--json] TASK", runEvaluate},
+        {"schedule", "schedule [--account FILE] [--seed N] [--scope all|remaining] [--report FILE] IN OUT",
+         runSchedule},
     };
     return all;
 }

@@ -69,6 +69,30 @@ std::vector<Node> inspect()
 
 } // namespace
 
+QJsonObject evaluationObject(const pk::TInst &inst)
+{
+    pk::InitRules();
+    const pk::THITO &root = *pk::THITO::Of(inst);
+    QJsonArray rules;
+    for (const Node &n : inspect()) {
+        QJsonArray items;
+        for (const auto &[item, level] : n.report.NaoHITEMs)
+            items.append(QJsonObject{{QStringLiteral("text"), item->HITITLE()},
+                                     {QStringLiteral("level"), level == pk::EType::R ? QStringLiteral("R")
+                                                                                       : QStringLiteral("Y")}});
+        rules.append(QJsonObject{{QStringLiteral("no"), n.no},
+                                 {QStringLiteral("title"), n.title},
+                                 {QStringLiteral("verdict"), briefName(n.report.Brief)},
+                                 {QStringLiteral("items"), items}});
+    }
+    return QJsonObject{
+        {QStringLiteral("ev"), QJsonArray{shown(root.EVTotal.错), shown(root.EVTotal.矬), shown(root.EVTotal.好)}},
+        {QStringLiteral("placed"), qsizetype(inst.FSettledParkets.size())},
+        {QStringLiteral("waiting"), qsizetype(inst.FWaitingParkets.size())},
+        {QStringLiteral("rules"), rules},
+    };
+}
+
 int runEvaluate(const QStringList &arguments, Io &io)
 {
     QStringList args = arguments;
@@ -86,33 +110,14 @@ int runEvaluate(const QStringList &arguments, Io &io)
             io.out << "validation: failed\n" << pk::TInst::CheckBefore战阵开场Caption() << "\n" << err.Text() << "\n";
             return 3;
         }
-        pk::InitRules();
-        const pk::THITO &root = *pk::THITO::Of(*inst);
-        const std::vector<Node> nodes = inspect();
-        const auto placed = qsizetype(inst->FSettledParkets.size());
-        const auto waiting = qsizetype(inst->FWaitingParkets.size());
         if (json) {
-            QJsonArray rules;
-            for (const Node &n : nodes) {
-                QJsonArray items;
-                for (const auto &[item, level] : n.report.NaoHITEMs)
-                    items.append(QJsonObject{{QStringLiteral("text"), item->HITITLE()},
-                                             {QStringLiteral("level"), level == pk::EType::R ? QStringLiteral("R")
-                                                                                               : QStringLiteral("Y")}});
-                rules.append(QJsonObject{{QStringLiteral("no"), n.no},
-                                         {QStringLiteral("title"), n.title},
-                                         {QStringLiteral("verdict"), briefName(n.report.Brief)},
-                                         {QStringLiteral("items"), items}});
-            }
-            const QJsonObject out{
-                {QStringLiteral("ev"),
-                 QJsonArray{shown(root.EVTotal.错), shown(root.EVTotal.矬), shown(root.EVTotal.好)}},
-                {QStringLiteral("placed"), placed},
-                {QStringLiteral("waiting"), waiting},
-                {QStringLiteral("rules"), rules},
-            };
-            io.out << QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)) << "\n";
+            io.out << QString::fromUtf8(QJsonDocument(evaluationObject(*inst)).toJson(QJsonDocument::Compact)) << "\n";
         } else {
+            pk::InitRules();
+            const pk::THITO &root = *pk::THITO::Of(*inst);
+            const std::vector<Node> nodes = inspect();
+            const auto placed = qsizetype(inst->FSettledParkets.size());
+            const auto waiting = qsizetype(inst->FWaitingParkets.size());
             io.out << "total: 错 " << shown(root.EVTotal.错) << ", 矬 " << shown(root.EVTotal.矬) << ", 好 "
                    << shown(root.EVTotal.好) << "\n";
             io.out << "lessons: " << placed << " placed, " << waiting << " waiting\n";

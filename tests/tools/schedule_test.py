@@ -1,0 +1,66 @@
+# Runs `paike-cli schedule` on the valid task: the summary line, the same
+# timetable from the same seed (byte for byte), the report, the remaining
+# scope keeping every placed lesson, and a refused task or call leaving OUT
+# alone.
+import json
+import os
+import re
+import subprocess
+import sys
+
+cli, valid, invalid, work = sys.argv[1:5]
+os.makedirs(work, exist_ok=True)
+out1, out2, out3 = (os.path.join(work, n) for n in ('one.json', 'two.json', 'three.json'))
+report = os.path.join(work, 'report.json')
+summary = re.compile(r'^placed (\d+)/(\d+), waiting (\d+), moves (\d+), passes (\d+), '
+                     r'ev (-?[\d.e+-]+)/(-?[\d.e+-]+)/(-?[\d.e+-]+), seconds \d+\.\d\d, seed (\d+)\n$')
+
+
+def run(*args):
+    return subprocess.run([cli, 'schedule', *args], capture_output=True, text=True)
+
+
+r = run('--seed', '7', '--report', report, valid, out1)
+assert r.returncode == 0, (r.returncode, r.stdout, r.stderr)
+m = summary.match(r.stdout)
+assert m, r.stdout
+placed, total, waiting, moves, passes = (int(m.group(i)) for i in range(1, 6))
+assert m.group(9) == '7'
+assert placed + waiting == total and total > 0, r.stdout
+# Joint pieces place two lessons with one move.
+assert moves >= 1 and 1 <= passes <= 30, r.stdout
+rep = json.load(open(report, encoding='utf-8'))
+assert set(rep) == {'ev', 'placed', 'waiting', 'rules', 'moves', 'passes', 'seconds', 'seed'}, rep.keys()
+assert (rep['placed'], rep['waiting'], rep['moves'], rep['passes'], rep['seed']) == \
+    (placed, waiting, moves, passes, 7), rep
+task = json.load(open(out1, encoding='utf-8'))
+
+# The same seed, the same file.
+r2 = run('--seed', '7', valid, out2)
+assert r2.returncode == 0, r2.stderr
+assert open(out1, 'rb').read() == open(out2, 'rb').read()
+
+# The remaining scope: every lesson placed by the first run stays where it is.
+r3 = run('--scope', 'remaining', '--seed', '3', out1, out3)
+assert r3.returncode == 0, r3.stderr
+m3 = summary.match(r3.stdout)
+assert m3 and int(m3.group(1)) >= placed, r3.stdout
+before = {p['def']: p['Parkets'].split(',') for p in task['Patts']}
+after = {p['def']: p['Parkets'].split(',') for p in json.load(open(out3, encoding='utf-8'))['Patts']}
+for d, lessons in before.items():
+    for at in lessons:
+        if at != '~' and at:
+            assert at in after[d], (d, at, after[d])
+
+# A refused task and a bad call leave OUT as it was.
+with open(out3, 'w') as f:
+    f.write('keep')
+bad = run('--seed', '1', invalid, out3)
+assert bad.returncode == 3, (bad.returncode, bad.stdout, bad.stderr)
+assert 'validation: failed' in bad.stdout
+assert open(out3).read() == 'keep'
+for args in (['--scope', 'some', valid, out3], ['--seed', 'x', valid, out3], [valid], ['--seed']):
+    u = run(*args)
+    assert u.returncode == 2, (args, u.returncode)
+assert open(out3).read() == 'keep'
+print('ok')
