@@ -183,6 +183,21 @@ public:
 struct TLSTZReportDH {
     QList<QStringList> WArray_课减;
     QList<QStringList> WArray_课加;
+
+    // Some week lost (gained) a lesson here.
+    bool Check课减() const;
+    bool Check课加() const;
+    bool Adjusted() const { return Check课减() || Check课加(); }
+    // Every week lost (gained) the same lessons, in whatever order.
+    bool Check课减WArraySame() const { return WArraySame(WArray_课减); }
+    bool Check课加WArraySame() const { return WArraySame(WArray_课加); }
+    // The change-record texts: week 0's lessons joined by "," when every week
+    // agrees, else each week's joined by "," and the weeks by "|".
+    QString Calc课减ExportText() const { return ExportText(WArray_课减); }
+    QString Calc课加ExportText() const { return ExportText(WArray_课加); }
+
+    static bool WArraySame(const QList<QStringList> &weeks);
+    static QString ExportText(const QList<QStringList> &weeks);
 };
 struct TLSTZReportBanDH : TLSTZReportDH {};
 struct TLSTZReportTeacherDH : TLSTZReportDH {};

@@ -80,18 +80,7 @@ QString TeacherCellText(const TTeacherDHour *cell)
     return entries.join(u'|');
 }
 
-QString ChangeExportText(const QList<QStringList> &weeks)
-{
-    QStringList texts;
-    for (const QStringList &w : weeks)
-        texts.append(w.join(u','));
-    bool agree = true;
-    for (const QString &t : texts)
-        agree = agree && t == texts.first();
-    if (texts.isEmpty())
-        return QString();
-    return agree ? texts.first() : texts.join(u'|');
-}
+QString ChangeExportText(const QList<QStringList> &weeks) { return TLSTZReportDH::ExportText(weeks); }
 
 QString OverviewTitle(const TClientUser &user, bool teachers)
 {
@@ -115,8 +104,8 @@ QList<TChangeBlock> changeBlocks(const QList<Entity *> &entities, const QList<Re
         const Report &r = reports[i];
         for (qsizetype j = 0; j < r.DHours.size() && j < r.DHChanges.size(); ++j) {
             const TDHour *dh = r.DHours[j];
-            b.Rows.append({dh->Day->Title + dh->Hour->IDRich(), ChangeExportText(r.DHChanges[j].WArray_课减),
-                           ChangeExportText(r.DHChanges[j].WArray_课加)});
+            b.Rows.append({dh->Day->Title + dh->Hour->IDRich(), r.DHChanges[j].Calc课减ExportText(),
+                           r.DHChanges[j].Calc课加ExportText()});
         }
         blocks.append(b);
     }

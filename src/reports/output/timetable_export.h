@@ -45,7 +45,7 @@ QString ClassCellText(const TBanDHour *cell, bool withTeachers);
 // joined with "|".
 QString TeacherCellText(const TTeacherDHour *cell);
 // A change text: each week's lessons joined by ","; the weeks joined by "|"
-// when they differ.
+// unless every week holds the same lessons (in any order).
 QString ChangeExportText(const QList<QStringList> &weeks);
 // The overview sheets' title for the account.
 QString OverviewTitle(const TClientUser &user, bool teachers);
