@@ -14,20 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <memory>
 
 using namespace pk;
 
 namespace {
 
-double peakMB()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
+double peakMB() { return pkgen::peakRssKiB() / 1024.0; }
 
 void BM_AutoArrange(benchmark::State &state)
 {
