@@ -118,31 +118,30 @@ TEST_F(Drive, ARunPlacesEveryLessonOfAFeasibleClassAndEndsOnAPassWithoutMoves)
     inst->战阵开场();
     RecordingProgressSink sink;
     ScopedProgressSink scopedSink(&sink);
-    // Moves and pass ends in one sequence: every pass but the last made one.
-    QStringList events;
-    ScopedSOWMoveObserver observer([&](const TSOWExecutedMove &) { events.append(QStringLiteral("move")); });
+    // Moves per pass: a pass ends with its progress reset, so a move belongs
+    // to the pass numbered by the resets before it.
+    QList<int> perPass;
+    int movesSeen = 0;
+    ScopedSOWMoveObserver observer([&](const TSOWExecutedMove &) {
+        const auto pass = std::count(sink.calls.begin(), sink.calls.end(), QStringLiteral("FormReset"));
+        while (perPass.size() <= pass)
+            perPass.append(0);
+        ++perPass[pass];
+        ++movesSeen;
+    });
     QList<QString> logged;
     ScopedUsageLogWriter log([&](const QString &op, const QString &note) { logged.append(op + u' ' + note); });
     int passes = 0;
     const int moves = inst->SOWAutoArrange(all(), -1, false, 7, &passes);
-    for (const QString &c : sink.calls)
-        if (c == QStringLiteral("FormReset"))
-            events.append(QStringLiteral("pass"));
     EXPECT_EQ(inst->FWaitingParkets.size(), 0);
     EXPECT_EQ(inst->FSettledParkets.size(), 13);
     EXPECT_TRUE(classCellsSound(*inst));
     EXPECT_GE(moves, 13);
     EXPECT_EQ(passes, int(std::count(sink.calls.begin(), sink.calls.end(), QStringLiteral("FormReset"))));
-    EXPECT_EQ(events.count(QStringLiteral("move")), moves);
+    EXPECT_EQ(movesSeen, moves);
     // The last pass made no move, every earlier one at least one.
-    QList<int> perPass{0};
-    for (const QString &e : std::as_const(events)) {
-        if (e == QStringLiteral("move"))
-            ++perPass.last();
-        else
-            perPass.append(0);
-    }
-    perPass.removeLast();
+    while (perPass.size() < passes)
+        perPass.append(0);
     ASSERT_EQ(perPass.size(), passes);
     EXPECT_EQ(perPass.last(), 0);
     for (int i = 0; i + 1 < perPass.size(); ++i)
