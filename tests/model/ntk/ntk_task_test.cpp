@@ -357,6 +357,47 @@ TEST_F(SchoolTask, PassesTheValidationAndBuildsItsRunTimeState)
     expectAllLessonsWaiting(*inst);
 }
 
+// The school's whole path: the task from its workbook, two classes' 体育
+// combined as the combined-class manager does it, the validation, then an
+// automatic run. The timetable is sound, the combined lessons are placed
+// once for both classes, and the task saves and reads back as itself.
+TEST_F(SchoolTask, IsScheduledWithACombinedClass)
+{
+    std::unique_ptr<TInst> inst = TInst::CreateNTK(u'地', *model);
+    TElem *combined = nullptr;
+    const QList<TElem *> elems = inst->FElems;
+    for (TElem *a : elems)
+        for (TElem *b : elems) {
+            if (combined || a == b || a->FCourse != b->FCourse || a->FCourse->FName != u"体育")
+                continue;
+            TError2 err;
+            if (TElem::MNTCheckBefore_合班课New({a, b}, err))
+                combined = TElem::MNT_合班课New({a, b});
+        }
+    ASSERT_NE(combined, nullptr);
+    ASSERT_EQ(combined->FBans.size(), 2);
+    TError2 err;
+    ASSERT_TRUE(inst->CheckBefore战阵开场(err)) << err.Text().toStdString();
+
+    inst->战阵开场();
+    int passes = 0;
+    inst->SOWAutoArrange(inst->FParkets.toList(), -1, false, 11, &passes);
+    inst->战阵收场();
+    EXPECT_GT(passes, 0);
+    EXPECT_GT(inst->FSettledParkets.size(), inst->FParkets.size() * 9 / 10);
+    EXPECT_EQ(lessonFaults(*inst), QStringList());
+    int placedCombined = 0;
+    for (TParket *p : inst->FSettledParkets)
+        if (p->Patt()->ElemAboutOf(combined))
+            ++placedCombined;
+    EXPECT_GT(placedCombined, 0);
+
+    const QJsonObject saved = inst->SaveToJosn();
+    std::unique_ptr<TInst> back = TInst::CreateFromJosn(saved);
+    EXPECT_TRUE(back->FReadNotes.isEmpty()) << back->FReadNotes.join(u'\n').toStdString();
+    EXPECT_EQ(back->SaveToJosn(), saved);
+}
+
 // The task saved and read back is the same task, with nothing to reconcile.
 // With PAIKE_NTK_TASK_OUT set the saved task is also written there, for the
 // command-line tool's round trip.
