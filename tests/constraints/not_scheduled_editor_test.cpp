@@ -5,7 +5,12 @@
 #include "constraints/master_bar.h"
 #include "constraints/not_scheduled_editor.h"
 #include "constraints_fixture.h"
+#include "model/entities/res.h"
 #include "model/tables/warning_table.h"
+#include "model/inst.h"
+#include "core/rule.h"
+#include "engine/lessons/parket.h"
+#include "engine/lessons/cells.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -301,6 +306,44 @@ TEST_F(NotScheduled, EditsThroughTheWindowSaveAsTheSameEditsOnTheModel)
     EXPECT_EQ(jsonDiff(viaWindow, direct), QStringList());
     EXPECT_NE(viaWindow, start);
     EXPECT_EQ(messages.Count(), 0) << messages.Last().toStdString();
+}
+
+// A scheduled run honours what the window forbade: with the class rule
+// strict for automatic runs, no lesson of A1 lands on the morning made 不排
+// for it, and A1's lessons all find other places.
+TEST_F(NotScheduled, AScheduledRunLeavesTheForbiddenTimesEmpty)
+{
+    {
+        auto w = open(TDim::班, cls("A1"));
+        w->rdR->setChecked(true);
+        for (int h = 0; h < 4; ++h)
+            ClickCell(w->FScrb, 0, h);
+    }
+    for (int h = 0; h < 4; ++h)
+        ASSERT_EQ(cls("A1")->FRG个设不排表->GetDH(0, h), EType::R) << h;
+    const TRuleManager &rules = ruleManager();
+    for (int i = 0; i < rules.Count(); ++i)
+        if (const TRule &rule = rules.GetItem(i); !rule.Parted() && rule.TitleNoParted() == T("班级指定时间不排课") && rule.自动灵活(0))
+            inst->MNT_RU自动灵活Disable(rule, -1);
+
+    // The school's room is needed by no lesson, which the validation refuses.
+    TRes::MNT_Del(TRes::GetItem(T("操场")));
+    TError2 err;
+    ASSERT_TRUE(inst->CheckBefore战阵开场(err)) << err.Text().toStdString();
+    inst->战阵开场();
+    inst->SOWAutoArrange(inst->FParkets.toList(), -1, false, 3);
+    int a1Periods = 0;
+    for (TParket *p : inst->FSettledParkets)
+        for (TParketBanHour &link : p->Bellets()) {
+            const TBanDHour *cell = link.FBellite;
+            if (cell->Owner != cls("A1"))
+                continue;
+            ++a1Periods;
+            EXPECT_FALSE(cell->D == 0 && cell->H < 4) << cell->H;
+        }
+    inst->战阵收场();
+    EXPECT_EQ(a1Periods, 11);
+    EXPECT_TRUE(inst->FWaitingParkets.isEmpty());
 }
 
 } // namespace
