@@ -91,10 +91,12 @@ struct TEVGeneral {
         好 += vc.好;
         addByLevel(vc.孬, e);
     }
+    // The product is taken in double precision: a kept sum then differs from
+    // a recount only by the sums' own rounding, however large the strength.
     void Plus(const TEVHaonao &vc, EType e, float s)
     {
-        好 += s * vc.好;
-        addByLevel(s * vc.孬, e);
+        好 += double(s) * vc.好;
+        addByLevel(double(s) * vc.孬, e);
     }
     void Minus(const TEVHaonao &vc, EType e)
     {
@@ -103,8 +105,8 @@ struct TEVGeneral {
     }
     void Minus(const TEVHaonao &vc, EType e, float s)
     {
-        好 -= s * vc.好;
-        addByLevel(-(s * vc.孬), e);
+        好 -= double(s) * vc.好;
+        addByLevel(-(double(s) * vc.孬), e);
     }
 
     // 错 first, then 矬, then 好; greater is better. A NaN field compares
