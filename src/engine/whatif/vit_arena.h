@@ -68,9 +68,12 @@ public:
         }
         FUsed = 0;
         FReserved = 0;
+        FUsedTotal = 0;
     }
 
     std::size_t BytesReserved() const { return FReserved; }
+    // Bytes handed out, with their alignment padding.
+    std::size_t BytesUsed() const { return FUsedTotal; }
 
 private:
     struct Finalizer {
@@ -98,6 +101,7 @@ private:
             NewBlock(size + align);
             at = 0;
         }
+        FUsedTotal += at + size - FUsed;
         FUsed = at + size;
         return reinterpret_cast<std::byte *>(FBlocks + 1) + at;
     }
@@ -111,13 +115,15 @@ private:
         FBlocks = b;
         FUsed = 0;
         FReserved += sizeof(Block) + size;
-        FNextBlock = std::min<std::size_t>(size * 2, 16384);
+        // The first block is sized to fit most owners; the rest only top up.
+        FNextBlock = std::max<std::size_t>(size / 2, 512);
     }
 
     Block *FBlocks = nullptr;
     Finalizer *FFinalizers = nullptr;
     std::size_t FUsed = 0;
     std::size_t FReserved = 0;
+    std::size_t FUsedTotal = 0;
     std::size_t FNextBlock;
 };
 

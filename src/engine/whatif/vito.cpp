@@ -26,6 +26,7 @@
 #include "model/entities/course.h"
 #include "model/inst.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pk {
@@ -79,7 +80,9 @@ void forEachStation(TVITO &o, F &&f)
 
 } // namespace
 
-TVITO::TVITO(TVari *vari) : TVITStation(nullptr, &currentHITO()), FVari(vari), FQ(vari->Q())
+std::size_t TVITO::FBlockHint = 2048;
+
+TVITO::TVITO(TVari *vari) : TVITStation(nullptr, &currentHITO()), FVari(vari), FQ(vari->Q()), FArena(FBlockHint)
 {
     const auto &parters = vari->Parters();
     const auto &infos = vari->ParterInfos();
@@ -94,6 +97,10 @@ TVITO::TVITO(TVari *vari) : TVITStation(nullptr, &currentHITO()), FVari(vari), F
     Changes.Clear();
     EVTotalChange = {};
     BuildInitially();
+    // A running estimate a little above the typical need: a bigger
+    // evaluation takes a second block, a smaller one wastes little.
+    const std::size_t want = FArena.BytesUsed() + FArena.BytesUsed() / 4 + 64;
+    FBlockHint = std::clamp<std::size_t>((FBlockHint * 15 + want) / 16, 512, 16384);
 }
 
 TVITO::~TVITO() { FArena.Clear(); }

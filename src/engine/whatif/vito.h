@@ -37,6 +37,7 @@ public:
     THITO *HITO() const { return static_cast<THITO *>(HIT); }
     TVITArena &Arena() { return FArena; }
     std::size_t BytesReserved() const { return FArena.BytesReserved(); }
+    std::size_t BytesUsed() const { return FArena.BytesUsed(); }
 
     // One piece taken away from (dr −1) or put down at (dr +1) the position
     // starting at postime.
@@ -88,8 +89,10 @@ private:
     TVari *FVari;
     QType FQ;
     // Declared before the stations are made, cleared first on destruction:
-    // every node leaves its tree node's mate list.
+    // every node leaves its tree node's mate list. Its first block is sized
+    // from what recent evaluations took, so most take one block.
     TVITArena FArena;
+    static std::size_t FBlockHint;
 };
 
 } // namespace pk
