@@ -11,7 +11,6 @@
 #include "school_gen.h"
 
 #include "core/errors.h"
-#include "core/signin.h"
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
@@ -24,8 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <map>
 #include <memory>
 #include <random>
@@ -36,44 +33,36 @@ using namespace pk;
 namespace {
 
 struct School {
-    std::unique_ptr<ScopedSignIn> signIn;
-    std::unique_ptr<TInst> inst;
+    TInst *inst = nullptr;
     std::vector<TParket *> pieces;
 };
 
+// One school per size, kept in scheduling mode with every lesson and every
+// usable position mobilised.
 School &school(int bans)
 {
     static std::map<int, School> schools;
     School &s = schools[bans];
-    if (!s.inst) {
-        s.signIn = std::make_unique<ScopedSignIn>(QStringLiteral("bench"), pkgen::samplePayload());
-        pkgen::TSchoolSpec spec;
-        spec.Bans = bans;
-        spec.TmxGroups = bans / 6;
-        s.inst = pkgen::makeSchool(spec);
-        std::mt19937 rng(1);
-        pkgen::placeAtRandom(rng, 0.5);
+    pkgen::TSchoolSpec spec;
+    spec.Bans = bans;
+    spec.TmxGroups = bans / 6;
+    s.inst = &pkgen::keptSchool(bans, spec, 0.5, [](TInst &inst) {
         TError2 err;
-        if (!s.inst->CheckBefore战阵开场(err))
-            return s;
-        s.inst->战阵开场();
-        for (TParket *p : s.inst->FParkets)
+        if (!inst.CheckBefore战阵开场(err))
+            return;
+        inst.战阵开场();
+        for (TParket *p : inst.FParkets)
             if (p->Patt()->FPigure)
                 p->SOWMobilize();
-        for (TPigure *f : QList<TPigure *>(s.inst->FSOWMobilizedPigures))
+        for (TPigure *f : QList<TPigure *>(inst.FSOWMobilizedPigures))
             f->SOWMobilizePosites();
+    });
+    if (s.pieces.empty())
         s.pieces.assign(s.inst->FSOWMobilizedParkets.begin(), s.inst->FSOWMobilizedParkets.end());
-    }
-    setCurrentTask(s.inst.get());
     return s;
 }
 
-double peakMegabytes()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
+double peakMegabytes() { return pkgen::peakRssKiB() / 1024.0; }
 
 // The piece's moves to every other position and its take-off, each
 // evaluated when it can be made. Answers the evaluations made.

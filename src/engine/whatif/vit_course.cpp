@@ -68,23 +68,18 @@ void TVITCourse::PriACCUM(TParket *, TDHour *postime, const TPITCourse &pit, int
     }
 }
 
-void TVITCourse::IncParentEV()
+void TVITCourse::AddParent(float sign)
 {
     TVITO *o = VITO();
     const TRuleGate &rg = Course->FRG单时班数上限;
     if (rg.Enabled())
-        o->Changes.EV科目单时班数上限.Plus(EV单时班数上限Change, rg.Level);
-    o->EVTotalChange.Plus(EVTotalChange);
+        o->Changes.EV科目单时班数上限.Plus(EV单时班数上限Change, rg.Level, sign);
+    o->EVTotalChange.Plus(EVTotalChange, sign);
 }
 
-void TVITCourse::DecParentEV()
-{
-    TVITO *o = VITO();
-    const TRuleGate &rg = Course->FRG单时班数上限;
-    if (rg.Enabled())
-        o->Changes.EV科目单时班数上限.Minus(EV单时班数上限Change, rg.Level);
-    o->EVTotalChange.Minus(EVTotalChange);
-}
+void TVITCourse::IncParentEV() { AddParent(1.0f); }
+
+void TVITCourse::DecParentEV() { AddParent(-1.0f); }
 
 void TVITCourse::ApplySelf()
 {

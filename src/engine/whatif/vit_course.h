@@ -48,6 +48,9 @@ protected:
     void RebuildItems() override { vitRebuildStale(ArrayVITWDHours); }
     void DebuildItems() override { vitDebuildAll(ArrayVITWDHours); }
     void ApplyItems() override { vitApplyAll(ArrayVITWDHours); }
+
+private:
+    void AddParent(float sign);
 };
 
 } // namespace pk

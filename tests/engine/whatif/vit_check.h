@@ -29,24 +29,12 @@
 
 namespace pktest {
 
-// The probe of one tree. teacherSide: also the teacher accumulators of the
-// root; without it the teacher, room and group stations give their totals
-// only (what the elements and the class side feed them).
-inline TreeProbe probeWhatIfSides(const pk::THITO &o, bool teacherSide)
+// The class-side accumulators of a root, or the change fields of a move (in
+// the same layout), with the total.
+inline void addAccums(TreeProbe &p, const pk::THITOAccums &a, const pk::TEVGeneral &total)
 {
     using namespace pk;
-    TreeProbe p;
-    const TInst &inst = o.Inst();
-    const auto elemNo = [&](const TElem *e) { return e ? double(inst.FElems.indexOf(const_cast<TElem *>(e)) + 1) : 0.0; };
-    const auto courseNo = [&](const TCourse *c) {
-        return c ? double(inst.FCourses.indexOf(const_cast<TCourse *>(c)) + 1) : 0.0;
-    };
-    const auto wave = [&](const QString &n, const T周期影响波 &w) {
-        for (std::size_t i = 0; i < w.ToArray().size(); ++i)
-            p.add(n + QStringLiteral(" 波%1").arg(i), w.ToArray()[i]);
-    };
-    const THITOAccums &a = o;
-    p.add(QStringLiteral("ΣEVTotal"), o.EVTotal);
+    p.add(QStringLiteral("ΣEVTotal"), total);
     p.add(QStringLiteral("1"), a.EV科目单时班数上限);
     p.add(QStringLiteral("2"), a.EV科目指定日节不排);
     p.add(QStringLiteral("3"), a.EV班级指定时间不排节连);
@@ -66,11 +54,30 @@ inline TreeProbe probeWhatIfSides(const pk::THITO &o, bool teacherSide)
     p.add(QStringLiteral("14"), a.EV班级前后节互斥科目对);
     p.add(QStringLiteral("15"), a.EV班级科目前后节次不相邻);
     p.add(QStringLiteral("16"), a.EV班级科目一天半天不相容);
+}
+
+// The probe of one tree. teacherSide: also the teacher accumulators of the
+// root; without it the teacher, room and group stations give their totals
+// only (what the elements and the class side feed them).
+inline TreeProbe probeWhatIfSides(const pk::THITO &o, bool teacherSide)
+{
+    using namespace pk;
+    TreeProbe p;
+    const TInst &inst = o.Inst();
+    const auto elemNo = [&](const TElem *e) { return e ? double(inst.FElems.indexOf(const_cast<TElem *>(e)) + 1) : 0.0; };
+    const auto courseNo = [&](const TCourse *c) {
+        return c ? double(inst.FCourses.indexOf(const_cast<TCourse *>(c)) + 1) : 0.0;
+    };
+    const auto wave = [&](const QString &n, const T周期影响波 &w) {
+        for (std::size_t i = 0; i < w.ToArray().size(); ++i)
+            p.add(n + QStringLiteral(" 波%1").arg(i), w.ToArray()[i]);
+    };
+    addAccums(p, o, o.EVTotal);
     if (teacherSide) {
-        p.add(QStringLiteral("21"), a.EV教师单时课数禁超一);
-        p.add(QStringLiteral("25"), a.EV教师单日课数上限);
-        p.add(QStringLiteral("39"), a.EV资源单时用量不超限);
-        p.add(QStringLiteral("40"), a.EV教师指定日节互斥);
+        p.add(QStringLiteral("21"), o.EV教师单时课数禁超一);
+        p.add(QStringLiteral("25"), o.EV教师单日课数上限);
+        p.add(QStringLiteral("39"), o.EV资源单时用量不超限);
+        p.add(QStringLiteral("40"), o.EV教师指定日节互斥);
     }
     for (const THITCourse *s : o.HITCourses) {
         const QString n = s->HITITLE();
@@ -225,9 +232,9 @@ inline TreeProbe probeWhatIfSides(const pk::THITO &o, bool teacherSide)
 // The tolerance of one probed value. Counts and rule values drift only by
 // the single-precision rounding of the values added: 1e-3 plus a small
 // relative share. Totals (names starting with Σ) add every rule value times
-// its rule's strength, up to 999999 for the lesson spread over the cycle,
-// so a few roundings of a single-precision value there, weighted, weigh a
-// few units.
+// its rule's strength (up to 999999 for a lesson's spread over the cycle) as
+// a single-precision product, so each such product added moves a kept total
+// away from a recount by up to a fraction of a unit.
 inline double probeTolerance(const QString &name, double x, double y)
 {
     const double m = std::max(std::fabs(x), std::fabs(y));

@@ -175,57 +175,15 @@ struct Harness {
     static TreeProbe probeChanges(const TVITO &o)
     {
         TreeProbe p;
-        const THITOAccums &a = o.Changes;
-        p.add(QStringLiteral("ΣEVTotal"), o.EVTotalChange);
-        p.add(QStringLiteral("1"), a.EV科目单时班数上限);
-        p.add(QStringLiteral("2"), a.EV科目指定日节不排);
-        p.add(QStringLiteral("3"), a.EV班级指定时间不排节连);
-        for (int k = 0; k < 3; ++k)
-            p.add(QStringLiteral("4"), a.EV班科时区分布[TBistKind(k)]);
-        p.add(QStringLiteral("5"), a.EV班级指定时间节连分布);
-        p.add(QStringLiteral("6"), a.EV课素不得非法连堂);
-        p.add(QStringLiteral("7"), a.EV课素课值周期影响均衡);
-        p.add(QStringLiteral("8"), a.EV课素一天半天不多堂);
-        p.add(QStringLiteral("9"), a.EV班级指定周日节预排);
-        p.add(QStringLiteral("10"), a.EV班级指定日节不排);
-        for (QType q : AllQTypes)
-            p.add(QStringLiteral("11"), a.EV班级非法空课尽量少[q]);
-        for (TKex k : AllTKexes)
-            p.add(QStringLiteral("12"), a.EV班级课性周期影响均衡[k]);
-        p.add(QStringLiteral("13"), a.EV班级课负周期影响均衡);
-        p.add(QStringLiteral("14"), a.EV班级前后节互斥科目对);
-        p.add(QStringLiteral("15"), a.EV班级科目前后节次不相邻);
-        p.add(QStringLiteral("16"), a.EV班级科目一天半天不相容);
+        addAccums(p, o.Changes, o.EVTotalChange);
         return p;
     }
 
-    // The root's class-side accumulators and total, in the layout of
-    // probeChanges.
-    static TreeProbe probeRoot(const THITO &after)
+    static TreeProbe probeRoot(const THITO &o)
     {
-        TreeProbe a;
-        const THITOAccums &x = after;
-        a.add(QStringLiteral("ΣEVTotal"), after.EVTotal);
-        a.add(QStringLiteral("1"), x.EV科目单时班数上限);
-        a.add(QStringLiteral("2"), x.EV科目指定日节不排);
-        a.add(QStringLiteral("3"), x.EV班级指定时间不排节连);
-        for (int k = 0; k < 3; ++k)
-            a.add(QStringLiteral("4"), x.EV班科时区分布[TBistKind(k)]);
-        a.add(QStringLiteral("5"), x.EV班级指定时间节连分布);
-        a.add(QStringLiteral("6"), x.EV课素不得非法连堂);
-        a.add(QStringLiteral("7"), x.EV课素课值周期影响均衡);
-        a.add(QStringLiteral("8"), x.EV课素一天半天不多堂);
-        a.add(QStringLiteral("9"), x.EV班级指定周日节预排);
-        a.add(QStringLiteral("10"), x.EV班级指定日节不排);
-        for (QType q : AllQTypes)
-            a.add(QStringLiteral("11"), x.EV班级非法空课尽量少[q]);
-        for (TKex k : AllTKexes)
-            a.add(QStringLiteral("12"), x.EV班级课性周期影响均衡[k]);
-        a.add(QStringLiteral("13"), x.EV班级课负周期影响均衡);
-        a.add(QStringLiteral("14"), x.EV班级前后节互斥科目对);
-        a.add(QStringLiteral("15"), x.EV班级科目前后节次不相邻);
-        a.add(QStringLiteral("16"), x.EV班级科目一天半天不相容);
-        return a;
+        TreeProbe p;
+        addAccums(p, o, o.EVTotal);
+        return p;
     }
 
     // after − before against a change, within the drift of sums as large as
