@@ -629,6 +629,13 @@ bool THITTeacherTPG::Calc排完态() const { return 课数 == TeacherTPG->F课�
 
 int THITTeacherTPG::Calc进度积数累计差值() const
 {
+    return Calc进度积数累计差值([this](std::size_t i, int w, int d, int h) {
+        return Lanes[i] ? int(Lanes[i]->点位本真节连长度(w, d, h)) : 0;
+    });
+}
+
+int THITTeacherTPG::Calc进度积数累计差值(const TLaneRuns &runAt) const
+{
     const THITO *root = HITTeacher()->HITO();
     const TCalen *calen = currentCalen();
     std::vector<TLLLArray<qint16>> c(Lanes.size());
@@ -640,7 +647,7 @@ int THITTeacherTPG::Calc进度积数累计差值() const
                     continue;
                 int present = 0;
                 for (std::size_t i = 0; i < Lanes.size(); ++i) {
-                    const int L = Lanes[i] ? Lanes[i]->点位本真节连长度(w, d, h) : 0;
+                    const int L = runAt(i, w, d, h);
                     if (L >= 1 && L <= 3) {
                         ++c[i][L];
                         ++present;
@@ -654,6 +661,13 @@ int THITTeacherTPG::Calc进度积数累计差值() const
 
 CalArray<int, 3> THITTeacherTPG::Calc各天各头路数() const
 {
+    return Calc各天各头路数([this](std::size_t i, int w, int d, int h) {
+        return Lanes[i] ? int(Lanes[i]->节连起点WDHours(w, d, h)) : 0;
+    });
+}
+
+CalArray<int, 3> THITTeacherTPG::Calc各天各头路数(const TLaneRuns &startAt) const
+{
     const THITO *root = HITTeacher()->HITO();
     const TCalen *calen = currentCalen();
     const int heads = TeacherTPG->F课头数;
@@ -665,7 +679,7 @@ CalArray<int, 3> THITTeacherTPG::Calc各天各头路数() const
                 if (!calen->ArrayDHours()(d, h)->Work() || calen->DAHArray_Q()(d, h) != QType::正)
                     continue;
                 for (std::size_t i = 0; i < Lanes.size(); ++i) {
-                    const int L = Lanes[i] ? Lanes[i]->节连起点WDHours(w, d, h) : 0;
+                    const int L = startAt(i, w, d, h);
                     if (L < 1 || L > 3)
                         continue;
                     try {

@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -156,6 +157,12 @@ public:
     bool Calc排完态() const;
     int Calc进度积数累计差值() const;
     CalArray<int, 3> Calc各天各头路数() const;
+    // The same over other run data: lane i's run covering (w, d, h), or
+    // starting there, as a length (0 for none). The what-if layer passes
+    // the runs a move would leave.
+    using TLaneRuns = std::function<int(std::size_t lane, int w, int d, int h)>;
+    int Calc进度积数累计差值(const TLaneRuns &runAt) const;
+    CalArray<int, 3> Calc各天各头路数(const TLaneRuns &startAt) const;
 
     TTeacherTPG *TeacherTPG;
     // The element stations of the group's lanes, in the group's order.
