@@ -26,6 +26,8 @@
 #include "model/requirements/requirements.h"
 #include "model/tables/warning_table.h"
 
+#include <QMap>
+
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -321,7 +323,8 @@ struct VitProbe {
     TreeProbe Fields;
     // Every station's total change.
     TreeProbe Stations;
-    std::vector<int> Counts;
+    // Count changes by node and counter.
+    QMap<QString, int> Counts;
 };
 
 // A move's per-rule changes and its teacher, room and group count changes.
@@ -330,14 +333,16 @@ inline VitProbe probeVitChanges(const pk::TVITO &o)
     using namespace pk;
     VitProbe p{myAccumulators(o.Changes), {}, {}};
     for (const TVITTeacher *s : o.ArrayVITTeachers) {
-        for (int v : {s->课数Change, s->课数当作Change, s->同嫌时间课数Change, s->趟数Change, s->有课口数当作Change,
-                      s->有课日数当作Change})
-            p.Counts.push_back(v);
+        const QString n = s->HITTeacher()->HITITLE();
+        const int counts[] = {s->课数Change,          s->课数当作Change,     s->同嫌时间课数Change,
+                              s->趟数Change,          s->有课口数当作Change, s->有课日数当作Change};
+        for (int i = 0; i < 6; ++i)
+            p.Counts.insert(n + u' ' + QString::number(i), counts[i]);
         p.Stations.add(s->HITTeacher()->HITITLE(), s->EVTotalChange);
     }
     for (const TVITRes *s : o.ArrayVITReses) {
         for (const TVITResWDHour *c : s->ArrayVITWDHours)
-            p.Counts.push_back(c->RP用量Change);
+            p.Counts.insert(c->HITResWDHour()->HITITLE(), c->RP用量Change);
         p.Stations.add(s->HITRes()->HITITLE(), s->EVTotalChange);
     }
     for (const TVITTmx *s : o.ArrayVITTmxs)
