@@ -592,9 +592,13 @@ void TVITTeacher::PriACCUM(TParket *piece, TDHour *postime, const TPITTeacher &p
     const bool counts = inst.FQECSetting[q].Enabled_教师课量当作;
     const int sg = calen->HArray_SEG()[h0];
     const KType k = calen->HArray_K()[h0];
-    for (const TPITTeacherTPG *pt : pit.PITTPGs)
-        if (THITTeacherTPG *h = ht->FindTPG(pt->TPG))
-            GetVITTPGCINF(h)->PriACCUM(piece, *pt, dr);
+    // Only regular lessons count in a group, and only their runs lie in the
+    // regular periods a group is judged on: another kind leaves every group
+    // as it is, so it gets no item (and no walk of the whole cycle).
+    if (q == QType::正)
+        for (const TPITTeacherTPG *pt : pit.PITTPGs)
+            if (THITTeacherTPG *h = ht->FindTPG(pt->TPG))
+                GetVITTPGCINF(h)->PriACCUM(piece, *pt, dr);
     for (const TPITTeacherWeek *wk : pit.PITWeeks) {
         const int w = wk->Week->Index;
         TVITTeacherWDay *day = nullptr;
