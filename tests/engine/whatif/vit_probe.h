@@ -35,18 +35,28 @@
 
 namespace pktest {
 
+// Every rule on, the heads per day of a progress group too. The elements'
+// cycle balance reaches millions in single precision, whose rounding would
+// hide the teachers' share of the totals: its strength goes down to a
+// millionth.
+inline void switchAllRulesOn(pk::TInst &inst)
+{
+    using namespace pk;
+    inst.SetNewTaskRuleSwitches();
+    inst.MNT_RUEnable(rule<TRU教师同组正课一天不多头>(), 0);
+    for (int i = 0; i < 20; ++i)
+        inst.MNT_RUScalingCustom降低(rule<TRU课素周期影响均衡>(), 0);
+}
+
 // Teacher gates on a share of the teachers, not-scheduled times of teachers
-// and rooms, room capacities, a time-range requirement per teacher for a
-// share of them, and the lunch and evening breaks.
+// and rooms, room capacities, exclusion tables, a time-range requirement
+// per teacher for a share of them, and the lunch and evening breaks.
 inline void spreadTeacherSettings(pk::TInst &inst, std::mt19937 &rng)
 {
     using namespace pk;
     const auto level = [&] { return rng() % 2 ? EType::Y : EType::R; };
     const TCalen *calen = currentCalen();
     const int D = calen->NUM_D(), H = calen->NUM_H();
-    // Every rule on, the heads per day of a progress group too.
-    inst.SetNewTaskRuleSwitches();
-    inst.MNT_RUEnable(rule<TRU教师同组正课一天不多头>(), 0);
     for (TTmx *x : inst.FTmxs) {
         x->FRG互斥日节表 = std::make_unique<TRG日节警戒表>();
         for (int i = 0; i < D * H / 3; ++i)
@@ -116,11 +126,6 @@ inline void spreadTeacherSettings(pk::TInst &inst, std::mt19937 &rng)
         seed.RG.SetYRNWant(level(), rng() % 2 ? u'≤' : u'≥', float(3 + rng() % 4));
         new TTist(seed);
     }
-    // The elements' cycle balance reaches millions in single precision,
-    // whose rounding would hide the teachers' share of the totals: its
-    // strength goes down to a millionth.
-    for (int i = 0; i < 20; ++i)
-        inst.MNT_RUScalingCustom降低(rule<TRU课素周期影响均衡>(), 0);
     inst.F师维权重 = 1.5f;
     inst.F资维权重 = 0.5f;
 }

@@ -61,6 +61,7 @@ TEST_P(VitTeacherHarness, KeptTreeEqualsRebuildAndChangesEqualDifferences)
     spec.Seed = c.Seed;
     std::unique_ptr<TInst> inst = pkgen::makeSchool(spec);
     std::mt19937 rng(c.Seed);
+    switchAllRulesOn(*inst);
     spreadTeacherSettings(*inst, rng);
     pkgen::placeAtRandom(rng, c.Share);
     TError2 err;

@@ -42,6 +42,7 @@ SmallSchool openSchool(int weeks, int xiaos, unsigned seed, double share = 0.7)
     spec.Seed = seed;
     SmallSchool s{pkgen::makeSchool(spec), {}};
     std::mt19937 rng(seed);
+    switchAllRulesOn(*s.inst);
     spreadTeacherSettings(*s.inst, rng);
     pkgen::placeAtRandom(rng, share);
     TError2 err;

@@ -12,10 +12,11 @@
 // negated change. At the end no tree node lists a mate.
 //
 // The teacher side (teacher, room and group stations with their own items)
-// is compared by its stations' totals, with the teacher, room and group rules
-// switched off, until those stations keep their own items.
+// takes part with its rules on and its settings spread; its nodes are
+// compared one by one in vit_teacher_harness_test.cpp.
 
 #include "vit_check.h"
+#include "vit_probe.h"
 
 #include "school_gen.h"
 
@@ -46,16 +47,16 @@ using namespace pk;
 namespace pktest {
 namespace {
 
-constexpr bool kTeacherSide = false;
+constexpr bool kTeacherSide = true;
 
-// Every class-side rule on; the teacher, room and group rules off (and their
-// strengths 0, so that items computed regardless add nothing).
+// Every rule on (with kTeacherSide; else the teacher, room and group rules
+// off, their strengths 0 so that items computed regardless add nothing).
 void switchRules(TInst &inst)
 {
     InitRules();
     for (int n = 1; n <= 40; ++n) {
         const TRule *r = ruleManager().Find(TRuleClass{n});
-        const bool on = n <= 16;
+        const bool on = kTeacherSide || n <= 16;
         inst.FRUEnableds[TRuleClass{n}] = QList<bool>(r->PartCount(), on);
         inst.FRUScalings[TRuleClass{n}] = QList<float>(r->PartCount(), on ? 1.0f : 0.0f);
     }
@@ -320,6 +321,8 @@ TEST(WhatIfHarness, ExecutedMovesKeepTheTreeEqualToARebuild)
         std::mt19937 rng(c.seed);
         switchRules(*inst);
         spreadClassSettings(*inst, rng);
+        if (kTeacherSide)
+            spreadTeacherSettings(*inst, rng);
         pkgen::placeAtRandom(rng, 0.6);
         TError2 err;
         ASSERT_TRUE(inst->CheckBefore战阵开场(err)) << err.Text().toStdString();
