@@ -1,6 +1,7 @@
 // paike: the timetabling program. Every layer registers its windows in the
 // shell's hooks before the start-up runs.
 #include "app/ui/command.h"
+#include "app/ui/scheduling_engine.h"
 #include "app/ui/startup.h"
 #include "constraints/constraint_windows.h"
 #include "editors/editor_windows.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
 {
     pk::TApplication app(argc, argv);
     pk::InitRules();
+    pk::setEnginePort(&pk::schedulingEngine());
     pk::RegisterStudioWindows();
     pk::RegisterEditorWindows();
     pk::RegisterConstraintWindows();

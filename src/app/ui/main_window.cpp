@@ -775,6 +775,10 @@ bool TMainForm::TryNewTask()
             setEnabled(false);
             const auto enable = qScopeGuard([this] { setEnabled(true); });
             enginePort().SOWAutoArrange(*inst, inst->FParkets, 30, true);
+            // Joint pieces split after the run leave the evaluation behind
+            // the timetable: it is built again, as after every other run.
+            enginePort().战阵收场(*inst);
+            enginePort().战阵开场(*inst);
         }
         tab->RefreshAfter课表大排大撤();
         warnWhenLessonsWait();
