@@ -7,6 +7,7 @@
 #include "editors/editor_windows.h"
 #include "engine/rules/rules.h"
 #include "reports/report_windows.h"
+#include "studio/boards/engine_move_port.h"
 #include "studio/studio_tab.h"
 #include "wizard/new_task_wizard.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     pk::InitRules();
     pk::setEnginePort(&pk::schedulingEngine());
     pk::RegisterStudioWindows();
+    pk::boards::setManualMovePort(&pk::boards::engineMovePort());
     pk::RegisterEditorWindows();
     pk::RegisterConstraintWindows();
     pk::RegisterReportWindows();
