@@ -233,12 +233,25 @@ TEST_F(Drive, PassiveLessonsAreDisplacedOnlyWhenTheRunMayUseTheirPositions)
     inst->SOWAutoArrange({doubles[0]}, 30, false, 3);
     EXPECT_FALSE(doubles[0]->Settled());
     EXPECT_EQ(inst->FWaitingParkets.size(), 1);
-    // Allowed, it covers a free period and pushes out the one single it
-    // must (more placed weight than pushing out two).
-    inst->SOWAutoArrange({doubles[0]}, 30, true, 3);
+    // Allowed, its first move covers a free period and pushes out the one
+    // single it must (more placed weight than pushing out two); a later pass
+    // may move it on only to improve the evaluation.
+    QList<std::pair<int, int>> placedAt;
+    float firstSWC = 0;
+    {
+        ScopedSOWMoveObserver observer([&](const TSOWExecutedMove &m) {
+            if (m.Promoter != doubles[0] || !placedAt.isEmpty())
+                return;
+            placedAt.append({doubles[0]->Postime()->Day->Index, doubles[0]->Postime()->Hour->Index});
+            firstSWC = m.SWC;
+        });
+        inst->SOWAutoArrange({doubles[0]}, 30, true, 3);
+    }
     ASSERT_TRUE(doubles[0]->Settled());
-    EXPECT_EQ(doubles[0]->Postime()->Hour->Index, 0);
-    EXPECT_LE(doubles[0]->Postime()->Day->Index, 1);
+    ASSERT_EQ(placedAt.size(), 1);
+    EXPECT_LE(placedAt[0].first, 1);
+    EXPECT_EQ(placedAt[0].second, 0);
+    EXPECT_GT(firstSWC, 0);
     EXPECT_EQ(inst->FWaitingParkets.size(), 1);
     EXPECT_TRUE(classCellsSound(*inst));
     expectNoMode(*inst);
