@@ -41,9 +41,12 @@ TMoveFacts TEngineMovePort::Facts(TParket *parket, TPosite *target)
     if (!f.Passable)
         return f;
     QList<QPair<TRule *, int>> strict;
-    if (v->Check严格规则恶化_手动(strict))
+    if (v->Check严格规则恶化_手动(strict)) {
+        // A grey target: its evaluation is never needed.
         for (const auto &[rule, part] : std::as_const(strict))
             f.StrictHints.append(rule->违规提示(part));
+        return f;
+    }
     const TEVGeneral &change = v->VITO()->EVTotalChange;
     f.错 = change.错;
     f.矬 = change.矬;

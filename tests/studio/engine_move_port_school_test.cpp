@@ -1,0 +1,176 @@
+// The studio's manual-move port over the engine: on a generated school with
+// its run-time state built, every drop makes the engine's move, the lessons
+// it pushes out are the ones the boards put back in the pool, the kept
+// evaluation equals one built afresh after every drop, and a cancelled drag
+// leaves the evaluation as it was.
+
+#include "../engine/tree/hit_probe.h"
+
+#include "core/errors.h"
+#include "engine/lessons/parket.h"
+#include "engine/lessons/patt.h"
+#include "engine/lessons/pigure.h"
+#include "engine/tree/hit.h"
+#include "model/inst.h"
+#include "school_gen.h"
+#include "studio/boards/engine_move_port.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace pk;
+using namespace pk::boards;
+using namespace pktest;
+
+namespace {
+
+class EngineMovePortSchool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pkgen::TSchoolSpec spec;
+        spec.Bans = 6;
+        spec.TmxGroups = 1;
+        spec.Seed = 3;
+        inst = pkgen::makeSchool(spec);
+        std::mt19937 rng(5);
+        pkgen::placeAtRandom(rng, 0.7);
+        TError2 err;
+        ASSERT_TRUE(inst->CheckBefore战阵开场(err)) << err.Text().toStdString();
+        inst->战阵开场();
+    }
+    void TearDown() override
+    {
+        if (inst && inst->FThescened)
+            inst->战阵收场();
+    }
+
+    QStringList keptVersusRebuilt() const
+    {
+        const std::vector<TParket *> placed(inst->FSettledParkets.begin(), inst->FSettledParkets.end());
+        const std::unique_ptr<THITO> fresh = THITO::BuildDetached(*inst, placed);
+        QStringList diffs = probeDiff(probeTreeValues(*THITO::Of(*inst)), probeTreeValues(*fresh));
+        if (!nearlyEqual(THITO::Of(*inst)->EVTotal.错, fresh->EVTotal.错) ||
+            !nearlyEqual(THITO::Of(*inst)->EVTotal.矬, fresh->EVTotal.矬))
+            diffs.append(QStringLiteral("EVTotal"));
+        return diffs;
+    }
+
+    ScopedSignIn signIn{QStringLiteral("studio"), pkgen::samplePayload()};
+    std::unique_ptr<TInst> inst;
+    TEngineMovePort port;
+};
+
+TEST_F(EngineMovePortSchool, DropsMakeTheEnginesMovesAndKeepTheEvaluationCurrent)
+{
+    std::mt19937 rng(7);
+    int drops = 0, withDisplaced = 0, grey = 0;
+    for (int round = 0; round < 40; ++round) {
+        const QList<TParket *> all = inst->FParkets.toList();
+        TParket *parket = all[int(rng() % all.size())];
+        if (parket->Fixed() || !parket->Patt()->FPigure)
+            continue;
+        port.Begin(parket);
+        ASSERT_EQ(inst->State, TInstSegment::is手动进行中);
+        // Every acceptable target of the figure, in figure order.
+        QList<TPosite *> acceptable;
+        for (TPosite *posite : parket->Patt()->FPigure->Posites()) {
+            const TMoveFacts f = port.Facts(parket, posite);
+            if (posite == parket->Posite())
+                EXPECT_FALSE(f.HasMove);
+            if (f.HasMove && f.Passable && f.StrictHints.isEmpty())
+                acceptable.append(posite);
+            else
+                ++grey;
+        }
+        if (acceptable.isEmpty()) {
+            port.Cancel(parket);
+            continue;
+        }
+        TPosite *target = acceptable[int(rng() % acceptable.size())];
+        QList<TParket *> lodgers;
+        for (const auto &[lodger, count] : target->Lodgers())
+            if (lodger != parket)
+                lodgers.append(lodger);
+        const QList<TParket *> displaced = port.Complete(parket, target);
+        ++drops;
+        EXPECT_EQ(inst->State, TInstSegment::isNone);
+        EXPECT_TRUE(inst->FSOWVaris.isEmpty());
+        EXPECT_EQ(parket->Posite(), target);
+        for (TParket *p : displaced) {
+            EXPECT_FALSE(p->Settled());
+            EXPECT_TRUE(lodgers.contains(p));
+        }
+        // A lodger that is not in the pool was moved aside, not lost.
+        for (TParket *p : lodgers)
+            EXPECT_TRUE(displaced.contains(p) || p->Settled());
+        withDisplaced += displaced.isEmpty() ? 0 : 1;
+        ASSERT_EQ(keptVersusRebuilt(), QStringList()) << "after drop " << drops;
+    }
+    EXPECT_GT(drops, 10);
+    EXPECT_GT(withDisplaced, 0);
+    EXPECT_GT(grey, 0);
+}
+
+TEST_F(EngineMovePortSchool, ACancelledDragLeavesTheEvaluationAndTheLessonAsTheyWere)
+{
+    TParket *placed = nullptr;
+    for (TParket *p : inst->FSettledParkets)
+        if (!p->Fixed()) {
+            placed = p;
+            break;
+        }
+    ASSERT_NE(placed, nullptr);
+    TPosite *at = placed->Posite();
+    const TreeProbe before = probeTreeValues(*THITO::Of(*inst));
+    port.Begin(placed);
+    for (TPosite *posite : placed->Patt()->FPigure->Posites())
+        port.Facts(placed, posite);
+    port.Cancel(placed);
+    EXPECT_EQ(inst->State, TInstSegment::isNone);
+    EXPECT_EQ(placed->Posite(), at);
+    EXPECT_EQ(probeDiff(probeTreeValues(*THITO::Of(*inst)), before), QStringList());
+}
+
+TEST_F(EngineMovePortSchool, ADropOnThePoolTakesThePlacedLessonOff)
+{
+    TParket *placed = nullptr;
+    for (TParket *p : inst->FSettledParkets)
+        if (!p->Fixed()) {
+            placed = p;
+            break;
+        }
+    ASSERT_NE(placed, nullptr);
+    port.Begin(placed);
+    const TMoveFacts f = port.Facts(placed, nullptr);
+    EXPECT_TRUE(f.HasMove);
+    EXPECT_TRUE(f.Passable);
+    EXPECT_TRUE(port.Complete(placed, nullptr).isEmpty());
+    EXPECT_FALSE(placed->Settled());
+    EXPECT_EQ(keptVersusRebuilt(), QStringList());
+
+    // A waiting lesson has no take-off.
+    port.Begin(placed);
+    EXPECT_FALSE(port.Facts(placed, nullptr).HasMove);
+    port.Cancel(placed);
+}
+
+TEST_F(EngineMovePortSchool, WithoutTheRunTimeStateTheDragIsPlain)
+{
+    inst->战阵收场();
+    TParket *placed = nullptr;
+    for (TParket *p : inst->FSettledParkets)
+        if (!p->Fixed()) {
+            placed = p;
+            break;
+        }
+    ASSERT_NE(placed, nullptr);
+    port.Begin(placed);
+    EXPECT_EQ(inst->State, TInstSegment::isNone);
+    EXPECT_TRUE(port.Facts(placed, nullptr).HasMove);
+    port.Complete(placed, nullptr);
+    EXPECT_FALSE(placed->Settled());
+}
+
+} // namespace
