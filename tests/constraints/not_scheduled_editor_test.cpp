@@ -321,10 +321,16 @@ TEST_F(NotScheduled, AScheduledRunLeavesTheForbiddenTimesEmpty)
     }
     for (int h = 0; h < 4; ++h)
         ASSERT_EQ(cls("A1")->FRG个设不排表->GetDH(0, h), EType::R) << h;
+    // The class rule on and strict for automatic runs.
     const TRuleManager &rules = ruleManager();
     for (int i = 0; i < rules.Count(); ++i)
-        if (const TRule &rule = rules.GetItem(i); !rule.Parted() && rule.TitleNoParted() == T("班级指定时间不排课") && rule.自动灵活(0))
-            inst->MNT_RU自动灵活Disable(rule, -1);
+        if (const TRule &rule = rules.GetItem(i); !rule.Parted() && rule.TitleNoParted() == T("班级指定时间不排课")) {
+            if (!rule.Enabled())
+                inst->MNT_RUEnable(rule, -1);
+            if (rule.自动灵活(0))
+                inst->MNT_RU自动灵活Disable(rule, -1);
+            ASSERT_TRUE(rule.Enabled());
+        }
 
     // The school's room is needed by no lesson, which the validation refuses.
     TRes::MNT_Del(TRes::GetItem(T("操场")));
