@@ -257,6 +257,23 @@ TEST_F(Drive, PassiveLessonsAreDisplacedOnlyWhenTheRunMayUseTheirPositions)
     expectNoMode(*inst);
 }
 
+TEST_F(Drive, MorePlacedWeightIsWorthAWorseEvaluation)
+{
+    // Five 数学 lessons, one a day: the sixth can only go on a day that has
+    // one already, which every rule that wants one a day counts against it.
+    oneClass(6, 0);
+    for (int d = 0; d < 5; ++d)
+        singles[d]->PutOn(dh(d, 0));
+    inst->战阵开场();
+    QList<TSOWExecutedMove> made;
+    ScopedSOWMoveObserver observer([&](const TSOWExecutedMove &m) { made.append(m); });
+    inst->SOWAutoArrange({singles[5]}, 1, false, 1);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(singles[5]->Settled());
+    EXPECT_GT(made[0].SWC, 0);
+    EXPECT_EQ(made[0].EVTotalChange.DR(), -1);
+}
+
 TEST_F(Drive, TiesAreBrokenByTheSeedAlone)
 {
     oneClass(1, 0);
