@@ -1,0 +1,166 @@
+// Soak test of the automatic run over generated schools and seeds, with the
+// invariant harness on: after every executed move the kept evaluation tree
+// equals one rebuilt from the placement, no executed move lowers the placed
+// weight, a move that keeps it is made only when it improves the evaluation,
+// no class cell holds two lessons, no rule part strict for automatic runs
+// gets worse; locked lessons keep their places and the same seed gives the
+// same timetable.
+
+#include "school_gen.h"
+
+#include "../tree/hit_probe.h"
+
+#include "core/calendar.h"
+#include "core/errors.h"
+#include "core/rule.h"
+#include "core/signin.h"
+#include "engine/drive/sow_run.h"
+#include "engine/lessons/cells.h"
+#include "engine/lessons/parket.h"
+#include "engine/lessons/patt.h"
+#include "engine/rules/rules.h"
+#include "engine/tree/hit.h"
+#include "model/inst.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+using namespace pk;
+using namespace pktest;
+
+namespace {
+
+bool classCellsSound(const TInst &inst)
+{
+    for (TParket *p : inst.FSettledParkets)
+        for (TParketBanHour &link : p->Bellets())
+            if (!link.FBellite || link.FBellite->FBellet != &link)
+                return false;
+    return true;
+}
+
+QStringList placement(const TInst &inst)
+{
+    QStringList r;
+    for (const TParket *p : inst.FParkets)
+        r.append(p->Settled() ? QStringLiteral("%1.%2").arg(p->Postime()->Day->Index).arg(p->Postime()->Hour->Index)
+                              : QStringLiteral("-"));
+    return r;
+}
+
+struct Strict {
+    TRule *rule;
+    int part;
+};
+
+// Runs the scheduler on one generated school and checks every executed move.
+// Answers the placement at the end.
+QStringList soak(const pkgen::TSchoolSpec &spec, quint64 seed, bool all, int &gainsAtACost)
+{
+    std::unique_ptr<TInst> inst = pkgen::makeSchool(spec);
+    std::mt19937 rng{unsigned(seed)};
+    pkgen::placeAtRandom(rng, 0.4);
+    // Every fifth placed lesson is locked.
+    std::map<TParket *, TDHour *> locked;
+    int k = 0;
+    for (TParket *p : inst->FSettledParkets)
+        if (k++ % 5 == 0) {
+            p->Fix();
+            locked[p] = p->Postime();
+        }
+    TError2 err;
+    EXPECT_TRUE(inst->CheckBefore战阵开场(err)) << err.Text().toStdString();
+    if (!err.Text().isEmpty())
+        return {};
+    inst->战阵开场();
+    InitRules();
+    std::vector<Strict> strict;
+    const TRuleManager &rules = ruleManager();
+    for (int i = 0; i < rules.Count(); ++i)
+        for (int part = 0; part < rules.GetItem(i).PartCount(); ++part)
+            if (!rules.GetItem(i).自动灵活(part))
+                strict.push_back({&rules.GetItem(i), part});
+    const auto strictValues = [&] {
+        std::vector<float> v;
+        for (const Strict &s : strict)
+            v.push_back(s.rule->GetHITO孬值(s.part, EType::R));
+        return v;
+    };
+    std::vector<float> before = strictValues();
+
+    int moves = 0;
+    QStringList faults;
+    ScopedSOWMoveObserver observer([&](const TSOWExecutedMove &m) {
+        ++moves;
+        if (!faults.isEmpty())
+            return;
+        if (m.SWC < 0)
+            faults.append(QStringLiteral("a move lowered the placed weight"));
+        if (m.SWC == 0 && m.EVTotalChange.DR() != 1)
+            faults.append(QStringLiteral("a move that keeps the weight did not improve"));
+        // More placed weight is worth a worse evaluation.
+        if (m.SWC > 0 && m.EVTotalChange.DR() < 0)
+            ++gainsAtACost;
+        if (!classCellsSound(*inst))
+            faults.append(QStringLiteral("a class cell holds two lessons"));
+        std::vector<TParket *> placed(inst->FSettledParkets.begin(), inst->FSettledParkets.end());
+        const std::unique_ptr<THITO> rebuilt = THITO::BuildDetached(*inst, placed);
+        const QStringList diff = probeDiff(probeTreeValues(*rebuilt), probeTreeValues(*THITO::Of(*inst)));
+        if (!diff.isEmpty())
+            faults.append(QStringLiteral("after move %1 the kept tree differs: ").arg(moves) + diff.first());
+        const std::vector<float> now = strictValues();
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (now[i] < before[i] - 1e-3f)
+                faults.append(strict[i].rule->ClassName() + QStringLiteral(" got worse: %1 → %2")
+                                                                .arg(before[i])
+                                                                .arg(now[i]));
+        before = now;
+    });
+    // Every lesson called, placed ones movable, or only the waiting ones.
+    inst->SOWAutoArrange(all ? inst->FParkets.toList() : inst->GetWaitingParkets(), 30, all, seed);
+    EXPECT_EQ(faults, QStringList());
+    EXPECT_GT(moves, 0);
+    for (const auto &[p, at] : locked)
+        EXPECT_EQ(p->Postime(), at);
+    EXPECT_EQ(inst->State, TInstSegment::isNone);
+    EXPECT_TRUE(inst->FSOWVaris.isEmpty());
+    const QStringList result = placement(*inst);
+    inst->战阵收场();
+    return result;
+}
+
+TEST(DriveSoak, RunsKeepEveryInvariantAndRepeatFromTheirSeed)
+{
+    ScopedSignIn signIn(QStringLiteral("tester"), pkgen::samplePayload());
+    pkgen::TSchoolSpec oneWeek;
+    oneWeek.Bans = 6;
+    oneWeek.Grades = 2;
+    oneWeek.TmxGroups = 2;
+    pkgen::TSchoolSpec twoWeeks = oneWeek;
+    twoWeeks.Weeks = 2;
+    twoWeeks.Seed = 5;
+    pkgen::TSchoolSpec rich = oneWeek;
+    rich.Bans = 8;
+    rich.Seed = 9;
+    rich.GoodPeriods = QStringLiteral("1,2");
+    rich.MainSubjects = true;
+    rich.GroupTables = true;
+    rich.AutoDailyCaps = true;
+    int i = 0;
+    int gainsAtACost = 0;
+    for (const pkgen::TSchoolSpec &spec : {oneWeek, twoWeeks, rich}) {
+        for (quint64 seed : {1u, 2u}) {
+            SCOPED_TRACE(QStringLiteral("school %1 seed %2").arg(i).arg(seed).toStdString());
+            const bool all = seed % 2 == 1;
+            const QStringList first = soak(spec, seed, all, gainsAtACost);
+            if (seed == 1)
+                EXPECT_EQ(soak(spec, seed, all, gainsAtACost), first);
+        }
+        ++i;
+    }
+    EXPECT_GT(gainsAtACost, 0);
+}
+
+} // namespace
