@@ -8,7 +8,7 @@
 
 #include "school_gen.h"
 
-#include "../tree/hit_probe.h"
+#include "../whatif/vit_check.h"
 
 #include "core/calendar.h"
 #include "core/errors.h"
@@ -105,9 +105,9 @@ QStringList soak(const pkgen::TSchoolSpec &spec, quint64 seed, bool all, int &ga
             ++gainsAtACost;
         if (!classCellsSound(*inst))
             faults.append(QStringLiteral("a class cell holds two lessons"));
-        std::vector<TParket *> placed(inst->FSettledParkets.begin(), inst->FSettledParkets.end());
-        const std::unique_ptr<THITO> rebuilt = THITO::BuildDetached(*inst, placed);
-        const QStringList diff = probeDiff(probeTreeValues(*rebuilt), probeTreeValues(*THITO::Of(*inst)));
+        // Within the what-if layer's tolerances: totals carry the rounding of
+        // rule values weighted by strengths up to 999999.
+        const QStringList diff = keptVersusRebuilt(*inst, true);
         if (!diff.isEmpty())
             faults.append(QStringLiteral("after move %1 the kept tree differs: ").arg(moves) + diff.first());
         const std::vector<float> now = strictValues();
