@@ -3,6 +3,7 @@
 #include "app/soap_client.h"
 #include "app/ui/engine_port.h"
 #include "app/ui/main_window.h"
+#include "app/ui/scheduling_engine.h"
 #include "app/ui/window_hooks.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
@@ -15,6 +16,7 @@
 #include "studio/studio_tab.h"
 
 #include "../app/ui/ui_support.h"
+#include "school_gen.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -22,6 +24,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <random>
 
 using namespace pk;
 using namespace pktest;
@@ -314,6 +318,64 @@ TEST_F(StudioInWindowTest, WindowWithATaskShowsTheStudioFrameAndTheInspection)
         grey = grey || QColor(picture.pixel(p)) == InspectionImageColour(int(TInspectionImage::NotEvaluated));
     }
     EXPECT_TRUE(grey);
+}
+
+// With the scheduling engine installed, a generated school that passes the
+// validation opens as the open commands open it (run-time state built, then
+// the page): every visible rule of the inspection shows an evaluated image.
+TEST_F(StudioInWindowTest, ATaskOpenedWithTheEngineShowsItsInspectionEvaluated)
+{
+    ScopedEnginePort engine(&schedulingEngine());
+    ScopedSignIn signIn(QStringLiteral("studio"), pkgen::samplePayload());
+    QJsonObject json;
+    {
+        pkgen::TSchoolSpec spec;
+        spec.Bans = 6;
+        spec.TmxGroups = 1;
+        // The generator's lab names are longer than a stored room name may be.
+        spec.Rooms = false;
+        std::unique_ptr<TInst> school = pkgen::makeSchool(spec);
+        std::mt19937 rng(2);
+        pkgen::placeAtRandom(rng, 1.0);
+        json = school->SaveToJosn();
+    }
+    window->resize(1094, 680);
+    window->show();
+    std::unique_ptr<TInst> task = makeTask(QStringLiteral("评价任务"), u'地', true, json);
+    TInst *inst = task.get();
+    setCurrentTask(inst);
+    ASSERT_TRUE(enginePort().CheckBefore战阵开场(*inst));
+    enginePort().战阵开场(*inst);
+    TStudioTabBase *tab = window->ShowTask(std::move(task));
+    tab->RefreshAllEQs();
+    QApplication::processEvents();
+    auto *page = static_cast<TStudioTab *>(window->Pages()->currentWidget());
+    const QTreeWidget *tree = page->StudioForm()->监察Form()->Tree();
+    const QImage picture = window->grab().toImage();
+
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    const QList<QColor> evaluated{InspectionImageColour(int(TInspectionImage::Kept)),
+                                  InspectionImageColour(int(TInspectionImage::Soft)),
+                                  InspectionImageColour(int(TInspectionImage::Hard)),
+                                  InspectionImageColour(int(TInspectionImage::Both))};
+    const QColor grey = InspectionImageColour(int(TInspectionImage::NotEvaluated));
+    int rowsSeen = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QRect row = tree->visualItemRect(tree->topLevelItem(i));
+        if (!row.isValid() || row.bottom() > tree->viewport()->height())
+            continue;
+        bool image = false, notEvaluated = false;
+        for (int x = row.left(); x < row.left() + 24; ++x) {
+            const QColor c(picture.pixel(tree->viewport()->mapTo(window.get(), QPoint(x, row.center().y()))));
+            image = image || evaluated.contains(c);
+            notEvaluated = notEvaluated || c == grey;
+        }
+        EXPECT_TRUE(image) << i;
+        EXPECT_FALSE(notEvaluated) << i;
+        ++rowsSeen;
+    }
+    EXPECT_GT(rowsSeen, 3);
+    enginePort().战阵收场(*inst);
 }
 
 } // namespace
