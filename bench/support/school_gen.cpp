@@ -48,7 +48,7 @@ struct TCourseRow {
 // About 36 lessons a week, as in a middle school.
 const TCourseRow kCourses[] = {
     {"语文", 6, 6, 1, 2, nullptr, true}, {"数学", 6, 6, 1, 2, nullptr, true}, {"英语", 5, 5, 0, 2, nullptr, true},
-    {"物理", 3, 3, 0, 3, nullptr},  {"化学", 3, 3, 0, 3, "化学实验室"}, {"生物", 2, 1, 0, 4, "生物实验室"},
+    {"物理", 3, 3, 0, 3, nullptr},  {"化学", 3, 3, 0, 3, "化学室"}, {"生物", 2, 1, 0, 4, "生物室"},
     {"政治", 2, 2, 0, 5, nullptr},  {"历史", 2, 2, 0, 5, nullptr}, {"地理", 1, 2, 0, 5, nullptr},
     {"体育", 2, 2, 0, 4, "操场"},   {"音乐", 1, 1, 0, 10, nullptr}, {"美术", 1, 1, 0, 10, nullptr},
     {"信息", 1, 1, 0, 10, "机房"},

@@ -332,8 +332,6 @@ TEST_F(StudioInWindowTest, ATaskOpenedWithTheEngineShowsItsInspectionEvaluated)
         pkgen::TSchoolSpec spec;
         spec.Bans = 6;
         spec.TmxGroups = 1;
-        // The generator's lab names are longer than a stored room name may be.
-        spec.Rooms = false;
         std::unique_ptr<TInst> school = pkgen::makeSchool(spec);
         std::mt19937 rng(2);
         pkgen::placeAtRandom(rng, 1.0);
