@@ -123,8 +123,9 @@ TEST_F(ModelDeskSource, HandsBackTheUnlockedLessonsOfTheChoice)
         const bool ok = c.dr == 1 ? ShowPKDeskForAutoPK(nullptr, chosen, allow) : ShowPKDeskForUndoPK(nullptr, chosen);
         ASSERT_TRUE(ok) << c.what;
         EXPECT_EQ(chosen, c.expected) << c.what;
-        if (c.dr == 1)
+        if (c.dr == 1) {
             EXPECT_FALSE(allow) << c.what;
+        }
     }
 }
 

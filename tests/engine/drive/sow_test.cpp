@@ -176,8 +176,9 @@ TEST_F(Drive, PassLimitAndTrivialCalls)
         int passes = 0;
         const int moves = inst->SOWAutoArrange(c.called, c.limit, false, 1, &passes);
         EXPECT_EQ(passes, c.passes);
-        if (c.called.size() <= 1)
+        if (c.called.size() <= 1) {
             EXPECT_EQ(moves, 0);
+        }
         EXPECT_EQ(logged, QList<QString>{QStringLiteral(",呼叫课子数") + QString::number(c.called.size())});
         expectNoMode(*inst);
     }

@@ -177,8 +177,9 @@ TEST(MoveHarness, RandomMovesKeepTheTimetableAndTheRegistrationsSound)
                         ASSERT_FALSE(partners.contains(q)) << "a move of a moved piece survived";
                 }
             }
-            if (step % 10 == 9)
+            if (step % 10 == 9) {
                 ASSERT_EQ(registrationFaults(*inst), QStringList()) << "step " << step;
+            }
         }
         EXPECT_GT(executed, 50);
         EXPECT_GT(displaced, 0) << "the sequence displaced no piece";
@@ -191,8 +192,9 @@ TEST(MoveHarness, RandomMovesKeepTheTimetableAndTheRegistrationsSound)
         for (TBan *b : inst->FBans)
             for (int d = 0; d < b->FArrayDHours.dim(0); ++d)
                 for (int h = 0; h < b->FArrayDHours.dim(1); ++h)
-                    if (TBanDHour *cell = b->FArrayDHours(d, h))
+                    if (TBanDHour *cell = b->FArrayDHours(d, h)) {
                         EXPECT_TRUE(cell->FSOWVaris.isEmpty());
+                    }
         inst->战阵收场();
     }
 }

@@ -249,8 +249,9 @@ TEST_F(Broker, InnerRequirementsAreBuiltPerCourseKindAndGradeAndFreedAgain)
         const TTimapDHTYP typ = e.q == QType::正 ? (e.gh == 1 ? TTimapDHTYP::timapdhtyp正GH1 : TTimapDHTYP::timapdhtyp正GH2)
                                                  : (e.gh == 1 ? TTimapDHTYP::timapdhtyp补GH1 : TTimapDHTYP::timapdhtyp补GH2);
         EXPECT_TRUE(r->FTimapDH.CheckSameTo(calen.TypicalTimapDHs().at(typ)));
-        if (e.course == b)
+        if (e.course == b) {
             EXPECT_FLOAT_EQ(r->FRG.NWant, 0);
+        }
     }
     // The wanted number is the broker's.
     TGHBBan broker(QType::正, cls);
