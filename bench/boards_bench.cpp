@@ -2,7 +2,9 @@
 // fits placed, in a page of 1920 × 1080 (offscreen): painting the whole
 // overall board as the screen shows it, brief and detailed, and, for one
 // grabbed lesson, computing the drop-target map of its row (the colour and
-// hint of every target from what the manual move reports) and withdrawing it.
+// hint of every target from what the manual move reports) and withdrawing it,
+// with the plain port and with the engine's manual move (its moves and their
+// what-if evaluations made at every grab).
 
 #include "school_gen.h"
 
@@ -11,6 +13,7 @@
 #include "model/entities/ban.h"
 #include "model/inst.h"
 #include "studio/boards/drag.h"
+#include "studio/boards/engine_move_port.h"
 #include "studio/boards/overall_board.h"
 #include "studio/studio_form.h"
 #include "studio/studio_tab.h"
@@ -100,13 +103,22 @@ void BM_DropTargetMapOfOneLesson(benchmark::State &state)
         return;
     }
     const TObject *mast = board->BrObjs()[0].Mast;
+    const bool engine = state.range(0) == 1;
+    if (engine) {
+        s.inst->战阵开场();
+        boards::setManualMovePort(&boards::engineMovePort());
+    }
     for (auto _ : state) {
         form->Drag()->Press(board->viewport(), u'总', grabbed, boards::grabbedOfCell(mast, grabbed->D, grabbed->H),
                             QPoint(0, 0), boards::TCellRef{mast, grabbed->D, grabbed->H, grabbed});
         form->Drag()->Move(QPoint(200, 0)); // begins: the map of the row
         form->Drag()->Cancel();             // withdraws it
     }
+    if (engine) {
+        boards::setManualMovePort(nullptr);
+        s.inst->战阵收场();
+    }
 }
-BENCHMARK(BM_DropTargetMapOfOneLesson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropTargetMapOfOneLesson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
