@@ -9,8 +9,12 @@
 #include "core/calendar.h"
 
 #include <QDir>
+#include <QTreeWidget>
 #include "engine/lessons/pigure.h"
 #include "studio/boards/board_common.h"
+#include "studio/boards/engine_move_port.h"
+#include "studio/inspection.h"
+#include "../engine/tree/hit_probe.h"
 
 using namespace pk;
 using namespace pktest;
@@ -177,6 +181,61 @@ TEST_F(Drag, PlainMovesPlaceWithdrawAndGiveDisplacedLessonsTilesAtOnce)
     EXPECT_FALSE(yu->Settled());
     EXPECT_NE(pool()->AgentOf(yu), nullptr);
     EXPECT_TRUE(sameColour(grab(vp).pixel(corner(0, 1, 3)), Qt::white));
+}
+
+// With the engine's manual move, mouse drops (a move, a put-on from the pool,
+// a withdrawal) make the engine's moves: after each the kept evaluation
+// equals one built afresh, and the inspection shows evaluated verdicts.
+TEST_F(Drag, EngineDropsKeepTheEvaluationCurrentAndRefreshTheInspection)
+{
+    school();
+    inst->战阵开场();
+    ScopedMovePort scope(&boards::engineMovePort());
+    show();
+    detailed();
+    QWidget *vp = overall()->viewport();
+    const auto keptEqualsRebuilt = [&] {
+        std::vector<TParket *> placed(inst->FSettledParkets.begin(), inst->FSettledParkets.end());
+        const std::unique_ptr<THITO> fresh = THITO::BuildDetached(*inst, placed);
+        return probeDiff(probeTreeValues(*THITO::Of(*inst)), probeTreeValues(*fresh));
+    };
+    const auto inspectionEvaluated = [&] {
+        const QTreeWidget *tree = form->监察Form()->Tree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (TFMStudio监察::ImageOf(tree->topLevelItem(i)) == int(TInspectionImage::NotEvaluated))
+                return false;
+        return tree->topLevelItemCount() > 0;
+    };
+
+    // The block from Monday to Tuesday's third period.
+    dragFrom(vp, cell(0, 0, 2));
+    ASSERT_TRUE(form->Drag()->Movable());
+    moveOver(vp, vp, cell(0, 1, 2));
+    EXPECT_NE(overall()->Agent(0, 1, 2)->Content.Ground[0], QColor(192, 192, 192));
+    dropOn(vp, vp, cell(0, 1, 2));
+    EXPECT_EQ(yu->Postime(), dh(1, 2));
+    EXPECT_EQ(inst->State, TInstSegment::isNone);
+    EXPECT_EQ(keptEqualsRebuilt(), QStringList());
+    EXPECT_TRUE(inspectionEvaluated());
+
+    // The waiting 数学 tile onto Monday's third period, free now.
+    const 候表::TPicAgent *tile = pool()->AgentOf(shu);
+    ASSERT_NE(tile, nullptr);
+    dragFrom(pool()->viewport(), pool()->TileRect(tile).topLeft() + QPoint(30, 25));
+    ASSERT_TRUE(form->Drag()->Movable());
+    dropOn(pool()->viewport(), vp, cell(0, 0, 2));
+    EXPECT_EQ(shu->Postime(), dh(0, 2));
+    EXPECT_EQ(pool()->AgentOf(shu), nullptr);
+    EXPECT_EQ(keptEqualsRebuilt(), QStringList());
+
+    // The block dropped on the pool is taken off.
+    dragFrom(vp, cell(0, 1, 2));
+    dropOn(vp, pool()->viewport(), QPoint(30, 30));
+    EXPECT_FALSE(yu->Settled());
+    EXPECT_NE(pool()->AgentOf(yu), nullptr);
+    EXPECT_EQ(keptEqualsRebuilt(), QStringList());
+    EXPECT_TRUE(inspectionEvaluated());
+    inst->战阵收场();
 }
 
 TEST_F(Drag, DragsWithoutAMovableLessonBeginNoManualMove)
