@@ -7,7 +7,9 @@
 
 namespace pk {
 
-TVITEM::TVITEM(TVITStation *station, THITEM *hit) : VITStation(station ? station : static_cast<TVITStation *>(this)), HIT(hit)
+// A station passes no station: it names itself once it is one (a cast of
+// `this` here would name an object not yet built).
+TVITEM::TVITEM(TVITStation *station, THITEM *hit) : VITStation(station), HIT(hit)
 {
     HIT->LinkVIT(this);
 }
@@ -43,7 +45,10 @@ void TVITEM::DebuildMates()
 // ---- stations
 
 // A station is its own station; the base links it as a mate of hit.
-TVITStation::TVITStation(TVITStation *parent, THITStation *hit) : TVITEM(nullptr, hit), VITParent(parent) {}
+TVITStation::TVITStation(TVITStation *parent, THITStation *hit) : TVITEM(nullptr, hit), VITParent(parent)
+{
+    VITStation = this;
+}
 
 TVITO *TVITStation::VITO() const
 {
