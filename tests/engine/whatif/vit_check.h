@@ -232,9 +232,9 @@ inline TreeProbe probeWhatIfSides(const pk::THITO &o, bool teacherSide)
 // The tolerance of one probed value. Counts and rule values drift only by
 // the single-precision rounding of the values added: 1e-3 plus a small
 // relative share. Totals (names starting with Σ) add every rule value times
-// its rule's strength (up to 999999 for a lesson's spread over the cycle) as
-// a single-precision product, so each such product added moves a kept total
-// away from a recount by up to a fraction of a unit.
+// its rule's strength (up to 999999 for a lesson's spread over the cycle);
+// the single-precision rounding of each value, so weighted, moves a kept
+// total away from a recount by up to a fraction of a unit.
 inline double probeTolerance(const QString &name, double x, double y)
 {
     const double m = std::max(std::fabs(x), std::fabs(y));
