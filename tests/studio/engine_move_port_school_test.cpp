@@ -77,8 +77,9 @@ TEST_F(EngineMovePortSchool, DropsMakeTheEnginesMovesAndKeepTheEvaluationCurrent
         QList<TPosite *> acceptable;
         for (TPosite *posite : parket->Patt()->FPigure->Posites()) {
             const TMoveFacts f = port.Facts(parket, posite);
-            if (posite == parket->Posite())
+            if (posite == parket->Posite()) {
                 EXPECT_FALSE(f.HasMove);
+            }
             if (f.HasMove && f.Passable && f.StrictHints.isEmpty())
                 acceptable.append(posite);
             else

@@ -368,8 +368,9 @@ TEST(XlsRecords, OverlapsThatWouldMakeReadingSlowAreRefused)
         Error error;
         EXPECT_EQ(readWorkbook(buildCompoundFile(QStringLiteral("Workbook"), c.stream), book, error), c.readable)
             << c.name;
-        if (!c.readable)
+        if (!c.readable) {
             EXPECT_EQ(int(error.kind), int(ErrorKind::Corrupt)) << c.name;
+        }
     }
     // A one-cell "merge" means nothing and is dropped.
     Workbook book;

@@ -155,8 +155,9 @@ TEST(DriveSoak, RunsKeepEveryInvariantAndRepeatFromTheirSeed)
             SCOPED_TRACE(QStringLiteral("school %1 seed %2").arg(i).arg(seed).toStdString());
             const bool all = seed % 2 == 1;
             const QStringList first = soak(spec, seed, all, gainsAtACost);
-            if (seed == 1)
+            if (seed == 1) {
                 EXPECT_EQ(soak(spec, seed, all, gainsAtACost), first);
+            }
         }
         ++i;
     }

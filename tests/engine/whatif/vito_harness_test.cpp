@@ -237,8 +237,9 @@ struct Harness {
             bool shares = false;
             for (const THITEM *s : stationsOf(*o))
                 shares = shares || shared.count(s);
-            if (shares)
+            if (shares) {
                 ASSERT_TRUE(o->Debuilded()) << "step " << step << ": a cached evaluation sharing a station stayed built";
+            }
         }
         // A sample of the stale ones, rebuilt, against fresh evaluations.
         int sampled = 0;

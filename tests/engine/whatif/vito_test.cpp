@@ -230,8 +230,9 @@ TEST_F(WhatIf, RulesReadTheirHardPartAndTrendFromTheMove)
         o.Changes.EV科目单时班数上限 = {3, c.矬, c.错};
         T trend{};
         EXPECT_EQ(limit.TryGetVITO黄红变化趋势ID(&o, trend), c.has) << c.矬 << ' ' << c.错;
-        if (c.has)
+        if (c.has) {
             EXPECT_EQ(trend, c.trend) << c.矬 << ' ' << c.错;
+        }
         EXPECT_EQ(limit.GetVITO错值(&o, 0), float(c.错));
     }
     o.Changes.EV课素不得非法连堂 = {0, -2};
