@@ -1,15 +1,21 @@
-// The automatic scheduler on generated Chinese secondary schools of 24, 36
-// and 60 classes (one week, 5 days of 4 + 4 periods, doubles, joint physical
-// education, shared teachers, rooms and exclusion groups), every lesson
-// waiting at the start: one full run of the driver over every lesson, as the
-// main window's 自动排课 does. Counters: passes, moves, lessons, lessons left
-// waiting and the process's peak memory (MB).
+// The automatic scheduler on generated Chinese secondary schools (doubles,
+// joint physical education, shared teachers, rooms and exclusion groups),
+// every lesson waiting at the start: one full run of the driver over every
+// lesson, as the main window's 自动排课 does. The schools: 24, 36, 60 and
+// 144 classes in one week of 5 days of 4 + 4 periods, and 60 classes in an
+// odd/even cycle of 5 days of 5 + 5 + 3 (evening) periods.
+//
+// Counters: passes, moves, lessons, lessons left waiting, what-if
+// evaluations built and stale ones rebuilt during the run, and the
+// process's peak memory (MB). The peak is the process's: run one case per
+// process (--benchmark_filter) to read it for that case alone.
 
 #include "school_gen.h"
 
 #include "core/errors.h"
 #include "core/signin.h"
 #include "engine/lessons/parket.h"
+#include "engine/whatif/vito.h"
 #include "model/inst.h"
 
 #include <benchmark/benchmark.h>
@@ -22,16 +28,32 @@ namespace {
 
 double peakMB() { return pkgen::peakRssKiB() / 1024.0; }
 
-void BM_AutoArrange(benchmark::State &state)
+pkgen::TSchoolSpec oneWeek(int bans)
+{
+    pkgen::TSchoolSpec spec;
+    spec.Bans = bans;
+    spec.Grades = bans > 60 ? 6 : 3;
+    spec.TmxGroups = bans / 6;
+    return spec;
+}
+
+pkgen::TSchoolSpec twoWeeksLongDays(int bans)
+{
+    pkgen::TSchoolSpec spec = oneWeek(bans);
+    spec.Weeks = 2;
+    spec.Morning = 5;
+    spec.Afternoon = 5;
+    spec.Evening = 3;
+    return spec;
+}
+
+void BM_AutoArrange(benchmark::State &state, pkgen::TSchoolSpec spec)
 {
     ScopedSignIn signIn(QStringLiteral("bench"), pkgen::samplePayload());
-    const int bans = int(state.range(0));
     int passes = 0, moves = 0, waiting = 0, lessons = 0;
+    double built = 0, rebuilt = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        pkgen::TSchoolSpec spec;
-        spec.Bans = bans;
-        spec.TmxGroups = bans / 6;
         std::unique_ptr<TInst> inst = pkgen::makeSchool(spec);
         TError2 err;
         if (!inst->CheckBefore战阵开场(err)) {
@@ -40,9 +62,12 @@ void BM_AutoArrange(benchmark::State &state)
         }
         inst->战阵开场();
         lessons = int(inst->FParkets.size());
+        const auto built0 = TVITO::BuiltCount(), rebuilt0 = TVITO::RebuiltCount();
         state.ResumeTiming();
         moves = inst->SOWAutoArrange(inst->FParkets.toList(), 30, true, 1, &passes);
         state.PauseTiming();
+        built = double(TVITO::BuiltCount() - built0);
+        rebuilt = double(TVITO::RebuiltCount() - rebuilt0);
         waiting = int(inst->FWaitingParkets.size());
         inst->战阵收场();
         inst.reset();
@@ -52,9 +77,15 @@ void BM_AutoArrange(benchmark::State &state)
     state.counters["moves"] = moves;
     state.counters["lessons"] = lessons;
     state.counters["waiting"] = waiting;
+    state.counters["evals"] = built;
+    state.counters["rebuilt"] = rebuilt;
     state.counters["peak_MB"] = peakMB();
 }
 
 } // namespace
 
-BENCHMARK(BM_AutoArrange)->Arg(24)->Arg(36)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoArrange, c24_5x8, oneWeek(24))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoArrange, c36_5x8, oneWeek(36))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoArrange, c60_5x8, oneWeek(60))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoArrange, c144_5x8, oneWeek(144))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoArrange, c60_2wk_5x13, twoWeeksLongDays(60))->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -81,6 +81,8 @@ void forEachStation(TVITO &o, F &&f)
 } // namespace
 
 std::size_t TVITO::FBlockHint = 2048;
+std::uint64_t TVITO::FBuiltCount = 0;
+std::uint64_t TVITO::FRebuiltCount = 0;
 
 TVITO::TVITO(TVari *vari) : TVITStation(nullptr, &currentHITO()), FVari(vari), FQ(vari->Q()), FArena(FBlockHint)
 {
@@ -97,6 +99,7 @@ TVITO::TVITO(TVari *vari) : TVITStation(nullptr, &currentHITO()), FVari(vari), F
     Changes.Clear();
     EVTotalChange = {};
     BuildInitially();
+    ++FBuiltCount;
     // A running estimate a little above the typical need: a bigger
     // evaluation takes a second block, a smaller one wastes little.
     const std::size_t want = FArena.BytesUsed() + FArena.BytesUsed() / 4 + 64;
@@ -137,6 +140,7 @@ void TVITO::BuildInitially()
 
 void TVITO::ReBuild()
 {
+    ++FRebuiltCount;
     forEachStation(*this, [](TVITStation *s) {
         if (s->Debuilded())
             s->ReBuild();

@@ -13,6 +13,8 @@
 #include "engine/tree/hit.h"
 #include "engine/whatif/vit.h"
 
+#include <cstdint>
+
 namespace pk {
 
 class TVari;
@@ -38,6 +40,10 @@ public:
     TVITArena &Arena() { return FArena; }
     std::size_t BytesReserved() const { return FArena.BytesReserved(); }
     std::size_t BytesUsed() const { return FArena.BytesUsed(); }
+    // Evaluations made and stale ones rebuilt since the program started
+    // (the benchmarks' counters).
+    static std::uint64_t BuiltCount() { return FBuiltCount; }
+    static std::uint64_t RebuiltCount() { return FRebuiltCount; }
 
     // One piece taken away from (dr −1) or put down at (dr +1) the position
     // starting at postime.
@@ -93,6 +99,8 @@ private:
     // from what recent evaluations took, so most take one block.
     TVITArena FArena;
     static std::size_t FBlockHint;
+    static std::uint64_t FBuiltCount;
+    static std::uint64_t FRebuiltCount;
 };
 
 } // namespace pk
