@@ -44,6 +44,18 @@ void requireIdle(const TInst &inst, const char *where)
 
 bool mobilisable(const TParket *p) { return p->Patt()->IsFull() && !p->Fixed(); }
 
+// Frees every live move of the task but `keep`.
+void freeMovesOfTurn(TInst &inst, TVari *keep)
+{
+    // Freeing a move unlinks only its own link: the walk has stepped past it.
+    for (auto it = inst.FSOWVaris.begin(); it != inst.FSOWVaris.end();) {
+        TVari *v = *it;
+        ++it;
+        if (v != keep)
+            delete v;
+    }
+}
+
 // Leaves whatever mode is open: every live move freed, every figure's
 // positions released, every mobilised piece demobilised (the listed ones
 // first, in their order), the lists empty. Safe on a mode half entered.
@@ -152,6 +164,13 @@ bool TInst::SOWAutoTryOne(TParket *parket)
 {
     if (State != TInstSegment::is自动进行中 || !FSOWAutoRun || !parket->FSOWMobilized)
         raise("TInst.SOWAutoTryOne");
+    // Nothing outlives the turn: the next turn or pass computes its moves
+    // afresh (after a few turns nearly every kept evaluation would be stale
+    // anyway), so a run holds one turn's moves at a time.
+    struct TurnEnd {
+        TInst &inst;
+        ~TurnEnd() { freeMovesOfTurn(inst, nullptr); }
+    } turnEnd{*this};
     std::vector<TVari *> &c = FSOWAutoRun->Candidates;
     c.clear();
     TPigure *figure = parket->Patt()->FPigure;
@@ -193,6 +212,9 @@ bool TInst::SOWAutoTryOne(TParket *parket)
     made.SWC = chosen->SWC();
     made.EVTotalChange = chosen->VITO()->EVTotalChange;
     c.clear();
+    // The other moves of the turn go before the executed one: it then has no
+    // cached evaluation to make stale, and commits the same changes.
+    freeMovesOfTurn(*this, chosen);
     chosen->Execute();
     if (moveObserver())
         moveObserver()(made);
@@ -214,6 +236,9 @@ int TInst::SOWAutoArrange(const QList<TParket *> &CalledParkets, int 轮回次�
     if (FSOWAutoRun)
         raise("TInst.SOWAutoArrange");
     TSOWAutoRun run(seed);
+    // Declared after the run: every move is freed (on leaving the mode) while
+    // the pool is still installed and alive.
+    ScopedVITBlockPool pool(run.VITPool);
     FSOWAutoRun = &run;
     QList<TParket *> working = CalledParkets;
     int total = 0;

@@ -1,11 +1,13 @@
 #pragma once
 
 // The working objects of one automatic run: its random generator, seeded once,
-// the joint pieces with their temporary patterns, and the candidate buffer
-// an attempt reuses. They live from the start of TInst::SOWAutoArrange to its
+// the joint pieces with their temporary patterns, the candidate buffer an
+// attempt reuses, the pool the what-if arenas take their blocks from, and
+// the rule parts strict for automatic moves. They live from the start of TInst::SOWAutoArrange to its
 // end and are reached through TInst::FSOWAutoRun.
 
 #include "core/evaluation.h"
+#include "engine/whatif/vit_arena.h"
 
 #include <QList>
 
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace pk {
@@ -20,6 +23,7 @@ namespace pk {
 class TElem;
 class TParket;
 class TPatt;
+class TRule;
 class TVari;
 
 // One joint piece: the group's classes one after the other, ll12 periods each.
@@ -55,6 +59,14 @@ struct TSOWAutoRun {
     QList<TMBLSParketXInfo> ParketXInfos;
     QList<TPatt *> TempPatts;
     std::vector<TVari *> Candidates;
+    // Blocks of the what-if arenas of the run's moves; every move is freed
+    // before the run (and with it the pool) ends.
+    TVITBlockPool VITPool;
+    // The (rule, part) pairs not flexible for automatic moves, in registry
+    // order: worked out on the first strict test of the run (settings do not
+    // change while it lasts).
+    std::vector<std::pair<TRule *, int>> StrictAutoParts;
+    bool StrictAutoPartsReady = false;
 };
 
 // What the automatic run made, reported right after each executed move (for
