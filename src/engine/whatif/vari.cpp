@@ -3,6 +3,7 @@
 #include "core/calendar.h"
 #include "core/fault.h"
 #include "core/rule.h"
+#include "engine/drive/sow_run.h"
 #include "engine/lessons/cells.h"
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
@@ -292,7 +293,31 @@ bool TVari::Check严格规则恶化_手动() { return CheckStrict(true, nullptr)
 
 bool TVari::Check严格规则恶化_手动(QList<QPair<TRule *, int>> &ary) { return CheckStrict(true, &ary); }
 
-bool TVari::Check严格规则恶化_自动() { return CheckStrict(false, nullptr); }
+bool TVari::Check严格规则恶化_自动()
+{
+    // An automatic run looks the flexibility of each part up once, not once
+    // per candidate and part.
+    TInst *inst = currentInst();
+    TSOWAutoRun *run = inst ? inst->FSOWAutoRun : nullptr;
+    if (!run)
+        return CheckStrict(false, nullptr);
+    if (!run->StrictAutoPartsReady) {
+        run->StrictAutoParts.clear();
+        const TRuleManager &rules = ruleManager();
+        for (int i = 0; i < rules.Count(); ++i) {
+            TRule &rule = rules.GetItem(i);
+            for (int part = 0; part < rule.PartCount(); ++part)
+                if (!rule.自动灵活(part))
+                    run->StrictAutoParts.emplace_back(&rule, part);
+        }
+        run->StrictAutoPartsReady = true;
+    }
+    const TVITO *vito = VITO();
+    for (const auto &[rule, part] : run->StrictAutoParts)
+        if (rule->GetVITO错值(vito, part) < 0)
+            return true;
+    return false;
+}
 
 // ---- disturbance regions
 
