@@ -168,6 +168,8 @@ std::unique_ptr<pk::TInst> makeSchool(const TSchoolSpec &spec)
     QList<pk::TTeacher *> teachers;
     int teacherNo = 0;
     for (const TCourseRow &row : kCourses) {
+        if (&row - kCourses >= spec.Courses)
+            break;
         pk::TCourse *course = pk::TCourse::MNT_New(text(row.Name));
         for (pk::TCoursub *s : course->FCoursubs)
             if (spec.MainSubjects && s->FLPE != row.Main)
@@ -198,6 +200,25 @@ std::unique_ptr<pk::TInst> makeSchool(const TSchoolSpec &spec)
                 makeElem(course, unit, teacher, room, row, spec.Weeks);
             }
         }
+    }
+
+    if (spec.WideRun > 0) {
+        QList<pk::TBan *> all;
+        for (const QList<pk::TBan *> &bans : bansOfGrade)
+            all += bans;
+        pk::TTeacher *teacher = pk::TTeacher::MNT_New(QStringLiteral("活动教师"));
+        teachers.append(teacher);
+        pk::TElem::TSeedInfo seed;
+        seed.Course = pk::TCourse::MNT_New(QStringLiteral("活动"));
+        seed.Coursub = seed.Course->FCoursubs.first();
+        seed.Bans = all;
+        seed.Teachers = {teacher};
+        for (pk::QType q : pk::AllQTypes)
+            seed.课节数[q] = pk::TWTASInt::Create(spec.Weeks, {0});
+        seed.课节数[pk::QType::正] = pk::TWTASInt::Create(spec.Weeks, {spec.WideRun});
+        seed.课多节连数[pk::QType::正][spec.WideRun] = pk::TWTASInt::Create(spec.Weeks, {1});
+        auto *e = new pk::TElem(seed);
+        e->ApplyCountsAsLessons();
     }
 
     if (spec.GroupTables) {

@@ -53,6 +53,11 @@ struct TSchoolSpec {
     bool GroupTables = false;
     // Every teacher's daily cap is worked out by the run-time state.
     bool AutoDailyCaps = false;
+    // The first this many courses of the usual ones (13 in all).
+    int Courses = 13;
+    // 2 or 3: one more course, 活动, taught to every class at once in one
+    // lesson a week that runs for that many periods; 0 for none.
+    int WideRun = 0;
 };
 
 // The account that ships with the project (its course-name books).

@@ -5,7 +5,21 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace pk {
+
+namespace {
+
+// A count no week cycle can hold is a caller's fault, never a wrapped sum.
+std::int32_t checked(long long v, const char *where)
+{
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        raise(where);
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace
 
 TWTASInt TWTASInt::Create(int weekCount, const std::vector<int> &values)
 {
@@ -20,8 +34,10 @@ TWTASInt TWTASInt::Create(int weekCount, const std::vector<int> &values)
         for (std::size_t w = 0; w < r.Seprs.size() && w < 2; ++w)
             r.Seprs[w] = values[w];
     }
+    long long total = 0;
     for (int s : r.Seprs)
-        r.Total += s;
+        total += s;
+    r.Total = checked(total, "TWTASInt.Create");
     return r;
 }
 
@@ -64,8 +80,9 @@ void TWTASInt::Change(int w, int changeNum)
 {
     if (w < 0 || w >= WeekCount())
         raise("TWTASInt.Change");
-    Seprs[static_cast<std::size_t>(w)] += changeNum;
-    Total += changeNum;
+    Seprs[static_cast<std::size_t>(w)] =
+        checked(static_cast<long long>(Seprs[static_cast<std::size_t>(w)]) + changeNum, "TWTASInt.Change");
+    Total = checked(static_cast<long long>(Total) + changeNum, "TWTASInt.Change");
 }
 
 void TWTASInt::addScaled(const TWTASInt &other, int sign, const char *where)
@@ -73,15 +90,15 @@ void TWTASInt::addScaled(const TWTASInt &other, int sign, const char *where)
     if (other.Seprs.size() != Seprs.size())
         raise(where);
     for (std::size_t w = 0; w < Seprs.size(); ++w)
-        Seprs[w] += sign * other.Seprs[w];
-    Total += sign * other.Total;
+        Seprs[w] = checked(static_cast<long long>(Seprs[w]) + sign * static_cast<long long>(other.Seprs[w]), where);
+    Total = checked(static_cast<long long>(Total) + sign * static_cast<long long>(other.Total), where);
 }
 
 void TWTASInt::DoInverse()
 {
-    Total = -Total;
+    Total = checked(-static_cast<long long>(Total), "TWTASInt.DoInverse");
     for (auto &s : Seprs)
-        s = -s;
+        s = checked(-static_cast<long long>(s), "TWTASInt.DoInverse");
 }
 
 TWTASInt TWTASInt::GetInverse() const
@@ -156,9 +173,9 @@ TWTASInt operator-(const TWTASInt &a, const TWTASInt &b)
 TWTASInt operator*(const TWTASInt &a, int n)
 {
     TWTASInt r = a;
-    r.Total *= n;
+    r.Total = checked(static_cast<long long>(r.Total) * n, "TWTASInt.Multiply");
     for (auto &s : r.Seprs)
-        s *= n;
+        s = checked(static_cast<long long>(s) * n, "TWTASInt.Multiply");
     return r;
 }
 

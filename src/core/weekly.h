@@ -51,16 +51,16 @@ struct TWTASInt {
 
     int WeekCount() const { return static_cast<int>(Seprs.size()); }
 
+    // Every change, sum and product raises (under its routine's name) rather
+    // than leave a count past 32 bits.
     void Change(int w, int changeNum);
     template <typename WArray>
     void Change(const WArray &changeNum)
     {
         if (lengthOf(changeNum) != WeekCount())
             raise("TWTASInt.Change");
-        for (int w = 0; w < WeekCount(); ++w) {
-            Seprs[static_cast<std::size_t>(w)] += static_cast<std::int32_t>(changeNum[w]);
-            Total += static_cast<std::int32_t>(changeNum[w]);
-        }
+        for (int w = 0; w < WeekCount(); ++w)
+            Change(w, static_cast<int>(changeNum[w]));
     }
     void Change(const TWTASInt &other) { addScaled(other, 1, "TWTASInt.Change"); }
     void Inc(const TWTASInt &other) { addScaled(other, 1, "TWTASInt.Inc"); }

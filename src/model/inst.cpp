@@ -7,6 +7,7 @@
 #include "engine/rules/rules.h"
 #include "core/calendar.h"
 #include "core/signin.h"
+#include "core/teardown_faults.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"
@@ -55,19 +56,17 @@ TInst::~TInst()
         previous = nullptr;
     setCurrentTask(this);
 
-    // The run-time state refers to the entities freed below.
+    // The run-time state refers to the entities freed below. Nothing here
+    // may throw: a fault is recorded and the freeing goes on.
     if (FThescened) {
-        try {
-            战阵收场();
-        } catch (...) {
-            FThescened = false;
-        }
+        TeardownStep([this] { 战阵收场(); });
+        FThescened = false;
     }
 
     // The timetable: lessons, then patterns; a figure goes with its last
     // pattern.
-    TParket::UnLoads();
-    TPatt::UnLoads();
+    TeardownStep([] { TParket::UnLoads(); });
+    TeardownStep([] { TPatt::UnLoads(); });
     FWaitingPatts.clear();
     while (TPigure *figure = FPigures.last())
         delete figure;

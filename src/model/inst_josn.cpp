@@ -15,6 +15,7 @@
 #include "model/entities/res.h"
 #include "model/entities/teacher.h"
 #include "model/inst.h"
+#include "model/josn_read.h"
 #include "model/ntk/ntk.h"
 #include "model/plan/elem.h"
 #include "model/requirements/requirements.h"
@@ -44,15 +45,16 @@ QString key(const char16_t *k) { return QString::fromUtf16(k); }
 
 // A dimension weight; a file without it keeps the task's default weight, as
 // reading 0 would silently switch off every rule of the dimension. A number
-// the weight cannot hold is refused rather than saved as something else.
+// the weight cannot hold is refused rather than saved as something else, and
+// a negative one, which would turn penalties into rewards, as well.
 float weight(const QJsonObject &jo, const char16_t *k, float fallback)
 {
     const QJsonValue v = jo.value(key(k));
     if (!v.isDouble())
         return fallback;
     const std::optional<float> w = finiteFloat(v.toDouble());
-    if (!w)
-        raise(QStringLiteral("TInst.CreateFromJosn.") + key(k));
+    if (!w || *w < 0)
+        refuseJosnSetting(key(k), QString(), v, QStringLiteral("权重应在 0 到 3.4e38 之间"));
     return *w;
 }
 

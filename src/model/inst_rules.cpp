@@ -2,6 +2,7 @@
 #include "core/numeric.h"
 #include "core/rule.h"
 #include "model/inst.h"
+#include "model/josn_read.h"
 
 #include <QJsonObject>
 
@@ -68,10 +69,13 @@ void TInst::ReadRuleSwitches(const QJsonObject &jo)
             if (v.isObject()) {
                 const QJsonObject sw = v.toObject();
                 enableds[part] = sw.value(kSwitchEnabled).toBool(false);
-                const std::optional<float> scaling = finiteFloat(sw.value(kSwitchScaling).toDouble(0));
-                if (!scaling)
-                    raise(QStringLiteral("TInst.CreateFromJosn.") + RuleSwitchKey(rule, part) + u'.'
-                          + kSwitchScaling);
+                // The program never writes a negative one: it would turn the
+                // rule's penalties into rewards.
+                const QJsonValue sv = sw.value(kSwitchScaling);
+                const std::optional<float> scaling = finiteFloat(sv.toDouble(0));
+                if (!scaling || *scaling < 0)
+                    refuseJosnSetting(RuleSwitchKey(rule, part), kSwitchScaling, sv,
+                                      QStringLiteral("规则权重应在 0 到 3.4e38 之间"));
                 scalings[part] = *scaling;
                 autos[part] = sw.value(kSwitch自动灵活).toBool(false);
                 manuals[part] = sw.value(kSwitch手动灵活).toBool(false);

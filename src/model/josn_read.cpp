@@ -77,6 +77,14 @@ void refuseJosnArray(const QString &arrayKey, const QString &why)
     throw TJosnError(QStringLiteral("任务数据有误：\"%1\" %2").arg(arrayKey, why));
 }
 
+void refuseJosnSetting(const QString &key, const QString &subKey, const QJsonValue &value, const QString &why)
+{
+    QString where = QStringLiteral("\"%1\"").arg(key);
+    if (!subKey.isEmpty())
+        where += QStringLiteral(" \"%1\"").arg(subKey);
+    throw TJosnError(QStringLiteral("任务数据有误：%1 的值 \"%2\" 不能接受（%3）").arg(where, shown(value), why));
+}
+
 QList<TJosnItem> josnItems(const QJsonObject &jo, const QString &key)
 {
     const QJsonValue v = jo.value(key);
@@ -85,7 +93,7 @@ QList<TJosnItem> josnItems(const QJsonObject &jo, const QString &key)
         return items;
     // A list holding something else would be written back empty.
     if (!v.isArray())
-        raise(QStringLiteral("TInst.CreateFromJosn.") + key);
+        refuseJosnArray(key, QStringLiteral("应为数组"));
     const QJsonArray a = v.toArray();
     for (int i = 0; i < a.size(); ++i) {
         if (!a.at(i).isObject())

@@ -55,8 +55,8 @@ public:
             throw;
         } catch (const Fault &e) {
             Refuse(key, e.where());
-        } catch (const ConvertError &e) {
-            Refuse(key, e.text());
+        } catch (const ConvertError &) {
+            Refuse(key, QStringLiteral("应为整数"));
         }
     }
 
@@ -68,6 +68,11 @@ private:
 
 // Refuses the array under `arrayKey` as a whole.
 [[noreturn]] void refuseJosnArray(const QString &arrayKey, const QString &why);
+
+// Refuses a setting of the task object: the value under `key`, or under
+// `subKey` of the object under `key` when one is given.
+[[noreturn]] void refuseJosnSetting(const QString &key, const QString &subKey, const QJsonValue &value,
+                                    const QString &why);
 
 // The items of the task object's array under `key`: absent gives none,
 // anything but an array of objects is refused.

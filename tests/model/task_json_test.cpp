@@ -154,15 +154,19 @@ TEST_F(TaskJson, MalformedSettingsAreRefusedAndThePartlyReadTaskFreed)
         {"多节连课Enabled", QStringLiteral("晚4"), "TInst.CreateFromJosn.多节连课Enabled"},
         {"多节连课Enabled", QStringLiteral("正23"), "TInst.CreateFromJosn.多节连课Enabled"},
         {"Grades", QStringLiteral("高一,高一"), "TGrade.Create"},
-        {"Teachers", QJsonObject{}, "TInst.CreateFromJosn.Teachers"},
-        {"Patts", QStringLiteral("[]"), "TInst.CreateFromJosn.Patts"},
-        // Numbers a 32-bit float cannot hold, which would be saved as null.
-        {"班维权重", 1e39, "TInst.CreateFromJosn.班维权重"},
-        {"资维权重", -1e39, "TInst.CreateFromJosn.资维权重"},
+        {"Teachers", QJsonObject{}, "任务数据有误：\"Teachers\" 应为数组"},
+        {"Patts", QStringLiteral("[]"), "任务数据有误：\"Patts\" 应为数组"},
+        // Numbers a 32-bit float cannot hold, which would be saved as null,
+        // and negative ones, which would turn penalties into rewards.
+        {"班维权重", 1e39, "任务数据有误：\"班维权重\" 的值 \"1e+39\" 不能接受（权重应在 0 到 3.4e38 之间）"},
+        {"资维权重", -1e39, "任务数据有误：\"资维权重\" 的值 \"-1e+39\" 不能接受（权重应在 0 到 3.4e38 之间）"},
+        {"师维权重", -0.5, "任务数据有误：\"师维权重\" 的值 \"-0.5\" 不能接受（权重应在 0 到 3.4e38 之间）"},
         {"RU教师饭从容_午间", QJsonObject{{QStringLiteral("Scaling"), 1e39}},
-         "TInst.CreateFromJosn.RU教师饭从容_午间.Scaling"},
+         "任务数据有误：\"RU教师饭从容_午间\" \"Scaling\" 的值 \"1e+39\" 不能接受（规则权重应在 0 到 3.4e38 之间）"},
         {"RU科目单时班数上限", QJsonObject{{QStringLiteral("Enabled"), true}, {QStringLiteral("Scaling"), -1e300}},
-         "TInst.CreateFromJosn.RU科目单时班数上限.Scaling"},
+         "任务数据有误：\"RU科目单时班数上限\" \"Scaling\" 的值 \"-1e+300\" 不能接受（规则权重应在 0 到 3.4e38 之间）"},
+        {"RU科目单时班数上限", QJsonObject{{QStringLiteral("Scaling"), -2}},
+         "任务数据有误：\"RU科目单时班数上限\" \"Scaling\" 的值 \"-2\" 不能接受（规则权重应在 0 到 3.4e38 之间）"},
     };
     for (const Case &c : cases) {
         QJsonObject jo = taskObject();
@@ -194,16 +198,16 @@ TEST_F(TaskJson, TheLargestFloatsReadAndSaveUnchanged)
     QJsonObject jo = taskObject();
     jo.insert(QStringLiteral("班维权重"), largest);
     QJsonObject sw = jo.value(QStringLiteral("RU教师饭从容_午间")).toObject();
-    sw.insert(QStringLiteral("Scaling"), -largest);
+    sw.insert(QStringLiteral("Scaling"), largest);
     jo.insert(QStringLiteral("RU教师饭从容_午间"), sw);
     std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
     const TRuleClass c = ruleNamed(QStringLiteral("教师饭从容")).RuleClass();
     EXPECT_EQ(inst->F班维权重, std::numeric_limits<float>::max());
-    EXPECT_EQ(inst->FRUScalings[c].value(0), -std::numeric_limits<float>::max());
+    EXPECT_EQ(inst->FRUScalings[c].value(0), std::numeric_limits<float>::max());
     const QJsonObject saved = inst->SaveToJosn();
     EXPECT_EQ(saved.value(QStringLiteral("班维权重")).toDouble(), largest);
     EXPECT_EQ(saved.value(QStringLiteral("RU教师饭从容_午间")).toObject().value(QStringLiteral("Scaling")).toDouble(),
-              -largest);
+              largest);
 }
 
 TEST_F(TaskJson, ReadingNeedsASignedInAccount)

@@ -63,4 +63,13 @@ for args in (['--scope', 'some', valid, out3], ['--seed', 'x', valid, out3], [va
     u = run(*args)
     assert u.returncode == 2, (args, u.returncode)
 assert open(out3).read() == 'keep'
+
+# A report that cannot be written (a folder stands at its path) fails the
+# run and leaves OUT as it was.
+folder = os.path.join(work, 'report-folder')
+os.makedirs(folder, exist_ok=True)
+r4 = run('--seed', '7', '--report', folder, valid, out3)
+assert r4.returncode == 1, (r4.returncode, r4.stdout, r4.stderr)
+assert '无法写入文件' in r4.stderr, r4.stderr
+assert open(out3).read() == 'keep'
 print('ok')

@@ -99,7 +99,7 @@ int runSchedule(const QStringList &arguments, Io &io)
         const auto placedCount = inst->FSettledParkets.size();
         const auto waitingCount = inst->FWaitingParkets.size();
         const auto total = inst->FParkets.size();
-        writeTaskObject(args.at(1), inst->SaveToJosn());
+        // The report first: a report that cannot be written leaves OUT as it was.
         if (!report.isEmpty()) {
             QJsonObject r = result;
             r.insert(QStringLiteral("moves"), moves);
@@ -108,6 +108,7 @@ int runSchedule(const QStringList &arguments, Io &io)
             r.insert(QStringLiteral("seed"), seedValue(seed));
             writeReport(report, r);
         }
+        writeTaskObject(args.at(1), inst->SaveToJosn());
         inst->战阵收场();
         io.out << "placed " << placedCount << "/" << total << ", waiting " << waitingCount << ", moves " << moves
                << ", passes " << passes << ", ev " << number(ev.错) << "/" << number(ev.矬) << "/" << number(ev.好)

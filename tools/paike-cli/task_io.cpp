@@ -4,6 +4,7 @@
 #include "core/fault.h"
 #include "core/payload_json.h"
 #include "core/signin.h"
+#include "core/teardown_faults.h"
 #include "core/text_utils.h"
 #include "model/inst.h"
 
@@ -95,12 +96,13 @@ bool takeAccountOption(QStringList &args, QString &accountFile)
 
 int withAccount(const QString &accountFile, Io &io, const std::function<int()> &body)
 {
+    int code = 1;
     try {
         if (accountFile.isEmpty())
             throw pk::PayloadError(QStringLiteral("找不到登录数据文件 signin-payload.json"));
         const pk::TSignInPayload payload = pk::readSignInPayloadFile(accountFile);
         pk::ScopedSignIn signIn(QStringLiteral("paike-cli"), payload);
-        return body();
+        code = body();
     } catch (const pk::Fault &f) {
         io.err << "paike-cli: " << f.where() << "\n";
     } catch (const pk::ArchiveError &e) {
@@ -110,7 +112,10 @@ int withAccount(const QString &accountFile, Io &io, const std::function<int()> &
     } catch (const std::exception &e) {
         io.err << "paike-cli: " << QString::fromUtf8(e.what()) << "\n";
     }
-    return 1;
+    // Freeing the task went on past these; the command's own result stands.
+    for (const QString &fault : pk::TakeTeardownFaults())
+        io.err << "paike-cli: 释放任务时出错：" << fault << "\n";
+    return code;
 }
 
 } // namespace pkcli

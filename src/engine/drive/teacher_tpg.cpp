@@ -23,10 +23,10 @@ TTeacherTPG::TTeacherTPG(TTeacher *teacher, TCoursub *coursub, const TLLLArray<q
         e->FTPGs.insert(FTeacher, this);
         FBans += e->FBans;
     }
-    F课路数 = qint16(FElems.size());
-    F课节总数 = qint16(FElems.first()->F课节数[QType::正].Total * F课路数);
+    F课路数 = int(FElems.size());
+    F课节总数 = FElems.first()->F课节数[QType::正].Total * F课路数;
     for (int n = 1; n <= 3; ++n) {
-        F课头数 = qint16(F课头数 + F节连数量设置[n]);
+        F课头数 += F节连数量设置[n];
         F进度节连积数累计至少差值 += F节连数量设置[n] * CalcM(n, F课路数);
     }
     F主科所教各班连上Enabled = FTeacher->FRG主科所教各班连上.Enabled() && CheckSingleBanTeacher();

@@ -59,11 +59,11 @@ public:
     QList<TElem *> FElems;
     QList<TBan *> FBans;
     TLLLArray<quint8> F节连数量设置{};
-    qint16 F课节总数 = 0;
+    int F课节总数 = 0;
     // Wider than the other counts: many parallel classes overflow 16 bits.
     int F进度节连积数累计至少差值 = 0;
-    qint16 F课路数 = 0;
-    qint16 F课头数 = 0;
+    int F课路数 = 0;
+    int F课头数 = 0;
     bool F主科所教各班连上Enabled = false;
 
 private:

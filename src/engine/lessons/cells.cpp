@@ -190,9 +190,14 @@ void TBanDHour::DoParketOn(TParketBanHour *link)
 
 void TBanDHour::DoParketOff(TParketBanHour *link)
 {
+    // A position that lost count of the piece still leaves the cell free
+    // and every other position counted down before the fault goes on.
+    bool lost = false;
     for (TPosite *p : FPosites)
-        p->RemoveLodger(link->FParket);
+        lost = !p->TryRemoveLodger(link->FParket) || lost;
     FBellet = nullptr;
+    if (lost)
+        raise("TPosite.RemoveLodger");
 }
 
 int TBanDHour::AddPosite(TPosite *posite)

@@ -2,6 +2,7 @@
 
 #include "core/calendar.h"
 #include "core/fault.h"
+#include "core/teardown_faults.h"
 #include "engine/lessons/pigure.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
@@ -13,6 +14,7 @@
 #include "model/tables/grid.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace pk {
 
@@ -74,8 +76,9 @@ void TParketBanHour::PutOn(TDHour *v)
 
 void TParketBanHour::TakeOff()
 {
-    FBellite->DoParketOff(this);
+    TBanDHour *cell = FBellite;
     FBellite = nullptr;
+    cell->DoParketOff(this);
 }
 
 TElem *TParketBanHour::ElemOfWeek(int w) const
@@ -346,14 +349,26 @@ void TParket::TakeOff()
     FPostime = nullptr;
     for (const auto &link : FTellets)
         link->TakeOff();
-    for (TParketBanHour &link : FBellets)
-        link.TakeOff();
+    // A class cell whose positions lost count of the piece still lets it go:
+    // the piece leaves every cell and goes to the pool before the fault goes
+    // on, so nothing is left pointing at it.
+    std::exception_ptr fault;
+    for (TParketBanHour &link : FBellets) {
+        try {
+            link.TakeOff();
+        } catch (const Fault &) {
+            if (!fault)
+                fault = std::current_exception();
+        }
+    }
     for (TParketElemWHour &link : FEleanets)
         link.TakeOff();
     FPatt->FSettledParkets.remove(FPattStateLink);
     FPatt->FWaitingParkets.append(FPattStateLink, this);
     inst.FSettledParkets.remove(FInstStateLink);
     inst.FWaitingParkets.append(FInstStateLink, this);
+    if (fault)
+        std::rethrow_exception(fault);
 }
 
 void TParket::UnLoads()
@@ -361,10 +376,12 @@ void TParket::UnLoads()
     TInst *inst = currentInst();
     if (!inst)
         return;
+    // A piece whose take-off fails is still off every cell (TakeOff), so it
+    // is freed like the others and the fault only recorded.
     for (TPatt *patt : inst->FPatts)
         while (TParket *p = patt->FParkets.last()) {
             if (p->Settled())
-                p->TakeOff();
+                TeardownStep([p] { p->TakeOff(); });
             delete p;
         }
 }

@@ -261,15 +261,21 @@ void TPosite::AddLodger(TParket *parket)
     FLodgers.append({parket, 1});
 }
 
-void TPosite::RemoveLodger(TParket *parket)
+bool TPosite::TryRemoveLodger(TParket *parket)
 {
     for (qsizetype i = 0; i < FLodgers.size(); ++i)
         if (FLodgers[i].first == parket) {
             if (--FLodgers[i].second == 0)
                 FLodgers.remove(i);
-            return;
+            return true;
         }
-    raise("TPosite.RemoveLodger");
+    return false;
+}
+
+void TPosite::RemoveLodger(TParket *parket)
+{
+    if (!TryRemoveLodger(parket))
+        raise("TPosite.RemoveLodger");
 }
 
 TPosite *TPosite::GetAnother_AddHourDiff(int hourDiff) const

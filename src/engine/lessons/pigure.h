@@ -117,8 +117,9 @@ public:
     const std::vector<TBanDHour *> &Bellites() const { return FBellites; }
     TBanHour *BellOf(const TBanDHour *bellite) const;
     TBanDHour *BelliteOf(const TBanHour *bell) const;
-    // Every piece on a covered cell, with the number of covered cells it holds.
-    const QVarLengthArray<std::pair<TParket *, unsigned char>, 2> &Lodgers() const { return FLodgers; }
+    // Every piece on a covered cell, with the number of covered cells it holds
+    // (a lesson shared by every class of a school holds hundreds).
+    const QVarLengthArray<std::pair<TParket *, int>, 2> &Lodgers() const { return FLodgers; }
     int LodgerCount(const TParket *parket) const;
 
     TPosite *GetAnother_AddHourDiff(int hourDiff) const;
@@ -132,6 +133,8 @@ public:
     // Called by a covered cell when a class-period link is put on or off.
     void AddLodger(TParket *parket);
     void RemoveLodger(TParket *parket);
+    // The same, answering false for a piece the position does not count.
+    bool TryRemoveLodger(TParket *parket);
     // The cell moved this position to another slot of its list.
     void MovedInCell(const TBanDHour *cell, int slot);
 
@@ -141,7 +144,7 @@ private:
     TDHour *FPostime;
     std::vector<TBanDHour *> FBellites;
     std::vector<int> FCellSlots;
-    QVarLengthArray<std::pair<TParket *, unsigned char>, 2> FLodgers;
+    QVarLengthArray<std::pair<TParket *, int>, 2> FLodgers;
     bool FNeighboursBuilt = false;
     std::vector<std::pair<TPosite *, TPSI *>> FNeighbours;
 };

@@ -2,6 +2,7 @@
 
 #include "core/calendar.h"
 #include "core/enums.h"
+#include "core/numeric.h"
 #include "core/text_utils.h"
 #include "engine/lessons/cells.h"
 #include "engine/lessons/parket.h"
@@ -53,18 +54,32 @@ bool nonNegative(const TWTASInt &t)
     return true;
 }
 
-bool atMost(const TWTASInt &t, int limit)
-{
-    for (int s : t.Seprs)
-        if (s > limit)
-            return false;
-    return true;
-}
-
 // The single lessons left when the blocks are taken out of the lessons.
 TWTASInt singlesOf(const TWTASInt &lessons, const TMLLLArray<TWTASInt> &blocks)
 {
     return lessons - blocks[2] * 2 - blocks[3] * 3;
+}
+
+// A weekly count under `key` (one number, or one per week joined by "|"),
+// every week's number between 0 and `most`. The bounds are checked on the
+// text, before any sum or product is taken of the numbers.
+TWTASInt readCount(const TJosnItem &item, const QString &key, int weeks, int most, const QString &what)
+{
+    const QString text = item.Text(key);
+    QStringList pieces;
+    try {
+        pieces = FNSToWArray(weeks, text);
+    } catch (const Fault &) {
+        item.Refuse(key, QStringLiteral("%1应为一个数，或每周一个数以\"|\"隔开").arg(what));
+    }
+    std::vector<int> numbers;
+    for (const QString &piece : pieces) {
+        long long n = 0;
+        if (!parseDecimal(piece, 0, most, n))
+            item.Refuse(key, QStringLiteral("%1应在 0 到 %2 之间").arg(what).arg(most));
+        numbers.push_back(int(n));
+    }
+    return TWTASInt::Create(weeks, numbers);
 }
 
 } // namespace
@@ -504,18 +519,14 @@ void TElem::CreateItemsFromJosn(const QJsonObject &joInst)
         for (QType q : AllQTypes) {
             const QString key = countKey(q);
             seed.课节数[q] = calen.QArray_Checked()[q]
-                                 ? item.Read(key, [&] { return TWTASInt::FNSTo(weeks, item.Text(key)); })
+                                 ? readCount(item, key, weeks, maxPerWeek, QStringLiteral("一周节数"))
                                  : TWTASInt::Create(weeks, {0});
-            if (!nonNegative(seed.课节数[q]) || !atMost(seed.课节数[q], maxPerWeek))
-                item.Refuse(key, QStringLiteral("一周节数应在 0 到 %1 之间").arg(maxPerWeek));
             for (int mlll = 2; mlll <= 3; ++mlll) {
                 const QString bkey = blockKey(q, mlll);
                 seed.课多节连数[q][mlll] =
                     inst.FLLLEnabled[q][mlll]
-                        ? item.Read(bkey, [&] { return TWTASInt::FNSTo(weeks, item.Text(bkey)); })
+                        ? readCount(item, bkey, weeks, maxPerWeek / mlll, QStringLiteral("连课次数"))
                         : TWTASInt::Create(weeks, {0});
-                if (!nonNegative(seed.课多节连数[q][mlll]))
-                    item.Refuse(bkey, QStringLiteral("连课次数不得为负"));
             }
             // Named by the first length that no longer fits.
             if (!nonNegative(seed.课节数[q] - seed.课多节连数[q][2] * 2))
