@@ -1,10 +1,13 @@
 // The account service against password guessing: failures cost the same for
 // every user code, slow down the guesser and not the others, and are logged
 // with the address the call came from.
+#include "account_service.h"
+#include "account_store.h"
 #include "local_service.h"
 #include "raw_http.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -13,6 +16,11 @@
 
 namespace {
 
+using pk::account::AccountService;
+using pk::account::AccountStore;
+using pk::account::HttpRequest;
+using pk::account::HttpResponse;
+namespace soap = pk::soap;
 using rawhttp::Connection;
 using rawhttp::login;
 using rawhttp::signedIn;
@@ -49,42 +57,151 @@ protected:
     LocalService m_service;
 };
 
-// Wrong passwords for one user code from one address: that code's checks are
-// held back, also for its owner calling from elsewhere, while another account
+// The service in-process on a clock the test moves: the back-off's waits
+// pass at once.
+class GuardOnAClock : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QFile payload(QStringLiteral(PAIKE_SOURCE_DIR "/data/signin-payload.json"));
+        ASSERT_TRUE(payload.open(QIODevice::ReadOnly));
+        const QByteArray json = payload.readAll();
+        m_store = std::make_unique<AccountStore>(m_dir.filePath(QStringLiteral("accounts.db")));
+        m_store->setUser(QStringLiteral("a"), QStringLiteral("pa"), json);
+        m_store->setUser(QStringLiteral("b"), QStringLiteral("pb"), json);
+        AccountService::Options options;
+        options.clock = [this] { return m_nowMs; };
+        m_service = std::make_unique<AccountService>(*m_store, options);
+    }
+
+    // One try at a sign-in: held (retryInMs > 0) or answered.
+    HttpResponse attempt(const QString &from, const QString &user, const QString &password)
+    {
+        const soap::Body body = soap::encode(login(user, password, kClient));
+        HttpRequest r;
+        r.method = "POST";
+        r.target = soap::kEndpointPath;
+        r.headers.insert("content-type", body.contentType);
+        r.headers.insert("soapaction", soap::soapAction(QStringLiteral("Login")));
+        r.body = body.bytes;
+        r.peer = QHostAddress(from);
+        return m_service->handle(r);
+    }
+
+    // A sign-in as the server makes it: tried again whenever its hold is
+    // over. Answers whether it was accepted; heldMs is how long it waited.
+    bool signIn(const QString &from, const QString &user, const QString &password, qint64 *heldMs = nullptr)
+    {
+        HttpResponse r = attempt(from, user, password);
+        qint64 held = 0;
+        for (int i = 0; r.retryInMs > 0 && i < 100; ++i) {
+            held += r.retryInMs;
+            m_nowMs += r.retryInMs;
+            r = attempt(from, user, password);
+        }
+        if (heldMs)
+            *heldMs = held;
+        return accepted(r);
+    }
+
+    static bool accepted(const HttpResponse &r)
+    {
+        if (r.retryInMs > 0 || r.status != 200)
+            return false;
+        const soap::Decoded d = soap::decode(r.contentType, r.body);
+        const soap::Value *v = d.message ? d.message->find(QStringLiteral("return")) : nullptr;
+        return v && v->attachment.has_value();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<AccountStore> m_store;
+    std::unique_ptr<AccountService> m_service;
+    qint64 m_nowMs = 0;
+};
+
+// Wrong passwords for one user code from one address: after three free
+// failures that code's checks are held, 1 s and doubling with each further
+// failure, also for its owner calling from elsewhere, while another account
 // signs in at once. The held calls are answered in the end, the owner's
 // right password accepted.
-TEST_F(Guard, FailuresForOneUserCodeDelayThatCodeAndNoOtherCaller)
+TEST_F(GuardOnAClock, FailuresForOneUserCodeDelayThatCodeAndNoOtherCaller)
 {
-    for (int i = 0; i < 5; ++i)
+    const std::vector<qint64> holds = {0, 0, 0, 0, 1000};
+    for (qint64 want : holds) {
+        qint64 held = -1;
+        EXPECT_FALSE(signIn(QStringLiteral("127.0.0.2"), QStringLiteral("a"), QStringLiteral("wrong"), &held));
+        EXPECT_EQ(held, want);
+    }
+    const HttpResponse guesser = attempt(QStringLiteral("127.0.0.2"), QStringLiteral("a"), QStringLiteral("wrong"));
+    const HttpResponse owner = attempt(QStringLiteral("127.0.0.3"), QStringLiteral("a"), QStringLiteral("pa"));
+    EXPECT_EQ(guesser.retryInMs, 2000);
+    EXPECT_EQ(owner.retryInMs, 2000);
+    qint64 held = -1;
+    EXPECT_TRUE(signIn(QStringLiteral("127.0.0.4"), QStringLiteral("b"), QStringLiteral("pb"), &held));
+    EXPECT_EQ(held, 0);
+
+    // The guesser's retry comes first and fails once more: the owner waits
+    // the doubled time, then gets in.
+    m_nowMs += 2000;
+    EXPECT_FALSE(signIn(QStringLiteral("127.0.0.2"), QStringLiteral("a"), QStringLiteral("wrong"), &held));
+    EXPECT_EQ(held, 0);
+    EXPECT_TRUE(signIn(QStringLiteral("127.0.0.3"), QStringLiteral("a"), QStringLiteral("pa"), &held));
+    EXPECT_EQ(held, 4000);
+    // A right password cleared the code's failures.
+    EXPECT_FALSE(signIn(QStringLiteral("127.0.0.3"), QStringLiteral("a"), QStringLiteral("wrong"), &held));
+    EXPECT_EQ(held, 0);
+}
+
+// Wrong guesses at many user codes from one address: after ten free failures
+// that address is held back, another is not.
+TEST_F(GuardOnAClock, FailuresFromOneAddressDelayThatAddressAndNoOther)
+{
+    for (int i = 0; i < 12; ++i) {
+        qint64 held = -1;
+        EXPECT_FALSE(signIn(QStringLiteral("127.0.0.5"), QStringLiteral("nobody%1").arg(i), QStringLiteral("x"), &held));
+        EXPECT_EQ(held, i < 11 ? 0 : 1000) << i;
+    }
+    const HttpResponse guesser = attempt(QStringLiteral("127.0.0.5"), QStringLiteral("nobody-next"), QStringLiteral("x"));
+    EXPECT_EQ(guesser.retryInMs, 2000);
+    qint64 held = -1;
+    EXPECT_TRUE(signIn(QStringLiteral("127.0.0.6"), QStringLiteral("b"), QStringLiteral("pb"), &held));
+    EXPECT_EQ(held, 0);
+    EXPECT_FALSE(signIn(QStringLiteral("127.0.0.5"), QStringLiteral("nobody-next"), QStringLiteral("x"), &held));
+    EXPECT_EQ(held, 2000);
+}
+
+// The wait stops doubling at 16 s, and failures are forgotten after 15
+// quiet minutes.
+TEST_F(GuardOnAClock, TheWaitIsBoundedAndQuietKeysAreForgotten)
+{
+    qint64 held = -1;
+    for (int i = 0; i < 12; ++i)
+        signIn(QStringLiteral("127.0.0.2"), QStringLiteral("a"), QStringLiteral("wrong"), &held);
+    EXPECT_EQ(held, 16000);
+    const HttpResponse next = attempt(QStringLiteral("127.0.0.2"), QStringLiteral("a"), QStringLiteral("wrong"));
+    EXPECT_EQ(next.retryInMs, 16000);
+
+    m_nowMs += 15 * 60 * 1000 + 16000 + 1;
+    EXPECT_FALSE(signIn(QStringLiteral("127.0.0.2"), QStringLiteral("a"), QStringLiteral("wrong"), &held));
+    EXPECT_EQ(held, 0);
+    EXPECT_TRUE(signIn(QStringLiteral("127.0.0.2"), QStringLiteral("a"), QStringLiteral("pa"), &held));
+    EXPECT_EQ(held, 0);
+}
+
+// Over the wire, on the real clock: a held call waits on the server's timer
+// while other callers are served, and is answered when its time is over.
+TEST_F(Guard, AHeldCallWaitsWhileOthersAreServed)
+{
+    for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(signedIn(*signIn(QStringLiteral("127.0.0.2"), QStringLiteral("a"), QStringLiteral("wrong"))));
     const auto guesser = startSignIn(QStringLiteral("127.0.0.2"), QStringLiteral("a"), QStringLiteral("wrong"));
-    const auto owner = startSignIn(QStringLiteral("127.0.0.3"), QStringLiteral("a"), QStringLiteral("pa"));
     const auto other = startSignIn(QStringLiteral("127.0.0.4"), QStringLiteral("b"), QStringLiteral("pb"));
 
     ASSERT_TRUE(waitUntil([&] { return other->finished(); }, 30000));
     EXPECT_TRUE(signedIn(*other));
     EXPECT_FALSE(guesser->finished());
-    EXPECT_FALSE(owner->finished());
-
-    ASSERT_TRUE(waitUntil([&] { return guesser->finished() && owner->finished(); }, 60000));
-    EXPECT_FALSE(signedIn(*guesser));
-    EXPECT_TRUE(signedIn(*owner));
-}
-
-// Wrong guesses at many user codes from one address: that address is held
-// back, another is not.
-TEST_F(Guard, FailuresFromOneAddressDelayThatAddressAndNoOther)
-{
-    for (int i = 0; i < 12; ++i)
-        EXPECT_FALSE(signedIn(*signIn(QStringLiteral("127.0.0.5"), QStringLiteral("nobody%1").arg(i),
-                                      QStringLiteral("x"))));
-    const auto guesser = startSignIn(QStringLiteral("127.0.0.5"), QStringLiteral("nobody-next"), QStringLiteral("x"));
-    const auto other = startSignIn(QStringLiteral("127.0.0.6"), QStringLiteral("b"), QStringLiteral("pb"));
-
-    ASSERT_TRUE(waitUntil([&] { return other->finished(); }, 30000));
-    EXPECT_TRUE(signedIn(*other));
-    EXPECT_FALSE(guesser->finished());
-    ASSERT_TRUE(waitUntil([&] { return guesser->finished(); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return guesser->finished(); }, 30000));
     EXPECT_FALSE(signedIn(*guesser));
 }
 

@@ -90,6 +90,201 @@ QString peerText(const QHostAddress &peer)
     return ok ? v4.toString() : peer.toString();
 }
 
+// One call being answered: the request, the answer, and for a call after
+// sign-in the account and what the caller says about itself.
+struct Call {
+    const soap::Message &req;
+    soap::Message &answer;
+    AccountStore &store;
+    const AccountService::Options &options;
+    // The connection's own address.
+    QString peer;
+    QString user;
+    QString client;
+
+    void log(const char *kind, const QString &operation, const QString &note) const
+    {
+        store.logEvent(user, client, peer, QString::fromLatin1(kind), operation, note);
+    }
+};
+
+void queryClientIPCity(Call &c) { c.answer.addText(QStringLiteral("return"), c.peer + u' ' + c.options.city); }
+
+void checkClientExeIllegal(Call &c)
+{
+    const QString current = param(c.req, "CurrentVersion");
+    const bool replace = !c.options.latestVersion.isEmpty() && !c.options.downloadUrl.isEmpty()
+        && compareVersions(current, c.options.latestVersion) < 0;
+    c.answer.addText(QStringLiteral("aDownloadURL"), replace ? c.options.downloadUrl : QString());
+    c.answer.addBool(QStringLiteral("return"), replace);
+}
+
+void login(Call &c)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(c.store.payload(c.user).value_or(QByteArray()));
+    c.log("login", param(c.req, "BrandRestricted"), QString());
+    c.answer.addText(QStringLiteral("notice"), QString());
+    c.answer.addAttachment(QStringLiteral("return"), AttachmentFromJson(doc.object()));
+}
+
+// A sign-in with a wrong password is answered, not refused.
+void loginRefused(Call &c)
+{
+    c.answer.addText(QStringLiteral("notice"), QStringLiteral("帐号或密码错误！"));
+    c.answer.addAttachment(QStringLiteral("return"), std::nullopt);
+}
+
+void logout(Call &c) { c.log("logout", QString(), QString()); }
+
+void changePassword(Call &c)
+{
+    const QString after = param(c.req, "PasswordAfter");
+    if (after.isEmpty())
+        throw Refusal{QStringLiteral("新密码不能为空！")};
+    c.store.setPassword(c.user, after);
+    c.log("password", QString(), QString());
+}
+
+void writeUserLog(Call &c) { c.log("log", param(c.req, "Operation"), param(c.req, "Note")); }
+
+void leaveWord(Call &c) { c.log("word", QString(), param(c.req, "Text")); }
+
+void queryInstInfos(Call &c)
+{
+    soap::Value list;
+    list.kind = soap::Value::Kind::Records;
+    list.typeName = QStringLiteral("TArray_srIntf_TInstInfo_");
+    list.itemType = QStringLiteral("TInstInfo");
+    for (const StoredInst &inst : c.store.insts(c.user)) {
+        list.records.append({{QStringLiteral("CTID"), inst.ctid},
+                             {QStringLiteral("Name"), inst.name},
+                             {QStringLiteral("LastPostTime"),
+                              soap::dateTimeText(QDateTime::fromMSecsSinceEpoch(inst.lastPostMs))},
+                             {QStringLiteral("Living"), soap::boolText(inst.living)}});
+    }
+    c.answer.params.append({QStringLiteral("return"), list});
+}
+
+void newInst(Call &c)
+{
+    const QString name = param(c.req, "InstNameNative");
+    const bool living = boolParam(c.req, "living");
+    const QString forwhat = param(c.req, "forwhat");
+    const std::optional<QByteArray> data = attachmentParam(c.req, "Attachment");
+    const bool create = forwhat == QStringLiteral("新建任务");
+    QString ret;
+    bool ok = false;
+    if (!create && forwhat != QStringLiteral("存档导入"))
+        ret = QStringLiteral("未知的用途：") + forwhat;
+    else if (!validName(name))
+        ret = QStringLiteral("任务名称无效！");
+    else if (!validArchive(data))
+        ret = QStringLiteral("任务数据无效，无法存储！");
+    else {
+        const StoredInst inst = c.store.addInst(c.user, name, *data, living);
+        ret = create ? inst.ctid + u'_' + inst.name : inst.name;
+        ok = true;
+    }
+    c.answer.addText(QStringLiteral("ret"), ret);
+    c.answer.addBool(QStringLiteral("return"), ok);
+}
+
+void loadInst(Call &c)
+{
+    const QString name = param(c.req, "InstName");
+    const QString forWhat = param(c.req, "forWhat");
+    const bool known = forWhat == QStringLiteral("打开任务") || forWhat == QStringLiteral("临时调整")
+        || forWhat == QStringLiteral("存档导出");
+    const std::optional<QByteArray> data = known ? c.store.instData(c.user, name) : std::nullopt;
+    if (data)
+        c.log("load", forWhat, name);
+    c.answer.addAttachment(QStringLiteral("Attachment"), data);
+    c.answer.addBool(QStringLiteral("return"), data.has_value());
+}
+
+void saveInst(Call &c)
+{
+    const QString name = param(c.req, "InstName");
+    const std::optional<QByteArray> data = attachmentParam(c.req, "Attachment");
+    QString ret;
+    bool ok = false;
+    if (!validArchive(data))
+        ret = QStringLiteral("任务数据无效，无法存储！");
+    else if (!c.store.replaceInstData(c.user, name, *data))
+        ret = QStringLiteral("云上没有该任务：") + name;
+    else {
+        ret = QStringLiteral("保存成功");
+        ok = true;
+    }
+    c.answer.addText(QStringLiteral("ret"), ret);
+    c.answer.addBool(QStringLiteral("return"), ok);
+}
+
+void makeInstLiving(Call &c)
+{
+    const QString name = param(c.req, "InstName");
+    const bool ok = c.store.makeLiving(c.user, name);
+    c.answer.addText(QStringLiteral("ret"),
+                     ok ? QStringLiteral("任务已激活") : QStringLiteral("云上没有该任务：") + name);
+    c.answer.addBool(QStringLiteral("return"), ok);
+}
+
+void copyInst(Call &c)
+{
+    const QString from = param(c.req, "ByInstName");
+    const QString to = param(c.req, "newInstNameNative");
+    if (!validName(to))
+        throw Refusal{QStringLiteral("任务名称无效！")};
+    const std::optional<QByteArray> data = c.store.instData(c.user, from);
+    if (!data)
+        throw Refusal{QStringLiteral("云上没有该任务：") + from};
+    c.answer.addText(QStringLiteral("aNewInstName"), c.store.addInst(c.user, to, *data, false).name);
+}
+
+void deleteInst(Call &c)
+{
+    const QString name = param(c.req, "InstName");
+    if (!c.store.deleteInst(c.user, name))
+        throw Refusal{QStringLiteral("云上没有该任务：") + name};
+}
+
+struct Operation {
+    const char *name;
+    // The password's key as the client spells it for this operation; none
+    // for the calls made before signing in.
+    const char *passwordKey;
+    void (*handle)(Call &);
+    // A parameter that must be there before the password is checked.
+    const char *alsoRequired = nullptr;
+    // The answer to a wrong password; none: the call is refused.
+    void (*wrongPassword)(Call &) = nullptr;
+};
+
+const Operation kOperations[] = {
+    {"QueryClientIPCity", nullptr, queryClientIPCity},
+    {"CheckClientExeIllegal", nullptr, checkClientExeIllegal},
+    {"Login", "password", login, "BrandRestricted", loginRefused},
+    {"Logout", "password", logout},
+    {"ChangePassword", "PasswordBefore", changePassword},
+    {"WriteUserLog", "password", writeUserLog},
+    {"LeaveWord", "password", leaveWord},
+    {"QueryInstInfos", "Password", queryInstInfos},
+    {"NewInst", "Password", newInst},
+    {"LoadInst", "Password", loadInst},
+    {"SaveInst", "Password", saveInst},
+    {"MakeInstLiving", "Password", makeInstLiving},
+    {"CopyInst", "Password", copyInst},
+    {"DeleteInst", "Password", deleteInst},
+};
+
+const Operation *findOperation(const QString &name)
+{
+    for (const Operation &op : kOperations)
+        if (name == QLatin1String(op.name))
+            return &op;
+    return nullptr;
+}
+
 } // namespace
 
 int compareVersions(const QString &a, const QString &b)
@@ -106,9 +301,9 @@ int compareVersions(const QString &a, const QString &b)
 }
 
 AccountService::AccountService(AccountStore &store, Options options)
-    : m_store(store), m_options(std::move(options)), m_guard(m_options.guard)
+    : m_store(store), m_options(std::move(options)),
+      m_guard(m_options.guard, m_options.clock ? m_options.clock : SignInGuard::steadyClock())
 {
-    m_clock.start();
 }
 
 HttpResponse AccountService::handle(const HttpRequest &request)
@@ -155,154 +350,27 @@ HttpResponse AccountService::handle(const HttpRequest &request)
 
 soap::Message AccountService::dispatch(const soap::Message &req, const QHostAddress &peer)
 {
-    static const QStringList known = {
-        QStringLiteral("QueryClientIPCity"), QStringLiteral("CheckClientExeIllegal"), QStringLiteral("Login"),
-        QStringLiteral("Logout"), QStringLiteral("ChangePassword"), QStringLiteral("WriteUserLog"),
-        QStringLiteral("LeaveWord"), QStringLiteral("QueryInstInfos"), QStringLiteral("NewInst"),
-        QStringLiteral("LoadInst"), QStringLiteral("SaveInst"), QStringLiteral("MakeInstLiving"),
-        QStringLiteral("CopyInst"), QStringLiteral("DeleteInst")};
-    const QString op = req.operation;
-    if (!known.contains(op))
-        throw Refusal{QStringLiteral("未知的操作：") + op};
+    const Operation *op = findOperation(req.operation);
+    if (!op)
+        throw Refusal{QStringLiteral("未知的操作：") + req.operation};
     soap::Message r = response(req);
-
-    if (op == QLatin1String("QueryClientIPCity")) {
-        r.addText(QStringLiteral("return"), peerText(peer) + u' ' + m_options.city);
-        return r;
-    }
-    if (op == QLatin1String("CheckClientExeIllegal")) {
-        const QString current = param(req, "CurrentVersion");
-        const bool replace = !m_options.latestVersion.isEmpty() && !m_options.downloadUrl.isEmpty()
-            && compareVersions(current, m_options.latestVersion) < 0;
-        r.addText(QStringLiteral("aDownloadURL"), replace ? m_options.downloadUrl : QString());
-        r.addBool(QStringLiteral("return"), replace);
-        return r;
-    }
-
-    // Every other call names the account; the password key is spelled as the
-    // client spells it for that operation.
-    const QString user = param(req, "UserCode");
-    const char *passwordKey = "Password";
-    if (op == QLatin1String("Login") || op == QLatin1String("Logout") || op == QLatin1String("WriteUserLog")
-        || op == QLatin1String("LeaveWord"))
-        passwordKey = "password";
-    else if (op == QLatin1String("ChangePassword"))
-        passwordKey = "PasswordBefore";
-    const QString password = param(req, passwordKey);
-    const QString client = param(req, "ClientIPCity");
-    const QString peerAddress = peerText(peer);
-    const bool login = op == QLatin1String("Login");
-    const QString brand = login ? param(req, "BrandRestricted") : QString();
-
-    if (!checkPassword(op, user, password, client, peerAddress)) {
-        if (!login)
-            throw Refusal{QStringLiteral("帐号或密码错误！")};
-        r.addText(QStringLiteral("notice"), QStringLiteral("帐号或密码错误！"));
-        r.addAttachment(QStringLiteral("return"), std::nullopt);
-        return r;
-    }
-    const auto log = [&](const char *kind, const QString &operation, const QString &note) {
-        m_store.logEvent(user, client, peerAddress, QString::fromLatin1(kind), operation, note);
-    };
-
-    if (login) {
-        const QJsonDocument doc = QJsonDocument::fromJson(m_store.payload(user).value_or(QByteArray()));
-        log("login", brand, QString());
-        r.addText(QStringLiteral("notice"), QString());
-        r.addAttachment(QStringLiteral("return"), AttachmentFromJson(doc.object()));
-        return r;
-    }
-
-    if (op == QLatin1String("Logout")) {
-        log("logout", QString(), QString());
-    } else if (op == QLatin1String("ChangePassword")) {
-        const QString after = param(req, "PasswordAfter");
-        if (after.isEmpty())
-            throw Refusal{QStringLiteral("新密码不能为空！")};
-        m_store.setPassword(user, after);
-        log("password", QString(), QString());
-    } else if (op == QLatin1String("WriteUserLog")) {
-        log("log", param(req, "Operation"), param(req, "Note"));
-    } else if (op == QLatin1String("LeaveWord")) {
-        log("word", QString(), param(req, "Text"));
-    } else if (op == QLatin1String("QueryInstInfos")) {
-        soap::Value list;
-        list.kind = soap::Value::Kind::Records;
-        list.typeName = QStringLiteral("TArray_srIntf_TInstInfo_");
-        list.itemType = QStringLiteral("TInstInfo");
-        for (const StoredInst &inst : m_store.insts(user)) {
-            list.records.append({{QStringLiteral("CTID"), inst.ctid},
-                                 {QStringLiteral("Name"), inst.name},
-                                 {QStringLiteral("LastPostTime"),
-                                  soap::dateTimeText(QDateTime::fromMSecsSinceEpoch(inst.lastPostMs))},
-                                 {QStringLiteral("Living"), soap::boolText(inst.living)}});
+    Call call{req, r, m_store, m_options, peerText(peer), {}, {}};
+    if (op->passwordKey) {
+        // Every other call names the account; the password key is spelled as
+        // the client spells it for that operation.
+        call.user = param(req, "UserCode");
+        const QString password = param(req, op->passwordKey);
+        call.client = param(req, "ClientIPCity");
+        if (op->alsoRequired)
+            param(req, op->alsoRequired);
+        if (!checkPassword(req.operation, call.user, password, call.client, call.peer)) {
+            if (!op->wrongPassword)
+                throw Refusal{QStringLiteral("帐号或密码错误！")};
+            op->wrongPassword(call);
+            return r;
         }
-        r.params.append({QStringLiteral("return"), list});
-    } else if (op == QLatin1String("NewInst")) {
-        const QString name = param(req, "InstNameNative");
-        const bool living = boolParam(req, "living");
-        const QString forwhat = param(req, "forwhat");
-        const std::optional<QByteArray> data = attachmentParam(req, "Attachment");
-        const bool create = forwhat == QStringLiteral("新建任务");
-        QString ret;
-        bool ok = false;
-        if (!create && forwhat != QStringLiteral("存档导入"))
-            ret = QStringLiteral("未知的用途：") + forwhat;
-        else if (!validName(name))
-            ret = QStringLiteral("任务名称无效！");
-        else if (!validArchive(data))
-            ret = QStringLiteral("任务数据无效，无法存储！");
-        else {
-            const StoredInst inst = m_store.addInst(user, name, *data, living);
-            ret = create ? inst.ctid + u'_' + inst.name : inst.name;
-            ok = true;
-        }
-        r.addText(QStringLiteral("ret"), ret);
-        r.addBool(QStringLiteral("return"), ok);
-    } else if (op == QLatin1String("LoadInst")) {
-        const QString name = param(req, "InstName");
-        const QString forWhat = param(req, "forWhat");
-        const bool known = forWhat == QStringLiteral("打开任务") || forWhat == QStringLiteral("临时调整")
-            || forWhat == QStringLiteral("存档导出");
-        const std::optional<QByteArray> data = known ? m_store.instData(user, name) : std::nullopt;
-        if (data)
-            log("load", forWhat, name);
-        r.addAttachment(QStringLiteral("Attachment"), data);
-        r.addBool(QStringLiteral("return"), data.has_value());
-    } else if (op == QLatin1String("SaveInst")) {
-        const QString name = param(req, "InstName");
-        const std::optional<QByteArray> data = attachmentParam(req, "Attachment");
-        QString ret;
-        bool ok = false;
-        if (!validArchive(data))
-            ret = QStringLiteral("任务数据无效，无法存储！");
-        else if (!m_store.replaceInstData(user, name, *data))
-            ret = QStringLiteral("云上没有该任务：") + name;
-        else {
-            ret = QStringLiteral("保存成功");
-            ok = true;
-        }
-        r.addText(QStringLiteral("ret"), ret);
-        r.addBool(QStringLiteral("return"), ok);
-    } else if (op == QLatin1String("MakeInstLiving")) {
-        const QString name = param(req, "InstName");
-        const bool ok = m_store.makeLiving(user, name);
-        r.addText(QStringLiteral("ret"), ok ? QStringLiteral("任务已激活") : QStringLiteral("云上没有该任务：") + name);
-        r.addBool(QStringLiteral("return"), ok);
-    } else if (op == QLatin1String("CopyInst")) {
-        const QString from = param(req, "ByInstName");
-        const QString to = param(req, "newInstNameNative");
-        if (!validName(to))
-            throw Refusal{QStringLiteral("任务名称无效！")};
-        const std::optional<QByteArray> data = m_store.instData(user, from);
-        if (!data)
-            throw Refusal{QStringLiteral("云上没有该任务：") + from};
-        r.addText(QStringLiteral("aNewInstName"), m_store.addInst(user, to, *data, false).name);
-    } else if (op == QLatin1String("DeleteInst")) {
-        const QString name = param(req, "InstName");
-        if (!m_store.deleteInst(user, name))
-            throw Refusal{QStringLiteral("云上没有该任务：") + name};
     }
+    op->handle(call);
     return r;
 }
 
@@ -312,14 +380,14 @@ soap::Message AccountService::dispatch(const soap::Message &req, const QHostAddr
 bool AccountService::checkPassword(const QString &operation, const QString &user, const QString &password,
                                    const QString &client, const QString &peer)
 {
-    const qint64 wait = m_guard.waitMs(user, peer, m_clock.elapsed());
+    const qint64 wait = m_guard.waitMs(user, peer);
     if (wait > 0)
         throw Hold{wait};
     if (m_store.checkPassword(user, password)) {
         m_guard.succeeded(user);
         return true;
     }
-    m_guard.failed(user, peer, m_clock.elapsed());
+    m_guard.failed(user, peer);
     m_store.logEvent(user.left(kMaxLoggedText), client.left(kMaxLoggedText), peer, kFailureKind, operation,
                      QString());
     if (++m_failuresSincePrune >= kPruneEvery) {

@@ -5,8 +5,6 @@
 #include "http_server.h"
 #include "sign_in_guard.h"
 
-#include <QElapsedTimer>
-
 namespace pk::account {
 
 // The account service's operations over the store: what the client relies on
@@ -19,6 +17,8 @@ public:
         QString latestVersion;
         QString downloadUrl;
         SignInGuard::Limits guard;
+        // The guard's clock; none: a steady one.
+        SignInGuard::Clock clock;
     };
 
     AccountService(AccountStore &store, Options options);
@@ -33,8 +33,6 @@ private:
     AccountStore &m_store;
     Options m_options;
     SignInGuard m_guard;
-    // The guard's times: steady, whatever the wall clock does.
-    QElapsedTimer m_clock;
     int m_failuresSincePrune = 0;
 };
 

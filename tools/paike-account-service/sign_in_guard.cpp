@@ -1,5 +1,9 @@
 #include "sign_in_guard.h"
 
+#include <QElapsedTimer>
+
+#include <memory>
+
 namespace pk::account {
 
 namespace {
@@ -8,6 +12,15 @@ namespace {
 constexpr qsizetype kMaxKeyLength = 256;
 
 } // namespace
+
+SignInGuard::Clock SignInGuard::steadyClock()
+{
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    return [timer] { return timer->elapsed(); };
+}
+
+SignInGuard::SignInGuard(Limits limits, Clock clock) : m_limits(limits), m_clock(std::move(clock)) {}
 
 QString SignInGuard::keyOf(const QString &text) { return text.left(kMaxKeyLength); }
 
@@ -19,8 +32,9 @@ qint64 SignInGuard::waitOf(const Records &records, const QString &key, qint64 no
     return qMax<qint64>(0, it->untilMs - nowMs);
 }
 
-qint64 SignInGuard::waitMs(const QString &user, const QString &peer, qint64 nowMs) const
+qint64 SignInGuard::waitMs(const QString &user, const QString &peer) const
 {
+    const qint64 nowMs = m_clock();
     return qMax(waitOf(m_users, user, nowMs), waitOf(m_peers, peer, nowMs));
 }
 
@@ -41,8 +55,9 @@ void SignInGuard::fail(Records &records, const QString &key, int freeFailures, q
     bound(records, nowMs);
 }
 
-void SignInGuard::failed(const QString &user, const QString &peer, qint64 nowMs)
+void SignInGuard::failed(const QString &user, const QString &peer)
 {
+    const qint64 nowMs = m_clock();
     fail(m_users, user, m_limits.freeFailuresPerUser, nowMs);
     fail(m_peers, peer, m_limits.freeFailuresPerPeer, nowMs);
 }

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 namespace pk::account {
 
 // Failed password checks slow down the next ones, per user code and per peer
@@ -23,12 +25,16 @@ public:
         int maxKeys = 100000;
     };
 
-    SignInGuard() = default;
-    explicit SignInGuard(Limits limits) : m_limits(limits) {}
+    // The guard's time in milliseconds; only its differences count.
+    using Clock = std::function<qint64()>;
+    // Steady, whatever the wall clock does; 0 when it is made.
+    static Clock steadyClock();
+
+    explicit SignInGuard(Limits limits, Clock clock = steadyClock());
 
     // How long a check for this user code from this peer must wait yet.
-    qint64 waitMs(const QString &user, const QString &peer, qint64 nowMs) const;
-    void failed(const QString &user, const QString &peer, qint64 nowMs);
+    qint64 waitMs(const QString &user, const QString &peer) const;
+    void failed(const QString &user, const QString &peer);
     void succeeded(const QString &user);
 
 private:
@@ -45,6 +51,7 @@ private:
     static QString keyOf(const QString &text);
 
     Limits m_limits;
+    Clock m_clock;
     Records m_users;
     Records m_peers;
 };

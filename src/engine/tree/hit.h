@@ -125,6 +125,15 @@ public:
     TEVGeneral EVTotal;
 };
 
+// An item of a station of kind S: its station, typed. The cast is made
+// where it is used, once S is complete.
+template <typename S>
+class THITItem : public THITEM {
+public:
+    explicit THITItem(THITStation *station) : THITEM(station) {}
+    S *HITOwner() const { return static_cast<S *>(HITStation); }
+};
+
 // The task's rule switches and strengths, read once per build: items ask
 // them for every cell.
 struct THITRuleSwitches {
@@ -313,9 +322,6 @@ inline THITO *THITStation::HITO() const
     return static_cast<THITO *>(const_cast<THITStation *>(s));
 }
 
-// The typed accessor of an item's station.
-#define PK_HIT_ACCESSOR(Item, Name, Station) \
-    inline Station *Item::Name() const { return static_cast<Station *>(HITStation); }
 
 // Builds the tree of a task from its placed lessons (every pattern needs its
 // index) and stores it in the task; frees it again.

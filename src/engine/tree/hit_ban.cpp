@@ -1,6 +1,7 @@
 // Class stations of the evaluation tree.
 
 #include "engine/tree/hit_ban.h"
+#include "engine/tree/hit_ban_gaps.h"
 
 #include "core/calendar.h"
 #include "engine/index/pito.h"
@@ -321,11 +322,11 @@ void THITBan::EVClear()
 
 // ---- cells
 
-QString THITBanWDHour::HITITLE() const { return HITBan()->HITITLE() + u' ' + WDHour->Title(); }
+QString THITBanWDHour::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDHour->Title(); }
 
 void THITBanWDHour::BuildSelf()
 {
-    THITBan *s = HITBan();
+    THITBan *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     const int w = WDHour->Week->Index, d = WDHour->Day->Index, h = WDHour->Hour->Index;
     TBan *ban = s->Ban;
@@ -382,58 +383,27 @@ bool THITBanWDHour::CheckEV指定时间不排节连YR(EType &yr) const
 
 // ---- lesson kinds
 
-QString THITBanWDQob::HITITLE() const { return HITBan()->HITITLE() + u' ' + WDQob->Title(); }
+QString THITBanWDQob::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDQob->Title(); }
 
 int THITBanWDQob::Calc非法空课数() const
 {
-    const THITBan *s = HITBan();
-    const TCalen *calen = currentCalen();
+    const THITBan *s = HITOwner();
     const int w = WDQob->Week->Index, d = WDQob->Day->Index;
-    const TShortSection sec = WDQob->DQob->HSection;
-    const auto lessonAt = [&](int h) {
+    return Count非法空课(*s, *WDQob, [&](int h) {
         const THITBanWDHour *c = s->Cell(w, d, h);
         return c && c->Elem;
-    };
-    const auto gapAt = [&](int h) {
-        if (!calen->ArrayDHours()(d, h)->Work())
-            return false;
-        if (s->Ban->FRG不排表 && s->Ban->FRG不排表->CheckDH(d, h))
-            return false;
-        const THITBanWDHour *c = s->Cell(w, d, h);
-        return c && !c->Elem;
-    };
-    int n = 0;
-    if (WDQob->Qob->Q == QType::早) {
-        // Early lessons run to the end of their block.
-        int first = -1;
-        for (int h = sec.Start; h <= sec.Stop && first < 0; ++h)
-            if (lessonAt(h))
-                first = h;
-        if (first >= 0)
-            for (int h = first + 1; h <= sec.Stop; ++h)
-                n += gapAt(h);
-    } else {
-        // The others start at their block's start and leave no hole.
-        int last = -1;
-        for (int h = sec.Stop; h >= sec.Start && last < 0; --h)
-            if (lessonAt(h))
-                last = h;
-        if (last >= 0)
-            for (int h = sec.Start; h < last; ++h)
-                n += gapAt(h);
-    }
-    return n;
+    });
 }
 
 void THITBanWDQob::BuildSelf()
 {
     非法空课数 = Calc非法空课数();
-    HITBan()->非法空课数[WDQob->Qob->Q] += 非法空课数;
+    HITOwner()->非法空课数[WDQob->Qob->Q] += 非法空课数;
 }
 
 // ---- course characters
 
-THITBanKex::THITBanKex(THITStation *station, TKex kex) : THITEM(station), Kex(kex)
+THITBanKex::THITBanKex(THITStation *station, TKex kex) : THITItem(station), Kex(kex)
 {
     const THITO *root = static_cast<THITBan *>(station)->HITO();
     WADArray_KexValue.resize({root->NW, root->ND});
@@ -443,14 +413,14 @@ THITBanKex::THITBanKex(THITStation *station, TKex kex) : THITEM(station), Kex(ke
 QString THITBanKex::HITITLE() const
 {
     static const char *const names[] = {"文", "理", "体", "趣"};
-    return HITBan()->HITITLE() + u' ' + QString::fromUtf8(names[int(Kex)]);
+    return HITOwner()->HITITLE() + u' ' + QString::fromUtf8(names[int(Kex)]);
 }
 
-float THITBanKex::Calc班级课性SR() const { return CalcSettledRatio(KexValue, HITBan()->Ban->FKexArray_QQPEnabled[Kex]); }
+float THITBanKex::Calc班级课性SR() const { return CalcSettledRatio(KexValue, HITOwner()->Ban->FKexArray_QQPEnabled[Kex]); }
 
 void THITBanKex::BuildSelf()
 {
-    THITBan *s = HITBan();
+    THITBan *s = HITOwner();
     const THITO *root = s->HITO();
     const THITRuleSwitches &R = root->Rules();
     周期影响波.Clear();
@@ -474,23 +444,23 @@ void THITBanKex::EVClear()
 
 // ---- no-break gaps
 
-QString THITBanWD无间::HITITLE() const { return HITBan()->HITITLE() + u' ' + WDJian->Title(); }
+QString THITBanWD无间::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDJian->Title(); }
 
 TCourse *THITBanWD无间::Calc前科() const
 {
-    const THITBanWDHour *c = HITBan()->Cell(WDJian->Week->Index, WDJian->Day->Index, WDJian->Jian->Hour前->Index);
+    const THITBanWDHour *c = HITOwner()->Cell(WDJian->Week->Index, WDJian->Day->Index, WDJian->Jian->Hour前->Index);
     return c && c->Elem ? c->Elem->FCourse : nullptr;
 }
 
 TCourse *THITBanWD无间::Calc后科() const
 {
-    const THITBanWDHour *c = HITBan()->Cell(WDJian->Week->Index, WDJian->Day->Index, WDJian->Jian->Hour后->Index);
+    const THITBanWDHour *c = HITOwner()->Cell(WDJian->Week->Index, WDJian->Day->Index, WDJian->Jian->Hour后->Index);
     return c && c->Elem ? c->Elem->FCourse : nullptr;
 }
 
 void THITBanWD无间::BuildSelf()
 {
-    THITBan *s = HITBan();
+    THITBan *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     TCourse *before = Calc前科(), *after = Calc后科();
     EV前后节互斥科目对 = TRU班级前后节互斥科目对::CalcEV(before, after, s->HITO()->Inst().F前后节互斥科目对s);
@@ -518,7 +488,7 @@ QString THITBanCmx2WDKob::HITITLE() const
 
 void THITBanCmx2WDKob::BuildSelf()
 {
-    THITBan *s = HITBan();
+    THITBan *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     EV科目半天不相容 = TRU班级科目一天半天不相容::CalcEV(科1科2课数[1], 科1科2课数[2]);
     s->EV科目一天半天不相容.Plus(EV科目半天不相容, Cmx2->FRG.Level);
@@ -532,7 +502,7 @@ QString THITBanCmx3WDay::HITITLE() const
 
 void THITBanCmx3WDay::BuildSelf()
 {
-    THITBan *s = HITBan();
+    THITBan *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     EV科目一天不相容 = TRU班级科目一天半天不相容::CalcEV(科1科2课数[1], 科1科2课数[2]);
     s->EV科目一天半天不相容.Plus(EV科目一天不相容, Cmx3->FRG.Level);
@@ -541,11 +511,11 @@ void THITBanCmx3WDay::BuildSelf()
 
 // ---- requirements
 
-QString THITBanBist::HITITLE() const { return HITBan()->HITITLE() + u' ' + courseNames(Bist->FCourses); }
+QString THITBanBist::HITITLE() const { return HITOwner()->HITITLE() + u' ' + courseNames(Bist->FCourses); }
 
 void THITBanBist::BuildSelf()
 {
-    THITBan *s = HITBan();
+    THITBan *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     const int part = int(Bist->FBistKind);
     if (!R.OnP[4][part])
@@ -557,12 +527,12 @@ void THITBanBist::BuildSelf()
 
 QString THITBanBistl::HITITLE() const
 {
-    return HITBan()->HITITLE() + u' ' + runTitle(Bistl->Flll) + u' ' + courseNames(Bistl->FCourses);
+    return HITOwner()->HITITLE() + u' ' + runTitle(Bistl->Flll) + u' ' + courseNames(Bistl->FCourses);
 }
 
 void THITBanBistl::BuildSelf()
 {
-    THITBan *s = HITBan();
+    THITBan *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     if (!R.On[5])
         return;

@@ -19,10 +19,9 @@ class TBist;
 class TBistl;
 class TPITBan;
 
-class THITBanWDHour final : public THITEM {
+class THITBanWDHour final : public THITItem<THITBan> {
 public:
-    THITBanWDHour(THITStation *station, TWDHour *wdHour) : THITEM(station), WDHour(wdHour) {}
-    THITBan *HITBan() const;
+    THITBanWDHour(THITStation *station, TWDHour *wdHour) : THITItem(station), WDHour(wdHour) {}
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }
@@ -39,10 +38,9 @@ public:
     TEVGeneral EV指定时间不排节连;
 };
 
-class THITBanWDQob final : public THITEM {
+class THITBanWDQob final : public THITItem<THITBan> {
 public:
-    THITBanWDQob(THITStation *station, TWDQob *wdQob) : THITEM(station), WDQob(wdQob) {}
-    THITBan *HITBan() const;
+    THITBanWDQob(THITStation *station, TWDQob *wdQob) : THITItem(station), WDQob(wdQob) {}
     void BuildSelf() override;
     void EVClear() override { 非法空课数 = 0; }
     void EVGet() override { BuildSelf(); }
@@ -54,10 +52,9 @@ public:
     int 非法空课数 = 0;
 };
 
-class THITBanKex final : public THITEM {
+class THITBanKex final : public THITItem<THITBan> {
 public:
     THITBanKex(THITStation *station, TKex kex);
-    THITBan *HITBan() const;
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }
@@ -71,10 +68,9 @@ public:
     TEVHaonao EV周期影响均衡;
 };
 
-class THITBanWD无间 final : public THITEM {
+class THITBanWD无间 final : public THITItem<THITBan> {
 public:
-    THITBanWD无间(THITStation *station, TWDJian *wdJian) : THITEM(station), WDJian(wdJian) {}
-    THITBan *HITBan() const;
+    THITBanWD无间(THITStation *station, TWDJian *wdJian) : THITItem(station), WDJian(wdJian) {}
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }
@@ -87,11 +83,10 @@ public:
     TEVGeneral EV科目前后节次不相邻;
 };
 
-class THITBanCmx2WDKob final : public THITEM {
+class THITBanCmx2WDKob final : public THITItem<THITBan> {
 public:
     THITBanCmx2WDKob(THITStation *station, TCmx *cmx, TWDKob *wdKob)
-        : THITEM(station), Cmx2(cmx), WDKob(wdKob) {}
-    THITBan *HITBan() const;
+        : THITItem(station), Cmx2(cmx), WDKob(wdKob) {}
     void BuildSelf() override;
     void EVClear() override { EV科目半天不相容 = {}; }
     void EVGet() override { BuildSelf(); }
@@ -103,11 +98,10 @@ public:
     TEVHaonao EV科目半天不相容;
 };
 
-class THITBanCmx3WDay final : public THITEM {
+class THITBanCmx3WDay final : public THITItem<THITBan> {
 public:
     THITBanCmx3WDay(THITStation *station, TCmx *cmx, TWDay *wDay)
-        : THITEM(station), Cmx3(cmx), WDay(wDay) {}
-    THITBan *HITBan() const;
+        : THITItem(station), Cmx3(cmx), WDay(wDay) {}
     void BuildSelf() override;
     void EVClear() override { EV科目一天不相容 = {}; }
     void EVGet() override { BuildSelf(); }
@@ -119,10 +113,9 @@ public:
     TEVHaonao EV科目一天不相容;
 };
 
-class THITBanBist final : public THITEM {
+class THITBanBist final : public THITItem<THITBan> {
 public:
-    THITBanBist(THITStation *station, TBist *bist) : THITEM(station), Bist(bist) {}
-    THITBan *HITBan() const;
+    THITBanBist(THITStation *station, TBist *bist) : THITItem(station), Bist(bist) {}
     void BuildSelf() override;
     void EVClear() override { EV班科时区分布 = {}; }
     void EVGet() override { BuildSelf(); }
@@ -134,10 +127,9 @@ public:
     TEVHaonao EV班科时区分布;
 };
 
-class THITBanBistl final : public THITEM {
+class THITBanBistl final : public THITItem<THITBan> {
 public:
-    THITBanBistl(THITStation *station, TBistl *bistl) : THITEM(station), Bistl(bistl) {}
-    THITBan *HITBan() const;
+    THITBanBistl(THITStation *station, TBistl *bistl) : THITItem(station), Bistl(bistl) {}
     void BuildSelf() override;
     void EVClear() override { EV指定时间节连分布 = {}; }
     void EVGet() override { BuildSelf(); }
@@ -200,14 +192,5 @@ public:
     THITBanBist *FindBist(const TBist *bist) const;
     THITBanBistl *FindBistl(const TBistl *bistl) const;
 };
-
-PK_HIT_ACCESSOR(THITBanWDHour, HITBan, THITBan)
-PK_HIT_ACCESSOR(THITBanWDQob, HITBan, THITBan)
-PK_HIT_ACCESSOR(THITBanKex, HITBan, THITBan)
-PK_HIT_ACCESSOR(THITBanWD无间, HITBan, THITBan)
-PK_HIT_ACCESSOR(THITBanCmx2WDKob, HITBan, THITBan)
-PK_HIT_ACCESSOR(THITBanCmx3WDay, HITBan, THITBan)
-PK_HIT_ACCESSOR(THITBanBist, HITBan, THITBan)
-PK_HIT_ACCESSOR(THITBanBistl, HITBan, THITBan)
 
 } // namespace pk

@@ -211,11 +211,11 @@ void THITElem::EVClear()
 
 // ---- cells
 
-QString THITElemWDHour::HITITLE() const { return HITElem()->HITITLE() + u' ' + WDHour->Title(); }
+QString THITElemWDHour::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDHour->Title(); }
 
 void THITElemWDHour::BuildSelf()
 {
-    THITElem *s = HITElem();
+    THITElem *s = HITOwner();
     const THITO *root = s->HITO();
     const THITRuleSwitches &R = root->Rules();
     const TCoursub *sub = s->Elem->FCoursub;
@@ -233,12 +233,12 @@ void THITElemWDHour::BuildSelf()
 // ---- segmentas
 
 THITElemWDSegmenta::THITElemWDSegmenta(THITStation *station, TWDSegmenta *wdSegmenta, int noh, THITArena &arena)
-    : THITEM(station), WDSegmenta(wdSegmenta), NOH(noh), ArrayHours_课数(arena.NewArray<std::uint8_t>(std::size_t(noh))),
+    : THITItem(station), WDSegmenta(wdSegmenta), NOH(noh), ArrayHours_课数(arena.NewArray<std::uint8_t>(std::size_t(noh))),
       实际起位续长序列(arena.NewArray<std::uint8_t>(std::size_t(noh)))
 {
 }
 
-QString THITElemWDSegmenta::HITITLE() const { return HITElem()->HITITLE() + u' ' + WDSegmenta->Title(); }
+QString THITElemWDSegmenta::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDSegmenta->Title(); }
 
 void THITElemWDSegmenta::PriACCUM(TParket *, TDHour *postime, int, const TPITElemWeek &week)
 {
@@ -281,7 +281,7 @@ int THITElemWDSegmenta::Calc实有堂数() const
 
 void THITElemWDSegmenta::BuildSelf()
 {
-    THITElem *s = HITElem();
+    THITElem *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     Calc起位续长序列(Blocks());
     实有堂数 = Calc实有堂数();
@@ -302,13 +302,13 @@ void THITElemWDSegmenta::EVClear()
 
 // ---- half-days and days
 
-QString THITElemWDKob::HITITLE() const { return HITElem()->HITITLE() + u' ' + WDKob->Title(); }
+QString THITElemWDKob::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDKob->Title(); }
 
-std::vector<int> THITElemWDKob::Calc各堂课数序列() const { return blockLengths(*HITElem(), WDKob->WDSegmentas); }
+std::vector<int> THITElemWDKob::Calc各堂课数序列() const { return blockLengths(*HITOwner(), WDKob->WDSegmentas); }
 
 void THITElemWDKob::BuildSelf()
 {
-    THITElem *s = HITElem();
+    THITElem *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     const TRuleGate &rg = s->Elem->FRG一天半天不多堂;
     if (!R.On[8] || !rg.Enabled() || rg.Mode != u'口')
@@ -319,7 +319,7 @@ void THITElemWDKob::BuildSelf()
     s->EVTotal.Plus(EV不多堂, rg.Level, R.S[8]);
 }
 
-QString THITElemWDay::HITITLE() const { return HITElem()->HITITLE() + u' ' + WDay->Title(); }
+QString THITElemWDay::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDay->Title(); }
 
 std::vector<int> THITElemWDay::Calc各堂课数序列() const
 {
@@ -327,12 +327,12 @@ std::vector<int> THITElemWDay::Calc各堂课数序列() const
     for (int sa = 0; sa < WDay->ArrayWDSegmentas.Length(); ++sa)
         if (WDay->ArrayWDSegmentas[sa])
             segmentas.push_back(WDay->ArrayWDSegmentas[sa]);
-    return blockLengths(*HITElem(), segmentas);
+    return blockLengths(*HITOwner(), segmentas);
 }
 
 void THITElemWDay::BuildSelf()
 {
-    THITElem *s = HITElem();
+    THITElem *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     const TRuleGate &rg = s->Elem->FRG一天半天不多堂;
     if (!R.On[8] || !rg.Enabled() || rg.Mode != u'日')

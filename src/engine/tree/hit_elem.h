@@ -20,10 +20,9 @@ class TWDay;
 class TPITElem;
 struct TPITElemWeek;
 
-class THITElemWDHour final : public THITEM {
+class THITElemWDHour final : public THITItem<THITElem> {
 public:
-    THITElemWDHour(THITStation *station, TWDHour *wdHour) : THITEM(station), WDHour(wdHour) {}
-    THITElem *HITElem() const;
+    THITElemWDHour(THITStation *station, TWDHour *wdHour) : THITItem(station), WDHour(wdHour) {}
     void BuildSelf() override;
     void EVClear() override { EV科目指定日节不排 = {}; }
     void EVGet() override { BuildSelf(); }
@@ -34,10 +33,9 @@ public:
     TEVHaonao EV科目指定日节不排;
 };
 
-class THITElemWDSegmenta final : public THITEM {
+class THITElemWDSegmenta final : public THITItem<THITElem> {
 public:
     THITElemWDSegmenta(THITStation *station, TWDSegmenta *wdSegmenta, int noh, THITArena &arena);
-    THITElem *HITElem() const;
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }
@@ -62,10 +60,9 @@ public:
     TEVHaonao EV不得非法连堂;
 };
 
-class THITElemWDKob final : public THITEM {
+class THITElemWDKob final : public THITItem<THITElem> {
 public:
-    THITElemWDKob(THITStation *station, TWDKob *wdKob) : THITEM(station), WDKob(wdKob) {}
-    THITElem *HITElem() const;
+    THITElemWDKob(THITStation *station, TWDKob *wdKob) : THITItem(station), WDKob(wdKob) {}
     void BuildSelf() override;
     void EVClear() override { EV不多堂 = {}; }
     void EVGet() override { BuildSelf(); }
@@ -76,10 +73,9 @@ public:
     TEVHaonao EV不多堂;
 };
 
-class THITElemWDay final : public THITEM {
+class THITElemWDay final : public THITItem<THITElem> {
 public:
-    THITElemWDay(THITStation *station, TWDay *wDay) : THITEM(station), WDay(wDay) {}
-    THITElem *HITElem() const;
+    THITElemWDay(THITStation *station, TWDay *wDay) : THITItem(station), WDay(wDay) {}
     void BuildSelf() override;
     void EVClear() override { EV不多堂 = {}; }
     void EVGet() override { BuildSelf(); }
@@ -128,10 +124,5 @@ public:
     TEVHaonao EV课值周期影响均衡;
     TEVHaonao EV一天半天不多堂;
 };
-
-PK_HIT_ACCESSOR(THITElemWDHour, HITElem, THITElem)
-PK_HIT_ACCESSOR(THITElemWDSegmenta, HITElem, THITElem)
-PK_HIT_ACCESSOR(THITElemWDKob, HITElem, THITElem)
-PK_HIT_ACCESSOR(THITElemWDay, HITElem, THITElem)
 
 } // namespace pk

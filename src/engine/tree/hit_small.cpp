@@ -85,11 +85,11 @@ void THITCourse::EVClear()
     clearAll(ArrayHITWDHours);
 }
 
-QString THITCourseWDHour::HITITLE() const { return HITCourse()->HITITLE() + u' ' + WDHour->Title(); }
+QString THITCourseWDHour::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDHour->Title(); }
 
 void THITCourseWDHour::BuildSelf()
 {
-    THITCourse *s = HITCourse();
+    THITCourse *s = HITOwner();
     const TRuleGate &rg = s->Course->FRG单时班数上限;
     if (!rg.Enabled())
         return;
@@ -138,11 +138,11 @@ void THITRes::EVClear()
     clearAll(ArrayHITWDHours);
 }
 
-QString THITResWDHour::HITITLE() const { return HITRes()->HITITLE() + u' ' + WDHour->Title(); }
+QString THITResWDHour::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDHour->Title(); }
 
 void THITResWDHour::BuildSelf()
 {
-    THITRes *s = HITRes();
+    THITRes *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     const int d = WDHour->Day->Index, h = WDHour->Hour->Index;
     EType yr = EType::G;
@@ -213,7 +213,7 @@ void THITTmx::EVClear()
         it->EVClear();
 }
 
-QString THITTmx互斥WDHour::HITITLE() const { return HITTmx()->HITITLE() + u' ' + WDHour->Title(); }
+QString THITTmx互斥WDHour::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDHour->Title(); }
 
 void THITTmx互斥WDHour::Add现身(TTeacher *teacher, int count)
 {
@@ -238,7 +238,7 @@ float THITTmx互斥WDHour::Calc相逢权重() const
 
 void THITTmx互斥WDHour::BuildSelf()
 {
-    THITTmx *s = HITTmx();
+    THITTmx *s = HITOwner();
     const int d = WDHour->Day->Index, h = WDHour->Hour->Index;
     const EType level = s->Tmx->FRG互斥日节表->GetDH(d, h);
     EV教师指定日节互斥 = TRU教师指定日节互斥::CalcEV(int(Teachers_现身数.size()));

@@ -17,10 +17,9 @@ class TPITCourse;
 class TPITRes;
 class TPITTmx;
 
-class THITCourseWDHour final : public THITEM {
+class THITCourseWDHour final : public THITItem<THITCourse> {
 public:
-    THITCourseWDHour(THITStation *station, TWDHour *wdHour) : THITEM(station), WDHour(wdHour) {}
-    THITCourse *HITCourse() const;
+    THITCourseWDHour(THITStation *station, TWDHour *wdHour) : THITItem(station), WDHour(wdHour) {}
     void BuildSelf() override;
     void EVClear() override { EV单时班数上限 = {}; }
     void EVGet() override { BuildSelf(); }
@@ -45,10 +44,9 @@ public:
     TEVHaonao EV单时班数上限;
 };
 
-class THITResWDHour final : public THITEM {
+class THITResWDHour final : public THITItem<THITRes> {
 public:
-    THITResWDHour(THITStation *station, TWDHour *wdHour) : THITEM(station), WDHour(wdHour) {}
-    THITRes *HITRes() const;
+    THITResWDHour(THITStation *station, TWDHour *wdHour) : THITItem(station), WDHour(wdHour) {}
     void BuildSelf() override;
     void EVClear() override
     {
@@ -80,10 +78,9 @@ public:
     TEVHaonao EV单时用量不超限;
 };
 
-class THITTmx互斥WDHour final : public THITEM {
+class THITTmx互斥WDHour final : public THITItem<THITTmx> {
 public:
-    THITTmx互斥WDHour(THITStation *station, TWDHour *wdHour) : THITEM(station), WDHour(wdHour) {}
-    THITTmx *HITTmx() const;
+    THITTmx互斥WDHour(THITStation *station, TWDHour *wdHour) : THITItem(station), WDHour(wdHour) {}
     void BuildSelf() override;
     void EVClear() override { EV教师指定日节互斥 = {}; }
     void EVGet() override { BuildSelf(); }
@@ -114,9 +111,5 @@ public:
     std::vector<THITTmx互斥WDHour *> HIT互斥WDHourList;
     TEVGeneral EV教师指定日节互斥;
 };
-
-PK_HIT_ACCESSOR(THITCourseWDHour, HITCourse, THITCourse)
-PK_HIT_ACCESSOR(THITResWDHour, HITRes, THITRes)
-PK_HIT_ACCESSOR(THITTmx互斥WDHour, HITTmx, THITTmx)
 
 } // namespace pk

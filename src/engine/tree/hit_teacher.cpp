@@ -363,11 +363,11 @@ void THITTeacher::EVClear()
 
 // ---- cells
 
-QString THITTeacherWDHour::HITITLE() const { return HITTeacher()->HITITLE() + u' ' + WDHour->Title(); }
+QString THITTeacherWDHour::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDHour->Title(); }
 
 void THITTeacherWDHour::BuildSelf()
 {
-    THITTeacher *s = HITTeacher();
+    THITTeacher *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     const TTeacher &t = *s->Teacher;
     const int w = WDHour->Week->Index, d = WDHour->Day->Index, h = WDHour->Hour->Index;
@@ -404,11 +404,11 @@ void THITTeacherWDHour::EVClear()
 // ---- segments
 
 THITTeacherWDSegment::THITTeacherWDSegment(THITStation *station, TWDSegment *wdSegment, int noh, THITArena &arena)
-    : THITEM(station), WDSegment(wdSegment), NOH(noh), ArrayHours_课数(arena.NewArray<int>(std::size_t(noh)))
+    : THITItem(station), WDSegment(wdSegment), NOH(noh), ArrayHours_课数(arena.NewArray<int>(std::size_t(noh)))
 {
 }
 
-QString THITTeacherWDSegment::HITITLE() const { return HITTeacher()->HITITLE() + u' ' + WDSegment->Title(); }
+QString THITTeacherWDSegment::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDSegment->Title(); }
 
 std::vector<int> THITTeacherWDSegment::GetTrips() const
 {
@@ -429,7 +429,7 @@ std::vector<int> THITTeacherWDSegment::GetTrips() const
 
 void THITTeacherWDSegment::BuildSelf()
 {
-    THITTeacher *s = HITTeacher();
+    THITTeacher *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     const TTeacher &t = *s->Teacher;
     const std::vector<int> trips = GetTrips();
@@ -461,15 +461,15 @@ void THITTeacherWDSegment::EVClear()
 // ---- half-days
 
 THITTeacherWDKob::THITTeacherWDKob(THITStation *station, TWDKob *wdKob, int xiaos, THITArena &arena)
-    : THITEM(station), WDKob(wdKob), XiaoCount(xiaos), Array校区课数s(arena.NewArray<int>(std::size_t(xiaos)))
+    : THITItem(station), WDKob(wdKob), XiaoCount(xiaos), Array校区课数s(arena.NewArray<int>(std::size_t(xiaos)))
 {
 }
 
-QString THITTeacherWDKob::HITITLE() const { return HITTeacher()->HITITLE() + u' ' + WDKob->Title(); }
+QString THITTeacherWDKob::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDKob->Title(); }
 
 void THITTeacherWDKob::BuildSelf()
 {
-    THITTeacher *s = HITTeacher();
+    THITTeacher *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     const TTeacher &t = *s->Teacher;
     口有课标记当作 = 课数当作 > 0 ? 1 : 0;
@@ -499,29 +499,29 @@ void THITTeacherWDKob::EVClear()
 
 THITTeacherWDay::THITTeacherWDay(THITStation *station, TWDay *wDay, int groups, int xiaos, int hours,
                                  THITArena &arena)
-    : THITEM(station), WDay(wDay), GroupCount(groups), XiaoCount(xiaos), HourCount(hours),
+    : THITItem(station), WDay(wDay), GroupCount(groups), XiaoCount(xiaos), HourCount(hours),
       强备课各组正课数(arena.NewArray<int>(std::size_t(groups))), Array校区课数s(arena.NewArray<int>(std::size_t(xiaos))),
       HArray课数(arena.NewArray<int>(std::size_t(hours)))
 {
 }
 
-QString THITTeacherWDay::HITITLE() const { return HITTeacher()->HITITLE() + u' ' + WDay->Title(); }
+QString THITTeacherWDay::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDay->Title(); }
 
 int THITTeacherWDay::Calc上半天课数当作() const
 {
-    const THITTeacherWDKob *k = HITTeacher()->ArrayHITWDKobs(WDay->Week->Index, WDay->Day->Index, int(KType::上));
+    const THITTeacherWDKob *k = HITOwner()->ArrayHITWDKobs(WDay->Week->Index, WDay->Day->Index, int(KType::上));
     return k ? k->课数当作 : 0;
 }
 
 int THITTeacherWDay::Calc下半天课数当作() const
 {
-    const THITTeacherWDKob *k = HITTeacher()->ArrayHITWDKobs(WDay->Week->Index, WDay->Day->Index, int(KType::下));
+    const THITTeacherWDKob *k = HITOwner()->ArrayHITWDKobs(WDay->Week->Index, WDay->Day->Index, int(KType::下));
     return k ? k->课数当作 : 0;
 }
 
 void THITTeacherWDay::BuildSelf()
 {
-    THITTeacher *s = HITTeacher();
+    THITTeacher *s = HITOwner();
     const THITO *root = s->HITO();
     const THITRuleSwitches &R = root->Rules();
     const TTeacher &t = *s->Teacher;
@@ -569,25 +569,25 @@ void THITTeacherWDay::EVClear()
 
 // ---- breaks
 
-QString THITTeacherWD饭从容::HITITLE() const { return HITTeacher()->HITITLE() + u' ' + WDJian->Title(); }
+QString THITTeacherWD饭从容::HITITLE() const { return HITOwner()->HITITLE() + u' ' + WDJian->Title(); }
 
 int THITTeacherWD饭从容::Calc前课数() const
 {
     const THITTeacherWDHour *c =
-        HITTeacher()->Cell(WDJian->Week->Index, WDJian->Day->Index, WDJian->Jian->Hour前->Index);
+        HITOwner()->Cell(WDJian->Week->Index, WDJian->Day->Index, WDJian->Jian->Hour前->Index);
     return c ? c->课数 : 0;
 }
 
 int THITTeacherWD饭从容::Calc后课数() const
 {
     const THITTeacherWDHour *c =
-        HITTeacher()->Cell(WDJian->Week->Index, WDJian->Day->Index, WDJian->Jian->Hour后->Index);
+        HITOwner()->Cell(WDJian->Week->Index, WDJian->Day->Index, WDJian->Jian->Hour后->Index);
     return c ? c->课数 : 0;
 }
 
 void THITTeacherWD饭从容::BuildSelf()
 {
-    THITTeacher *s = HITTeacher();
+    THITTeacher *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     const int part = Kind == TJianKind::jk午间 ? 0 : 1;
     EV饭从容 = TRU教师饭从容::CalcEV(Calc前课数(), Calc后课数());
@@ -597,11 +597,11 @@ void THITTeacherWD饭从容::BuildSelf()
 
 // ---- requirements
 
-QString THITTeacherTist::HITITLE() const { return HITTeacher()->HITITLE() + u' ' + courseNames(Tist->FCourses); }
+QString THITTeacherTist::HITITLE() const { return HITOwner()->HITITLE() + u' ' + courseNames(Tist->FCourses); }
 
 void THITTeacherTist::BuildSelf()
 {
-    THITTeacher *s = HITTeacher();
+    THITTeacher *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     if (!R.On[19])
         return;
@@ -612,7 +612,7 @@ void THITTeacherTist::BuildSelf()
 
 // ---- teaching-progress groups
 
-THITTeacherTPG::THITTeacherTPG(THITStation *station, TTeacherTPG *tpg) : THITEM(station), TeacherTPG(tpg)
+THITTeacherTPG::THITTeacherTPG(THITStation *station, TTeacherTPG *tpg) : THITItem(station), TeacherTPG(tpg)
 {
     // Element stations are made before teacher stations.
     const THITO *root = static_cast<THITTeacher *>(station)->HITO();
@@ -622,7 +622,7 @@ THITTeacherTPG::THITTeacherTPG(THITStation *station, TTeacherTPG *tpg) : THITEM(
 
 QString THITTeacherTPG::HITITLE() const
 {
-    return HITTeacher()->HITITLE() + u' ' + TeacherTPG->FCoursub->Name() + u' ' + TBan::ToNameSS(TeacherTPG->FBans, u',');
+    return HITOwner()->HITITLE() + u' ' + TeacherTPG->FCoursub->Name() + u' ' + TBan::ToNameSS(TeacherTPG->FBans, u',');
 }
 
 bool THITTeacherTPG::Calc排完态() const { return 课数 == TeacherTPG->F课节总数; }
@@ -636,7 +636,7 @@ int THITTeacherTPG::Calc进度积数累计差值() const
 
 int THITTeacherTPG::Calc进度积数累计差值(const TLaneRuns &runAt) const
 {
-    const THITO *root = HITTeacher()->HITO();
+    const THITO *root = HITOwner()->HITO();
     const TCalen *calen = currentCalen();
     std::vector<TLLLArray<qint16>> c(Lanes.size());
     int result = 0;
@@ -668,7 +668,7 @@ CalArray<int, 3> THITTeacherTPG::Calc各天各头路数() const
 
 CalArray<int, 3> THITTeacherTPG::Calc各天各头路数(const TLaneRuns &startAt) const
 {
-    const THITO *root = HITTeacher()->HITO();
+    const THITO *root = HITOwner()->HITO();
     const TCalen *calen = currentCalen();
     const int heads = TeacherTPG->F课头数;
     std::vector<std::vector<int>> rows(Lanes.size(), std::vector<int>(std::size_t(std::max(heads, 0)), -1));
@@ -704,7 +704,7 @@ void THITTeacherTPG::BuildSelf()
 {
     if (!Calc排完态())
         return;
-    THITTeacher *s = HITTeacher();
+    THITTeacher *s = HITOwner();
     const THITRuleSwitches &R = s->HITO()->Rules();
     const float w = TeacherTPG->FCoursub->FImportance.Value;
     if (R.On[26]) {

@@ -26,10 +26,9 @@ class TTist;
 class TTeacherTPG;
 class TPITTeacher;
 
-class THITTeacherWDHour final : public THITEM {
+class THITTeacherWDHour final : public THITItem<THITTeacher> {
 public:
-    THITTeacherWDHour(THITStation *station, TWDHour *wdHour) : THITEM(station), WDHour(wdHour) {}
-    THITTeacher *HITTeacher() const;
+    THITTeacherWDHour(THITStation *station, TWDHour *wdHour) : THITItem(station), WDHour(wdHour) {}
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }
@@ -44,10 +43,9 @@ public:
     TEVHaonao EV指定日节不排;
 };
 
-class THITTeacherWDSegment final : public THITEM {
+class THITTeacherWDSegment final : public THITItem<THITTeacher> {
 public:
     THITTeacherWDSegment(THITStation *station, TWDSegment *wdSegment, int noh, THITArena &arena);
-    THITTeacher *HITTeacher() const;
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }
@@ -65,10 +63,9 @@ public:
     TEVHaonao EV区间不多趟;
 };
 
-class THITTeacherWDKob final : public THITEM {
+class THITTeacherWDKob final : public THITItem<THITTeacher> {
 public:
     THITTeacherWDKob(THITStation *station, TWDKob *wdKob, int xiaos, THITArena &arena);
-    THITTeacher *HITTeacher() const;
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }
@@ -84,10 +81,9 @@ public:
     TEVHaonao EV避免多校区;
 };
 
-class THITTeacherWDay final : public THITEM {
+class THITTeacherWDay final : public THITItem<THITTeacher> {
 public:
     THITTeacherWDay(THITStation *station, TWDay *wDay, int groups, int xiaos, int hours, THITArena &arena);
-    THITTeacher *HITTeacher() const;
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }
@@ -113,11 +109,10 @@ public:
     TEVHaonao EV一天之内课时跨度上限;
 };
 
-class THITTeacherWD饭从容 final : public THITEM {
+class THITTeacherWD饭从容 final : public THITItem<THITTeacher> {
 public:
     THITTeacherWD饭从容(THITStation *station, TWDJian *wdJian, TJianKind kind)
-        : THITEM(station), WDJian(wdJian), Kind(kind) {}
-    THITTeacher *HITTeacher() const;
+        : THITItem(station), WDJian(wdJian), Kind(kind) {}
     void BuildSelf() override;
     void EVClear() override { EV饭从容 = {}; }
     void EVGet() override { BuildSelf(); }
@@ -130,10 +125,9 @@ public:
     TEVHaonao EV饭从容;
 };
 
-class THITTeacherTist final : public THITEM {
+class THITTeacherTist final : public THITItem<THITTeacher> {
 public:
-    THITTeacherTist(THITStation *station, TTist *tist) : THITEM(station), Tist(tist) {}
-    THITTeacher *HITTeacher() const;
+    THITTeacherTist(THITStation *station, TTist *tist) : THITItem(station), Tist(tist) {}
     void BuildSelf() override;
     void EVClear() override { EV指定时间课数分布 = {}; }
     void EVGet() override { BuildSelf(); }
@@ -145,10 +139,9 @@ public:
     TEVHaonao EV指定时间课数分布;
 };
 
-class THITTeacherTPG final : public THITEM {
+class THITTeacherTPG final : public THITItem<THITTeacher> {
 public:
     THITTeacherTPG(THITStation *station, TTeacherTPG *tpg);
-    THITTeacher *HITTeacher() const;
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }
@@ -238,13 +231,5 @@ public:
     TEVHaonao EV有课口数多少;
     TEVHaonao EV主科所教各班连上;
 };
-
-PK_HIT_ACCESSOR(THITTeacherWDHour, HITTeacher, THITTeacher)
-PK_HIT_ACCESSOR(THITTeacherWDSegment, HITTeacher, THITTeacher)
-PK_HIT_ACCESSOR(THITTeacherWDKob, HITTeacher, THITTeacher)
-PK_HIT_ACCESSOR(THITTeacherWDay, HITTeacher, THITTeacher)
-PK_HIT_ACCESSOR(THITTeacherWD饭从容, HITTeacher, THITTeacher)
-PK_HIT_ACCESSOR(THITTeacherTist, HITTeacher, THITTeacher)
-PK_HIT_ACCESSOR(THITTeacherTPG, HITTeacher, THITTeacher)
 
 } // namespace pk

@@ -7,6 +7,7 @@
 #include "engine/index/pito.h"
 #include "engine/rules/rules.h"
 #include "engine/tree/hit_ban.h"
+#include "engine/tree/hit_ban_gaps.h"
 #include "engine/whatif/vit_support.h"
 #include "engine/whatif/vito.h"
 #include "model/entities/ban.h"
@@ -401,36 +402,8 @@ int TVITBanWDQob::Calc非法空课数After() const
 {
     const TVITBan *s = VITBan();
     const TWDQob *q = HITBanWDQob()->WDQob;
-    const TCalen *calen = currentCalen();
     const int w = q->Week->Index, d = q->Day->Index;
-    const TShortSection sec = q->DQob->HSection;
-    const auto lessonAt = [&](int h) { return s->CheckWDHour有课After(w, d, h); };
-    const auto gapAt = [&](int h) {
-        if (!calen->ArrayDHours()(d, h)->Work())
-            return false;
-        if (s->Ban->FRG不排表 && s->Ban->FRG不排表->CheckDH(d, h))
-            return false;
-        return s->HITBan()->Cell(w, d, h) && !lessonAt(h);
-    };
-    int n = 0;
-    if (q->Qob->Q == QType::早) {
-        int first = -1;
-        for (int h = sec.Start; h <= sec.Stop && first < 0; ++h)
-            if (lessonAt(h))
-                first = h;
-        if (first >= 0)
-            for (int h = first + 1; h <= sec.Stop; ++h)
-                n += gapAt(h);
-    } else {
-        int last = -1;
-        for (int h = sec.Stop; h >= sec.Start && last < 0; --h)
-            if (lessonAt(h))
-                last = h;
-        if (last >= 0)
-            for (int h = sec.Start; h < last; ++h)
-                n += gapAt(h);
-    }
-    return n;
+    return Count非法空课(*s->HITBan(), *q, [&](int h) { return s->CheckWDHour有课After(w, d, h); });
 }
 
 void TVITBanWDQob::BuildSelf无常()

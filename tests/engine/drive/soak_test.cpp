@@ -26,6 +26,7 @@
 
 #include <map>
 #include <random>
+#include <string>
 
 using namespace pk;
 using namespace pktest;
@@ -131,37 +132,58 @@ QStringList soak(const pkgen::TSchoolSpec &spec, quint64 seed, bool all, int &ga
     return result;
 }
 
-TEST(DriveSoak, RunsKeepEveryInvariantAndRepeatFromTheirSeed)
+// The generated schools: one week, odd and even weeks, and one with good
+// periods, main subjects, group tables and automatic daily caps.
+pkgen::TSchoolSpec schoolSpec(int school)
 {
+    pkgen::TSchoolSpec spec;
+    spec.Bans = 6;
+    spec.Grades = 2;
+    spec.TmxGroups = 2;
+    if (school == 1) {
+        spec.Weeks = 2;
+        spec.Seed = 5;
+    } else if (school == 2) {
+        spec.Bans = 8;
+        spec.Seed = 9;
+        spec.GoodPeriods = QStringLiteral("1,2");
+        spec.MainSubjects = true;
+        spec.GroupTables = true;
+        spec.AutoDailyCaps = true;
+    }
+    return spec;
+}
+
+struct SoakCase {
+    const char *name;
+    int school;
+    quint64 seed;
+};
+
+class DriveSoak : public ::testing::TestWithParam<SoakCase> {};
+
+// An odd seed calls every lesson with placed ones movable and runs twice to
+// the same timetable; an even one schedules only the waiting lessons.
+TEST_P(DriveSoak, RunsKeepEveryInvariantAndRepeatFromTheirSeed)
+{
+    const SoakCase c = GetParam();
     ScopedSignIn signIn(QStringLiteral("tester"), pkgen::samplePayload());
-    pkgen::TSchoolSpec oneWeek;
-    oneWeek.Bans = 6;
-    oneWeek.Grades = 2;
-    oneWeek.TmxGroups = 2;
-    pkgen::TSchoolSpec twoWeeks = oneWeek;
-    twoWeeks.Weeks = 2;
-    twoWeeks.Seed = 5;
-    pkgen::TSchoolSpec rich = oneWeek;
-    rich.Bans = 8;
-    rich.Seed = 9;
-    rich.GoodPeriods = QStringLiteral("1,2");
-    rich.MainSubjects = true;
-    rich.GroupTables = true;
-    rich.AutoDailyCaps = true;
-    int i = 0;
+    const pkgen::TSchoolSpec spec = schoolSpec(c.school);
+    const bool all = c.seed % 2 == 1;
     int gainsAtACost = 0;
-    for (const pkgen::TSchoolSpec &spec : {oneWeek, twoWeeks, rich}) {
-        for (quint64 seed : {1u, 2u}) {
-            SCOPED_TRACE(QStringLiteral("school %1 seed %2").arg(i).arg(seed).toStdString());
-            const bool all = seed % 2 == 1;
-            const QStringList first = soak(spec, seed, all, gainsAtACost);
-            if (seed == 1) {
-                EXPECT_EQ(soak(spec, seed, all, gainsAtACost), first);
-            }
-        }
-        ++i;
+    const QStringList first = soak(spec, c.seed, all, gainsAtACost);
+    if (all) {
+        EXPECT_EQ(soak(spec, c.seed, all, gainsAtACost), first);
     }
     EXPECT_GT(gainsAtACost, 0);
 }
+
+const SoakCase kSoakCases[] = {
+    {"OneWeekAll", 0, 1},          {"OneWeekWaiting", 0, 2}, {"TwoWeeksAll", 1, 1},
+    {"TwoWeeksWaiting", 1, 2},     {"RichAll", 2, 1},        {"RichWaiting", 2, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Schools, DriveSoak, ::testing::ValuesIn(kSoakCases),
+                         [](const ::testing::TestParamInfo<SoakCase> &info) { return std::string(info.param.name); });
 
 } // namespace

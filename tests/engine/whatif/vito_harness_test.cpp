@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <string>
 
 using namespace pk;
 
@@ -299,76 +300,80 @@ struct Case {
     bool groupTables;
 };
 
-TEST(WhatIfHarness, ExecutedMovesKeepTheTreeEqualToARebuild)
+class WhatIfHarness : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WhatIfHarness, ExecutedMovesKeepTheTreeEqualToARebuild)
 {
+    const Case c = GetParam();
     ScopedSignIn signIn(QStringLiteral("tester"), pkgen::samplePayload());
-    const Case cases[] = {
-        {"one week", 1, 3, true},
-        {"odd and even weeks", 2, 5, true},
-        {"one week, plain", 1, 11, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        pkgen::TSchoolSpec spec;
-        spec.Bans = 8;
-        spec.Grades = 2;
-        spec.TmxGroups = 2;
-        spec.Weeks = c.weeks;
-        spec.Seed = c.seed;
-        spec.GroupTables = c.groupTables;
-        spec.GoodPeriods = c.groupTables ? QStringLiteral("1,2") : QString();
-        spec.BestPeriods = c.groupTables ? QStringLiteral("2") : QString();
-        std::unique_ptr<TInst> inst = pkgen::makeSchool(spec);
-        std::mt19937 rng(c.seed);
-        switchRules(*inst);
-        spreadClassSettings(*inst, rng);
-        if (kTeacherSide)
-            spreadTeacherSettings(*inst, rng);
-        pkgen::placeAtRandom(rng, 0.6);
-        TError2 err;
-        ASSERT_TRUE(inst->CheckBefore战阵开场(err)) << err.Text().toStdString();
-        inst->战阵开场();
-        ASSERT_EQ(keptVersusRebuilt(*inst, kTeacherSide), QStringList());
-        for (TParket *p : inst->FParkets)
-            if (p->Patt()->FPigure)
-                p->SOWMobilize();
-        for (TPigure *f : QList<TPigure *>(inst->FSOWMobilizedPigures))
-            f->SOWMobilizePosites();
+    pkgen::TSchoolSpec spec;
+    spec.Bans = 8;
+    spec.Grades = 2;
+    spec.TmxGroups = 2;
+    spec.Weeks = c.weeks;
+    spec.Seed = c.seed;
+    spec.GroupTables = c.groupTables;
+    spec.GoodPeriods = c.groupTables ? QStringLiteral("1,2") : QString();
+    spec.BestPeriods = c.groupTables ? QStringLiteral("2") : QString();
+    std::unique_ptr<TInst> inst = pkgen::makeSchool(spec);
+    std::mt19937 rng(c.seed);
+    switchRules(*inst);
+    spreadClassSettings(*inst, rng);
+    if (kTeacherSide)
+        spreadTeacherSettings(*inst, rng);
+    pkgen::placeAtRandom(rng, 0.6);
+    TError2 err;
+    ASSERT_TRUE(inst->CheckBefore战阵开场(err)) << err.Text().toStdString();
+    inst->战阵开场();
+    ASSERT_EQ(keptVersusRebuilt(*inst, kTeacherSide), QStringList());
+    for (TParket *p : inst->FParkets)
+        if (p->Patt()->FPigure)
+            p->SOWMobilize();
+    for (TPigure *f : QList<TPigure *>(inst->FSOWMobilizedPigures))
+        f->SOWMobilizePosites();
 
-        Harness h{*inst, rng, inst->FSOWMobilizedParkets};
-        for (int step = 0; step < 250; ++step) {
-            QList<TVari *> evaluated;
-            for (int k = 0; k < 8; ++k)
-                if (TVari *m = h.randomMove(); m && m->IsPassable()) {
-                    TVITO *o = m->VITO();
-                    if (o->Debuilded())
-                        o->ReBuild();
-                    evaluated.append(m);
-                }
-            if (!evaluated.isEmpty() && rng() % 3 == 0) {
-                h.execute(evaluated[qsizetype(rng() % evaluated.size())], step);
-                if (testing::Test::HasFatalFailure())
-                    return;
+    Harness h{*inst, rng, inst->FSOWMobilizedParkets};
+    for (int step = 0; step < 250; ++step) {
+        QList<TVari *> evaluated;
+        for (int k = 0; k < 8; ++k)
+            if (TVari *m = h.randomMove(); m && m->IsPassable()) {
+                TVITO *o = m->VITO();
+                if (o->Debuilded())
+                    o->ReBuild();
+                evaluated.append(m);
             }
-            if (step % 10 == 9) {
-                h.thereAndBack(step);
-                if (testing::Test::HasFatalFailure())
-                    return;
-            }
+        if (!evaluated.isEmpty() && rng() % 3 == 0) {
+            h.execute(evaluated[qsizetype(rng() % evaluated.size())], step);
+            if (testing::Test::HasFatalFailure())
+                return;
         }
-        EXPECT_GT(h.executed, 40);
-        EXPECT_GT(h.staleChecked, 20) << "few cached evaluations went stale";
-        EXPECT_GT(h.returns, 0);
-
-        const THITO *o = THITO::Of(*inst);
-        EXPECT_GT(nodesWithMates(*o), 0);
-        TVari::FreeAll();
-        EXPECT_EQ(nodesWithMates(*o), 0) << "a tree node still lists a mate after the mode";
-        for (TParket *p : h.pieces)
-            p->SOWDemobilize();
-        inst->战阵收场();
+        if (step % 10 == 9) {
+            h.thereAndBack(step);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
     }
+    EXPECT_GT(h.executed, 40);
+    EXPECT_GT(h.staleChecked, 20) << "few cached evaluations went stale";
+    EXPECT_GT(h.returns, 0);
+
+    const THITO *o = THITO::Of(*inst);
+    EXPECT_GT(nodesWithMates(*o), 0);
+    TVari::FreeAll();
+    EXPECT_EQ(nodesWithMates(*o), 0) << "a tree node still lists a mate after the mode";
+    for (TParket *p : h.pieces)
+        p->SOWDemobilize();
+    inst->战阵收场();
 }
+
+const Case kCases[] = {
+    {"OneWeek", 1, 3, true},
+    {"OddAndEvenWeeks", 2, 5, true},
+    {"OneWeekPlain", 1, 11, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Schools, WhatIfHarness, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace pktest
