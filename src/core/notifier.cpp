@@ -47,4 +47,18 @@ bool RecordingNotifier::question(const QString &caption, const QString &text)
     return answer;
 }
 
+bool RecordingNotifier::questionDefaultNo(const QString &caption, const QString &text)
+{
+    messages.push_back({Kind::Question, caption, text, Buttons::YesNoDefaultNo});
+    return answer;
+}
+
+Notifier::Answer RecordingNotifier::questionYesNoCancel(const QString &caption, const QString &text)
+{
+    messages.push_back({Kind::Question, caption, text, Buttons::YesNoCancel});
+    if (cancel)
+        return Answer::Cancel;
+    return answer ? Answer::Yes : Answer::No;
+}
+
 } // namespace pk

@@ -15,6 +15,15 @@ public:
     virtual void information(const QString &caption, const QString &text) = 0;
     // A yes/no question; true means yes.
     virtual bool question(const QString &caption, const QString &text) = 0;
+    // A yes/no question before a command that throws work away: a plain
+    // Enter answers no. Without a box of its own, as question().
+    virtual bool questionDefaultNo(const QString &caption, const QString &text) { return question(caption, text); }
+    // 是, 否 or 取消; without a box of its own, as question() (never cancel).
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer questionYesNoCancel(const QString &caption, const QString &text)
+    {
+        return question(caption, text) ? Answer::Yes : Answer::No;
+    }
 };
 
 // The installed notifier; a silent one when nothing is installed.
@@ -38,19 +47,26 @@ private:
 class RecordingNotifier : public Notifier {
 public:
     enum class Kind { Error, Warning, Information, Question };
+    // The buttons a question offered: 是/否, 是/否 with 否 preset, 是/否/取消.
+    enum class Buttons { YesNo, YesNoDefaultNo, YesNoCancel };
     struct Message {
         Kind kind;
         QString caption;
         QString text;
+        Buttons buttons = Buttons::YesNo;
     };
 
     void error(const QString &caption, const QString &text) override;
     void warning(const QString &caption, const QString &text) override;
     void information(const QString &caption, const QString &text) override;
     bool question(const QString &caption, const QString &text) override;
+    bool questionDefaultNo(const QString &caption, const QString &text) override;
+    Answer questionYesNoCancel(const QString &caption, const QString &text) override;
 
     std::vector<Message> messages;
     bool answer = true;
+    // A question with 取消 answers it while this is set, else by `answer`.
+    bool cancel = false;
 };
 
 } // namespace pk

@@ -9,6 +9,8 @@
 #include "core/calendar.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QScreen>
 #include <QTreeWidget>
 #include "engine/lessons/pigure.h"
 #include "studio/boards/board_common.h"
@@ -135,6 +137,101 @@ TEST_F(Drag, TheMapColoursAndHintsEveryTargetOfTheRowByTheLadder)
     EXPECT_FALSE(form->Drag()->Dragging());
     EXPECT_TRUE(paired(port));
     EXPECT_EQ(form->FDragingInfo.SourceKind, u' ');
+}
+
+// A tooltip never shows while a button is held: the hint of the target under
+// the pointer goes to a label beside it, which follows the pointer from cell
+// to cell and goes with the drop or Escape.
+TEST_F(Drag, TheHintOfTheTargetUnderThePointerIsShownBesideItWhileDragging)
+{
+    school();
+    TFakeMovePort port;
+    ScopedMovePort scope(&port);
+    // Grabbing the block's second period: a target starts one period up.
+    port.facts[dh(0, 0)] = {true, true, {QStringLiteral("规则违反:甲"), QStringLiteral("规则违反:乙")}, 0, 0};
+    port.facts[dh(0, 4)] = {true, true, {}, -1, 0};
+    port.facts[dh(0, 5)] = {true, true, {}, 0, -0.5};
+    port.facts[dh(1, 0)] = {true, true, {}, 0, 0};
+    show(1000, 600);
+    detailed();
+    QWidget *vp = overall()->viewport();
+    dragFrom(vp, cell(0, 0, 3));
+    ASSERT_TRUE(form->Drag()->Movable());
+    struct Row {
+        int d, h;
+        QString text;
+    };
+    const QList<Row> rows{
+        {0, 1, QStringLiteral("规则违反:甲\n规则违反:乙")}, // grey: every refusing rule on its own line
+        {0, 5, QStringLiteral("不太建议")},                  // red
+        {0, 6, QStringLiteral("可以")},
+        {1, 1, QStringLiteral("好")},                        // green
+        {0, 0, QStringLiteral("时间越界")},
+        {0, 3, QStringLiteral("可以,但完全等价")},           // the grabbed cell
+    };
+    for (const Row &r : rows) {
+        moveOver(vp, vp, cell(0, r.d, r.h) + QPoint(3, 2));
+        const QLabel *label = form->Drag()->HintLabel();
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible()) << r.d << "," << r.h;
+        EXPECT_EQ(label->text(), r.text) << r.d << "," << r.h;
+        // Beside the target, not over it, and on the screen.
+        const QRect target = overall()->CellRect(overall()->Agent(0, r.d, r.h));
+        const QRect global(vp->mapToGlobal(target.topLeft()), target.size());
+        EXPECT_FALSE(label->geometry().intersects(global)) << r.d << "," << r.h;
+        EXPECT_TRUE(label->screen()->availableGeometry().contains(label->geometry())) << r.d << "," << r.h;
+    }
+    // Another row carries no map: no label.
+    moveOver(vp, vp, cell(1, 0, 5));
+    EXPECT_FALSE(form->Drag()->HintLabel()->isVisible());
+    moveOver(vp, vp, cell(0, 0, 1));
+    EXPECT_TRUE(form->Drag()->HintLabel()->isVisible());
+    // A refused drop on the grey target ends the drag and the label with it.
+    dropOn(vp, vp, cell(0, 0, 1));
+    EXPECT_FALSE(form->Drag()->Dragging());
+    EXPECT_FALSE(form->Drag()->HintLabel()->isVisible());
+    // A taken drop and Escape hide it as well.
+    dragFrom(vp, cell(0, 0, 3));
+    moveOver(vp, vp, cell(0, 1, 1));
+    EXPECT_TRUE(form->Drag()->HintLabel()->isVisible());
+    dropOn(vp, vp, cell(0, 1, 1));
+    EXPECT_EQ(port.completed, 1);
+    EXPECT_FALSE(form->Drag()->HintLabel()->isVisible());
+    dragFrom(vp, cell(0, 0, 3));
+    moveOver(vp, vp, cell(0, 0, 5));
+    EXPECT_TRUE(form->Drag()->HintLabel()->isVisible());
+    QTest::keyClick(vp, Qt::Key_Escape);
+    EXPECT_FALSE(form->Drag()->HintLabel()->isVisible());
+    EXPECT_TRUE(paired(port));
+}
+
+// The label keeps clear of the cell while any side of it has room on the
+// screen, and stays on the screen whatever happens.
+TEST(DragHintLabel, GoesBesideTheCellWhereTheScreenHasRoom)
+{
+    const QRect screen(0, 0, 800, 600);
+    const QSize label(120, 40);
+    struct Case {
+        const char *what;
+        QRect cell;
+        QPoint pointer;
+        QPoint at;
+    };
+    const QList<Case> cases{
+        {"right of the cell, below the pointer", {100, 100, 60, 30}, {120, 110}, {168, 118}},
+        {"left at the right edge", {700, 100, 60, 30}, {720, 110}, {572, 118}},
+        {"kept above the screen's bottom", {100, 570, 60, 30}, {120, 590}, {168, 560}},
+        {"below a cell as wide as the screen", {0, 100, 800, 30}, {400, 110}, {408, 138}},
+        {"above one near the bottom", {0, 520, 800, 60}, {790, 530}, {680, 472}},
+    };
+    for (const Case &c : cases) {
+        const QPoint at = pk::boards::hintLabelPos(c.cell, c.pointer, label, screen);
+        EXPECT_EQ(at, c.at) << c.what;
+        EXPECT_TRUE(screen.contains(QRect(at, label))) << c.what;
+        EXPECT_FALSE(QRect(at, label).intersects(c.cell)) << c.what;
+    }
+    // A cell covering the screen: on the screen all the same.
+    EXPECT_TRUE(screen.contains(QRect(pk::boards::hintLabelPos(screen, {10, 10}, label, screen), label)));
 }
 
 TEST_F(Drag, ASleepingTaskShowsItsMessageAndKeepsTheTimetable)

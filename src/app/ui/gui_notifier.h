@@ -12,6 +12,8 @@ public:
     void information(const QString &caption, const QString &text) override;
     void warning(const QString &caption, const QString &text) override;
     bool question(const QString &caption, const QString &text) override;
+    bool questionDefaultNo(const QString &caption, const QString &text) override;
+    Answer questionYesNoCancel(const QString &caption, const QString &text) override;
 };
 
 } // namespace pk

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -374,14 +375,14 @@ void TMainForm::buildMenus()
         [scheduling] { return scheduling() && bool(windowHooks().ShowPKDeskForAutoPK); });
     command(
         pkMenu, QStringLiteral("全体撤销排课"),
-        [this] { TryUnPK(currentTask() ? currentTask()->FSettledParkets : QList<TParket *>()); }, scheduling);
+        [this] { TryUnPK(currentTask() ? currentTask()->FSettledParkets : QList<TParket *>(), true); }, scheduling);
     command(pkMenu, QStringLiteral("撤销当前所选课(其它保持不动)"), [] {})->setVisible(false);
     command(
         pkMenu, QStringLiteral("撤销排课（任意班级,自定义方式）"),
         [this] {
             QList<TParket *> lessons;
             if (CheckInstPresent() && windowHooks().ShowPKDeskForUndoPK(this, lessons))
-                TryUnPK(lessons);
+                TryUnPK(lessons, true);
         },
         [scheduling] { return scheduling() && bool(windowHooks().ShowPKDeskForUndoPK); });
     command(pkMenu, QStringLiteral("排课优化调节"), [this] { TuneRules(); }, hooked(&TWindowHooks::ShowRuleTuning));
@@ -437,7 +438,7 @@ void TMainForm::buildMenus()
     });
     command(systemMenu, QStringLiteral("关于"), [this] { ShowAbout(); });
 
-    // 报表输出 (its button stays hidden)
+    // 报表输出
     auto *printMenu = new QMenu(header);
     QAction *exportAction =
         command(printMenu, QStringLiteral("导出"), [this] { ExportResults(); }, hooked(&TWindowHooks::ExportTimetablesToXls));
@@ -512,6 +513,9 @@ void TMainForm::buildMenus()
     row->addWidget(toolButton(QStringLiteral("导出结果"), exportButton));
     row->addWidget(toolButton(QStringLiteral("课表输出"), command(nullptr, QStringLiteral("课表输出"), [this] { ExportResults(); },
                                                                  hooked(&TWindowHooks::ExportTimetablesToXls))));
+    // The printed timetables are reached only through this menu: shown, by
+    // the other outputs.
+    row->addWidget(toolButton(QStringLiteral("报表输出"), nullptr, printMenu));
     row->addWidget(toolButton(QStringLiteral("优化调节"), command(nullptr, QStringLiteral("优化调节"), [this] { TuneRules(); },
                                                                  hooked(&TWindowHooks::ShowRuleTuning))));
     row->addWidget(toolButton(QStringLiteral("设置"), nullptr, setMenu));
@@ -534,9 +538,6 @@ void TMainForm::buildMenus()
                                     openPage(signInState().ClientUser.BrandInfo.PageFenban);
                                 }));
     row->addWidget(m_fenbanButton);
-    QToolButton *printButton = toolButton(QStringLiteral("报表输出"), nullptr, printMenu);
-    printButton->hide();
-    row->addWidget(printButton);
     Q_UNUSED(exportAction);
     row->addStretch();
 
@@ -737,9 +738,12 @@ bool TMainForm::TryDoPK(const QList<TParket *> &called, bool unsettleFirst, bool
     return true;
 }
 
-bool TMainForm::TryUnPK(const QList<TParket *> &called)
+bool TMainForm::TryUnPK(const QList<TParket *> &called, bool askWhenAll)
 {
     if (!CheckInstPresent() || !CheckInstNotLSTZ() || !CheckInstLiving() || !EnsureInstScened())
+        return false;
+    if (askWhenAll && takesEveryPlacedLesson(*currentTask(), called)
+        && !notifier().questionDefaultNo(kHint, QStringLiteral("确定要撤销全部已排课程吗？")))
         return false;
     enginePort().SOWUnSettles(*currentTask(), called);
     TStudioTabBase *tab = currentTab();
@@ -747,6 +751,17 @@ bool TMainForm::TryUnPK(const QList<TParket *> &called)
         tab->doMaskOff();
     else
         tab->RefreshAfter课表大排大撤();
+    return true;
+}
+
+bool TMainForm::takesEveryPlacedLesson(const TInst &inst, const QList<TParket *> &called)
+{
+    if (inst.FSettledParkets.isEmpty())
+        return false;
+    const QSet<TParket *> taken(called.cbegin(), called.cend());
+    for (TParket *p : inst.FSettledParkets)
+        if (!taken.contains(p))
+            return false;
     return true;
 }
 
@@ -869,10 +884,20 @@ bool TMainForm::CloseTab(TStudioTabBase *tab)
     TInst *inst = tab->Inst();
     if (!inst->IsLSTZ() && inst->FLiving) {
         m_pages->setCurrentIndex(index);
-        if (tab->HasUnsavedChanges()
-            && notifier().question(kHint, QStringLiteral("任务“%1”有尚未保存的修改，是否先保存？").arg(inst->Name()))
-            && !SaveTask())
-            return false;
+        if (tab->HasUnsavedChanges()) {
+            // 取消 keeps the page open with its changes.
+            switch (notifier().questionYesNoCancel(
+                kHint, QStringLiteral("任务“%1”有尚未保存的修改，是否先保存？").arg(inst->Name()))) {
+            case Notifier::Answer::Yes:
+                if (!SaveTask())
+                    return false;
+                break;
+            case Notifier::Answer::No:
+                break;
+            case Notifier::Answer::Cancel:
+                return false;
+            }
+        }
     }
     if (QToolButton *b = m_dimButtons[qMax(0, dimIndex(tab->DIM()))])
         b->setChecked(false);

@@ -51,14 +51,16 @@ public:
 
     // ---- commands
     bool TryDoPK(const QList<TParket *> &called, bool unsettleFirst, bool mode);
-    bool TryUnPK(const QList<TParket *> &called);
+    // Withdraws the called lessons. With askWhenAll, a withdrawal that would
+    // leave the timetable empty asks first (否 preset).
+    bool TryUnPK(const QList<TParket *> &called, bool askWhenAll = false);
     bool TryNewTask();
     void OpenTask();
     void AdjustTask();
     bool SaveTask();
     void CopyTask();
     // Closes the active page, offering to save unsaved changes first; false
-    // when the page stays (its save failed).
+    // when the page stays (its save failed or the user chose 取消).
     bool CloseCurrentTask();
     void ChangePassword();
     void LeaveWord();
@@ -108,6 +110,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Whether the called lessons hold every placed lesson of the task (and
+    // one is placed at all).
+    static bool takesEveryPlacedLesson(const TInst &inst, const QList<TParket *> &called);
     void buildHeader();
     void buildMenus();
     void buildFooter();

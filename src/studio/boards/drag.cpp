@@ -19,6 +19,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QToolTip>
 
 namespace pk::boards {
 
@@ -42,6 +45,24 @@ std::optional<TDragCell> grabbedOfCell(const TObject *entity, int d, int h)
 }
 
 TDragController::TDragController(TStudioForm *form) : QObject(form), m_form(form) {}
+
+QPoint hintLabelPos(const QRect &cell, QPoint pointer, QSize label, const QRect &screen)
+{
+    const int gap = 8;
+    const auto clampY = [&](int y) { return qMax(screen.top(), qMin(y, screen.bottom() + 1 - label.height())); };
+    const auto clampX = [&](int x) { return qMax(screen.left(), qMin(x, screen.right() + 1 - label.width())); };
+    const QPoint candidates[] = {
+        {cell.right() + 1 + gap, clampY(pointer.y() + gap)},
+        {cell.left() - gap - label.width(), clampY(pointer.y() + gap)},
+        {clampX(pointer.x() + gap), cell.bottom() + 1 + gap},
+        {clampX(pointer.x() + gap), cell.top() - gap - label.height()},
+    };
+    for (const QPoint &at : candidates)
+        if (screen.contains(QRect(at, label)))
+            return at;
+    // No side has room: on the screen at least.
+    return {clampX(candidates[0].x()), clampY(candidates[0].y())};
+}
 
 TDragController::~TDragController()
 {
@@ -111,15 +132,19 @@ bool TDragController::Move(QPoint globalPos)
     bool pool = false;
     hitTest(globalPos, cell, pool);
     void *hover = nullptr;
+    std::optional<TCellRef> under;
     if (TDropBoard *board = MapBoard()) {
-        const QPoint p = board->Surface()->mapFromGlobal(globalPos);
-        if (board->Surface()->rect().contains(p))
-            if (const auto under = board->CellAt(p))
-                hover = under->Pic;
+        QWidget *s = board->Surface();
+        const QPoint p = s->mapFromGlobal(globalPos);
+        if (s->isVisible() && s->rect().contains(p))
+            under = board->CellAt(p);
+        if (under)
+            hover = under->Pic;
         if (hover != m_hoverPic) {
             m_hoverPic = hover;
             board->SetDragHover(hover);
         }
+        showHint(under, s, globalPos);
     }
     return true;
 }
@@ -184,6 +209,7 @@ void TDragController::end(const std::optional<TCellRef> &cell, bool toPool)
 {
     TDragingInfo &info = m_form->FDragingInfo;
     TStudioTab *tab = m_form->StudioTab();
+    hideHint();
     if (m_kind == u'分')
         if (分表::TScrbAssist *strip = m_form->SideStrip())
             strip->try增强大图销毁On分表PicDragEnd();
@@ -245,6 +271,52 @@ void TDragController::end(const std::optional<TCellRef> &cell, bool toPool)
     m_pressed = false;
     qApp->removeEventFilter(this);
     m_form->RepaintBoards();
+}
+
+void TDragController::showHint(const std::optional<TCellRef> &cell, QWidget *surface, QPoint globalPos)
+{
+    const QStringList lines = cell ? DropTargetHint(*cell) : QStringList();
+    if (lines.isEmpty()) {
+        hideHint();
+        return;
+    }
+    if (!m_hintLabel) {
+        // A window of its own so that it may pass the board's edges; it
+        // takes no focus and no mouse, so the drag goes on under it.
+        m_hintLabel = new QLabel(m_form, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput
+                                             | Qt::WindowDoesNotAcceptFocus);
+        m_hintLabel->setObjectName(QStringLiteral("dropHint"));
+        m_hintLabel->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_hintLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_hintLabel->setTextFormat(Qt::PlainText);
+        m_hintLabel->setPalette(QToolTip::palette());
+        m_hintLabel->setFont(QToolTip::font());
+        m_hintLabel->setForegroundRole(QPalette::ToolTipText);
+        m_hintLabel->setBackgroundRole(QPalette::ToolTipBase);
+        m_hintLabel->setAutoFillBackground(true);
+        m_hintLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_hintLabel->setMargin(3);
+    }
+    const QString text = lines.join(u'\n');
+    if (m_hintLabel->text() != text) {
+        m_hintLabel->setText(text);
+        m_hintLabel->adjustSize();
+    }
+    const QRect rect(surface->mapToGlobal(cell->Rect.topLeft()), cell->Rect.size());
+    QScreen *screen = QGuiApplication::screenAt(globalPos);
+    if (!screen)
+        screen = surface->screen();
+    m_hintLabel->move(hintLabelPos(rect, globalPos, m_hintLabel->size(), screen->availableGeometry()));
+    m_hintLabel->show();
+    m_hintLabel->raise();
+}
+
+const QLabel *TDragController::HintLabel() const { return m_hintLabel.data(); }
+
+void TDragController::hideHint()
+{
+    if (m_hintLabel)
+        m_hintLabel->hide();
 }
 
 void TDragController::hitTest(QPoint globalPos, std::optional<TCellRef> &cell, bool &pool) const
@@ -324,6 +396,20 @@ bool TDragController::DropTargetAcceptable(const TCellRef &cell) const
     if (m_form->StudioTab()->表式() != T表式::分详 && cell.Entity != info.BTObj)
         return false;
     return DropTargetVerdict(cell.D, cell.H).Acceptable;
+}
+
+QStringList TDragController::DropTargetHint(const TCellRef &cell) const
+{
+    const TDragingInfo &info = m_form->FDragingInfo;
+    // The map covers the held lesson's row on the overall board and every
+    // cell of the entity board.
+    if (!m_begun || !info.TheParket || !cell.Entity)
+        return {};
+    if (m_form->StudioTab()->表式() != T表式::分详 && cell.Entity != info.BTObj)
+        return {};
+    if (DropTargetEquivalent(cell.Entity, cell.D, cell.H))
+        return {QStringLiteral("可以,但完全等价")};
+    return DropTargetVerdict(cell.D, cell.H).Hint;
 }
 
 void TDragController::ShowDropTarget(TCellContent &content, const TObject *entity, int d, int h) const

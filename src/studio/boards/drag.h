@@ -16,8 +16,10 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <optional>
 
+class QLabel;
 class QWidget;
 
 namespace pk {
@@ -29,13 +31,20 @@ class TStudioForm;
 namespace boards {
 
 // A board cell a drag can end on: its row's entity (the master on the
-// entity board) and its day-period.
+// entity board), its day-period and where it lies on the board's surface.
 struct TCellRef {
     const TObject *Entity = nullptr;
     int D = -1;
     int H = -1;
     void *Pic = nullptr;
+    QRect Rect;
 };
+
+// Where the drag's hint label goes: beside the target cell (right, else
+// left, else below, else above) at the pointer's height, wholly on the
+// screen, never over the cell while the screen has room for that. All in
+// global coordinates.
+QPoint hintLabelPos(const QRect &cell, QPoint pointer, QSize label, const QRect &screen);
 
 // What the drag asks of a board that shows timetable cells.
 class TDropBoard {
@@ -85,6 +94,12 @@ public:
     // place, its drop colour; and back to its own colours and no hint.
     void ShowDropTarget(TCellContent &content, const TObject *entity, int d, int h) const;
     static bool HideDropTarget(TCellContent &content);
+    // The hint lines of a map cell; empty for a cell outside the map.
+    QStringList DropTargetHint(const TCellRef &cell) const;
+    // The label that shows the hint of the target under the pointer while
+    // a lesson is held (a tooltip is never shown while a button is down);
+    // nullptr before the first drag.
+    const QLabel *HintLabel() const;
     // Whether the drag holds a lesson that may move (the map is shown).
     bool Movable() const { return m_begun; }
 
@@ -95,6 +110,8 @@ private:
     void begin();
     void end(const std::optional<TCellRef> &cell, bool toPool);
     void hitTest(QPoint globalPos, std::optional<TCellRef> &cell, bool &pool) const;
+    void showHint(const std::optional<TCellRef> &cell, QWidget *surface, QPoint globalPos);
+    void hideHint();
 
     TStudioForm *m_form;
     bool m_pressed = false;
@@ -108,6 +125,7 @@ private:
     mutable QHash<TPosite *, TMoveFacts> m_facts;
     QPoint m_pressPos;
     void *m_hoverPic = nullptr;
+    QPointer<QLabel> m_hintLabel;
 };
 
 } // namespace boards

@@ -298,7 +298,7 @@ std::optional<TCellRef> TScrb::CellAt(QPoint pos) const
     TPic *pic = PicAt(pos);
     if (!pic)
         return std::nullopt;
-    return TCellRef{m_mast, pic->D, pic->H, pic};
+    return TCellRef{m_mast, pic->D, pic->H, pic, pic->Rect};
 }
 
 void TScrb::ShowDropMap()

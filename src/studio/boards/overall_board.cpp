@@ -404,7 +404,7 @@ std::optional<TCellRef> TScrb::CellAt(QPoint pos) const
     TPicAgent *a = AgentAt(pos);
     if (!a)
         return std::nullopt;
-    return TCellRef{m_rows[std::size_t(a->Br)].Mast, a->D, a->H, a};
+    return TCellRef{m_rows[std::size_t(a->Br)].Mast, a->D, a->H, a, CellRect(a)};
 }
 
 void TScrb::ShowDropMap()

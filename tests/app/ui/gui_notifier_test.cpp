@@ -32,4 +32,39 @@ TEST(GuiNotifier, ShowsOutsideTextAsPlainText)
     EXPECT_TRUE(n.question(QStringLiteral("提示"), text));
 }
 
+// A question before work is thrown away has 否 preset; the save prompt offers
+// 取消 as well, which Escape answers.
+TEST(GuiNotifier, CarefulQuestionsPresetNoAndOfferCancel)
+{
+    pk::TMessageBoxNotifier n;
+    const QString text = QStringLiteral("确定要撤销全部已排课程吗？");
+    pktest::whenModal<QMessageBox>([&](QMessageBox *box) {
+        EXPECT_EQ(box->buttons().size(), 2);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        EXPECT_EQ(box->button(QMessageBox::No)->text(), QStringLiteral("否"));
+        box->defaultButton()->click();
+    });
+    EXPECT_FALSE(n.questionDefaultNo(QStringLiteral("提示"), text));
+    pktest::whenModal<QMessageBox>([&](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    EXPECT_TRUE(n.questionDefaultNo(QStringLiteral("提示"), text));
+
+    using Answer = pk::Notifier::Answer;
+    const struct {
+        QMessageBox::StandardButton button;
+        Answer answer;
+    } answers[] = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+    for (const auto &a : answers) {
+        pktest::whenModal<QMessageBox>([&](QMessageBox *box) {
+            QStringList captions;
+            for (QAbstractButton *b : box->buttons())
+                captions << b->text();
+            captions.sort();
+            EXPECT_EQ(captions, (QStringList{QStringLiteral("取消"), QStringLiteral("否"), QStringLiteral("是")}));
+            EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
+            box->button(a.button)->click();
+        });
+        EXPECT_EQ(n.questionYesNoCancel(QStringLiteral("提示"), QStringLiteral("是否先保存？")), a.answer);
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/ui/window_hooks.h"
 #include "core/calendar.h"
 #include "core/progress.h"
+#include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "model/entities/groups.h"
 #include "model/entities/teacher.h"
@@ -40,6 +41,7 @@ class FakeEngine final : public TEnginePort {
 public:
     bool available = true;
     bool validates = true;
+    bool takesOff = false; // withdrawals take the lessons off the timetable
     float clash = 0;
     QStringList calls;
     std::function<void()> duringRun;
@@ -70,6 +72,10 @@ public:
     void SOWUnSettles(TInst &, const QList<TParket *> &parkets) override
     {
         calls << QStringLiteral("unsettle %1").arg(parkets.size());
+        if (takesOff)
+            for (TParket *p : parkets)
+                if (p->Settled())
+                    p->TakeOff();
     }
     int SOWAutoArrange(TInst &, const QList<TParket *> &called, int passLimit, bool mode) override
     {
@@ -408,6 +414,112 @@ TEST_F(MainWindowTest, ClosingAPageWithUnsavedChangesOffersToSave)
         EXPECT_EQ(QFileInfo::exists(LocalDataFolder() + QStringLiteral("改过的.jsz")), save);
     }
     EXPECT_EQ(window->Pages()->count(), 0);
+}
+
+// 取消 on the save prompt leaves the page, its changes and the program as
+// they were; 否 then closes without saving.
+TEST_F(MainWindowTest, CancelOnTheSavePromptKeepsThePageTheWindowAndTheChanges)
+{
+    TStudioTabBase *tab = openTask(QStringLiteral("改过的"));
+    tab->Inst()->FCalen->SetDayTitle(0, QStringLiteral("周一改"));
+    window->show();
+    notes.cancel = true;
+    EXPECT_FALSE(window->CloseCurrentTask());
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(window->Pages()->count(), 1);
+    EXPECT_EQ(currentInst(), tab->Inst());
+    EXPECT_EQ(tab->Inst()->FCalen->ArrayDays()[0]->Title, QStringLiteral("周一改"));
+    EXPECT_TRUE(tab->HasUnsavedChanges());
+    EXPECT_FALSE(QFileInfo::exists(LocalDataFolder() + QStringLiteral("改过的.jsz")));
+    ASSERT_EQ(notes.messages.size(), 2u);
+    for (const auto &m : notes.messages) {
+        EXPECT_EQ(m.kind, RecordingNotifier::Kind::Question);
+        EXPECT_EQ(m.buttons, RecordingNotifier::Buttons::YesNoCancel);
+    }
+    notes.cancel = false;
+    notes.answer = false;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(window->Pages()->count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(LocalDataFolder() + QStringLiteral("改过的.jsz")));
+}
+
+// A withdrawal that would empty the timetable asks first, 否 preset; 否
+// leaves every placement. One that leaves some lesson placed asks nothing.
+TEST_F(MainWindowTest, WithdrawingEveryPlacedLessonAsksFirst)
+{
+    const QString question = QStringLiteral("确定要撤销全部已排课程吗？");
+    QList<TParket *> chosen;
+    TWindowHooks h;
+    h.ShowPKDeskForUndoPK = [&chosen](QWidget *, QList<TParket *> &lessons) {
+        lessons = chosen;
+        return true;
+    };
+    ScopedWindowHooks desk{h};
+    engine.takesOff = true;
+    openTask(QStringLiteral("任务"));
+    elemWithWaitingLessons(4);
+    const QList<TParket *> lessons = currentInst()->FWaitingParkets;
+    ASSERT_EQ(lessons.size(), 4);
+    // Three placed, one waiting.
+    const auto place = [&] {
+        for (int i = 0; i < 3; ++i)
+            if (!lessons[i]->Settled())
+                lessons[i]->PutOn(currentCalen()->ArrayDHours()(i, 0));
+    };
+    const auto placedAsAtFirst = [&] {
+        for (int i = 0; i < 3; ++i)
+            if (lessons[i]->Postime() != currentCalen()->ArrayDHours()(i, 0))
+                return false;
+        return !lessons[3]->Settled();
+    };
+    place();
+    window->UpdateCommands();
+
+    const struct {
+        const char *command;
+        QList<TParket *> chosen;
+        bool asks;
+    } cases[] = {
+        {"全体撤销排课", {}, true},
+        {"撤销排课（任意班级,自定义方式）", lessons, true}, // every class chosen
+        {"撤销排课（任意班级,自定义方式）", {lessons[0], lessons[3]}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        chosen = c.chosen;
+        for (bool yes : {false, true}) {
+            place();
+            notes.messages.clear();
+            engine.calls.clear();
+            notes.answer = yes;
+            trigger(QString::fromUtf8(c.command));
+            if (c.asks) {
+                ASSERT_EQ(notes.messages.size(), 1u) << texts(notes).join(u'|').toStdString();
+                EXPECT_EQ(notes.messages[0].kind, RecordingNotifier::Kind::Question);
+                EXPECT_EQ(notes.messages[0].text, question);
+                EXPECT_EQ(notes.messages[0].buttons, RecordingNotifier::Buttons::YesNoDefaultNo);
+            } else {
+                EXPECT_TRUE(notes.messages.empty());
+            }
+            if (c.asks && !yes) {
+                EXPECT_TRUE(placedAsAtFirst());
+                EXPECT_FALSE(engine.calls.join(u'|').contains(QStringLiteral("unsettle")));
+            } else if (c.asks) {
+                EXPECT_TRUE(currentInst()->FSettledParkets.isEmpty());
+            } else {
+                EXPECT_FALSE(lessons[0]->Settled());
+                EXPECT_TRUE(lessons[1]->Settled() && lessons[2]->Settled());
+            }
+        }
+    }
+    // Nothing placed, nothing to lose: no question.
+    notes.messages.clear();
+    for (TParket *p : lessons)
+        if (p->Settled())
+            p->TakeOff();
+    trigger(QStringLiteral("全体撤销排课"));
+    EXPECT_TRUE(notes.messages.empty());
 }
 
 TEST_F(MainWindowTest, PasswordChangeNeedsTwoEqualEntries)
