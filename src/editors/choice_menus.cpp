@@ -39,7 +39,7 @@ TListMenu HeadTeacherMenu(const QString &name, const TObjectProperty &property)
     set.act = [property](TListEditor &editor, TObject *item) {
         TObject *chosen = nullptr;
         if (ShowCBTRSelect1(&editor, QStringLiteral("请选择担任的教师"), TDim::师, TFormKind::fk师个, nullptr, {},
-                            chosen))
+                            chosen, property.current(item)))
             SetIfDifferent(property, item, chosen);
     };
     return TListMenu{name, {clear, TListMenuEntry::Separator(), set}, {}};

@@ -31,8 +31,10 @@ void RegisterEditorWindows()
     hooks.ShowPKDeskForAutoPK = ShowPKDeskForAutoPK;
     hooks.ShowPKDeskForUndoPK = ShowPKDeskForUndoPK;
     // The single-choice picker takes no preset choice: the user always picks.
-    hooks.ShowCBTRSelect1 = [](QWidget *owner, const QString &title, TDim dim, TObject *&chosen, TObject *,
-                               TFormKind kind) { return ShowCBTRSelect1(owner, title, dim, kind, nullptr, {}, chosen); };
+    hooks.ShowCBTRSelect1 = [](QWidget *owner, const QString &title, TDim dim, TObject *&chosen, TObject *preselected,
+                               TFormKind kind) {
+        return ShowCBTRSelect1(owner, title, dim, kind, nullptr, {}, chosen, preselected);
+    };
     hooks.ShowStringForm = [](QWidget *owner, const QString &prompt, QString &text, QChar mask, bool allowEmpty) {
         return ShowStringForm(owner, prompt, text, allowEmpty, mask);
     };

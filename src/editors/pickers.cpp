@@ -23,6 +23,8 @@ TPickerBase::TPickerBase(QWidget *owner, const QString &topic, TDim dim, TFormKi
     : QDialog(owner), FTopic(topic), FDim(dim), FListing(kind, 统组)
 {
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    // Named by what is being picked, not after the program.
+    setWindowTitle(topic);
 
     box = new QGroupBox(this);
     box->setObjectName(QStringLiteral("box"));
@@ -207,7 +209,7 @@ void ShowCBTRSelectsViewOnly(QWidget *owner, const QString &topic, TDim dim, TFo
 // ---- TFMCBTRSelect1 --------------------------------------------------------
 
 TFMCBTRSelect1::TFMCBTRSelect1(QWidget *owner, const QString &topic, TDim dim, TFormKind kind, TObject *统组,
-                               const QList<TObject *> &排除项)
+                               const QList<TObject *> &排除项, TObject *preselected)
     : TPickerBase(owner, topic, dim, kind, 统组)
 {
     resize(289, 402);
@@ -218,8 +220,11 @@ TFMCBTRSelect1::TFMCBTRSelect1(QWidget *owner, const QString &topic, TDim dim, T
     lv->viewport()->installEventFilter(this);
 
     Load(排除项, FItems);
+    FItems.Choose(preselected);
     FillList();
     SetTitle();
+    if (QListWidgetItem *entry = lv->selectedItems().value(0))
+        lv->scrollToItem(entry);
 
     connect(lv, &QListWidget::itemSelectionChanged, this, [this] { lvSelectItem(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
@@ -272,9 +277,9 @@ void TFMCBTRSelect1::btnOKClick()
 }
 
 bool ShowCBTRSelect1(QWidget *owner, const QString &topic, TDim dim, TFormKind kind, TObject *统组,
-                     const QList<TObject *> &排除项, TObject *&chosen)
+                     const QList<TObject *> &排除项, TObject *&chosen, TObject *preselected)
 {
-    TFMCBTRSelect1 d(owner, topic, dim, kind, 统组, 排除项);
+    TFMCBTRSelect1 d(owner, topic, dim, kind, 统组, 排除项, preselected);
     if (d.exec() != QDialog::Accepted)
         return false;
     chosen = d.GetSelectedItem();

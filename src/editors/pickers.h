@@ -29,8 +29,9 @@ bool ShowCBTRSelects(QWidget *owner, const QString &topic, TDim dim, TFormKind k
 void ShowCBTRSelectsViewOnly(QWidget *owner, const QString &topic, TDim dim, TFormKind kind, TObject *统组,
                              const QList<TObject *> &items);
 // The single-choice picker: exactly one object, or false and chosen untouched.
+// preselected (the present choice, when listed) opens chosen.
 bool ShowCBTRSelect1(QWidget *owner, const QString &topic, TDim dim, TFormKind kind, TObject *统组,
-                     const QList<TObject *> &排除项, TObject *&chosen);
+                     const QList<TObject *> &排除项, TObject *&chosen, TObject *preselected = nullptr);
 
 // What both pickers share: the listing from the installed pick source, the
 // group box with the list, the filter box and OK / Cancel.
@@ -103,7 +104,7 @@ private:
 class TFMCBTRSelect1 : public TPickerBase {
 public:
     TFMCBTRSelect1(QWidget *owner, const QString &topic, TDim dim, TFormKind kind, TObject *统组,
-                   const QList<TObject *> &排除项);
+                   const QList<TObject *> &排除项, TObject *preselected = nullptr);
 
     TObject *GetSelectedItem() const { return FItems.SelectedObj(); }
 

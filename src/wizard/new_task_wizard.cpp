@@ -290,9 +290,15 @@ bool TfmNewTask::CheckTheGrid(TNTKSheetKind kind, TNTKO &model)
         notifier().information(QStringLiteral("错误"), NTKSheetInfoOf(kind).MissingText);
         return false;
     }
-    if (grid->CheckNTK(model))
-        return true;
+    // The sheet is shown while it is checked, so that a refusal's message
+    // stands over the sheet it names, with the offending cell focused.
+    QWidget *shown = pg->currentWidget();
     pg->setCurrentWidget(FTabs[int(kind)]);
+    grid->setFocus();
+    if (grid->CheckNTK(model)) {
+        pg->setCurrentWidget(shown);
+        return true;
+    }
     grid->setFocus();
     return false;
 }

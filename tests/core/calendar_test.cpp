@@ -1,6 +1,7 @@
 #include "calen_test_support.h"
 
 #include "core/calendar.h"
+#include "core/calendar_runs.h"
 #include "core/text_utils.h"
 
 #include <QJsonDocument>
@@ -242,6 +243,38 @@ TEST_F(Calendar, WorkRestCellsAndDays)
     EXPECT_TRUE(c.ArrayDays()[6]->Check全息());
     EXPECT_FALSE(c.ArrayDays()[6]->CheckWork());
     EXPECT_EQ(c.ArrayDays()[5]->ArrayDKobs[KType::下]->作息SUM.作息X, T作息X::息All);
+}
+
+// What a week holds of a kind: working periods only, and blocks only within
+// one run of working periods of a segment part.
+TEST_F(Calendar, RunsAWeekHoldsOfAKind)
+{
+    struct Case {
+        const char *name;
+        CalenShape shape;
+        QType q;
+        int singles, doubles, triples;
+    };
+    const Case cases[] = {
+        {"two rest days", {.days = 7, .a = 4, .p = 4,
+                           .workRest = QStringLiteral("11111111,11111111,11111111,11111111,11111111,00000000,00000000")},
+         QType::正, 40, 20, 10},
+        {"a rest period and a big break cut runs", {.a = 4, .p = 4, .bigBreaks = QStringLiteral("5"),
+                                                   .workRest = QStringLiteral("10111111,11111111,11111111,11111111,11111111")},
+         QType::正, 39, 19, 4},
+        {"regular with one make-up afternoon", {.m = 1, .a = 4, .p = 4, .n = 2, .pMakeUp = QStringLiteral("00001")},
+         QType::正, 36, 18, 9},
+        {"make-up", {.m = 1, .a = 4, .p = 4, .n = 2, .pMakeUp = QStringLiteral("00001")}, QType::补, 4, 2, 1},
+        {"early", {.m = 1, .a = 4, .p = 4, .n = 2}, QType::早, 5, 0, 0},
+        {"evening", {.m = 1, .a = 4, .p = 4, .n = 2}, QType::晚, 10, 5, 0},
+        {"no such kind", {.a = 4, .p = 4}, QType::补, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const TCalen &calen = make(c.shape);
+        EXPECT_EQ(CalcWeekRuns(calen, c.q, 1), c.singles) << c.name;
+        EXPECT_EQ(CalcWeekRuns(calen, c.q, 2), c.doubles) << c.name;
+        EXPECT_EQ(CalcWeekRuns(calen, c.q, 3), c.triples) << c.name;
+    }
 }
 
 TEST_F(Calendar, GoodPeriodsAndTypicalMaps)

@@ -84,11 +84,16 @@ protected:
     {
         return std::make_unique<ClassLikeKind>(people, QList<TObject *>{&初一, &初二});
     }
-    // "设置.." answered with the named teacher.
-    void PickHead(int row, const char *teacher)
+    // "设置.." answered with the named teacher; the picker opens on the
+    // present head teacher, if any, and is titled by its purpose.
+    void PickHead(int row, const char *teacher, const char *present = nullptr)
     {
-        onModal<TFMCBTRSelect1>([teacher](TFMCBTRSelect1 *d) {
-            EXPECT_EQ(d->box->title(), U("请选择担任的教师(尚未选择)"));
+        onModal<TFMCBTRSelect1>([teacher, present](TFMCBTRSelect1 *d) {
+            EXPECT_EQ(d->windowTitle(), U("请选择担任的教师"));
+            EXPECT_EQ(d->box->title(), present ? U("请选择担任的教师(已选中:") + U(present) + u')'
+                                               : U("请选择担任的教师(尚未选择)"));
+            EXPECT_EQ(d->GetSelectedItem() ? d->lv->selectedItems().value(0)->text() : QString(),
+                      present ? U(present) : QString());
             for (int i = 0; i < d->lv->count(); ++i)
                 if (d->lv->item(i)->text() == U(teacher))
                     d->lv->item(i)->setSelected(true);
@@ -128,7 +133,7 @@ TEST_F(ChoiceMenus, HeadTeacherIsPickedOrClearedWhenItDiffers)
     EXPECT_TRUE(people.journal.isEmpty()) << "no head teacher to clear";
     PickHead(1, "王五");
     EXPECT_EQ(Text(1, QStringLiteral("Zhuren")), U("王五"));
-    PickHead(1, "王五");
+    PickHead(1, "王五", "王五");
     Select(2);
     PickHead(2, "王五"); // a teacher may head two classes
     Select(1);

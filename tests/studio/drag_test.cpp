@@ -234,6 +234,35 @@ TEST(DragHintLabel, GoesBesideTheCellWhereTheScreenHasRoom)
     EXPECT_TRUE(screen.contains(QRect(pk::boards::hintLabelPos(screen, {10, 10}, label, screen), label)));
 }
 
+// The pointer's hover frame leaves the grabbed cell when the drag begins and
+// does not come back after a drop or Escape until the pointer moves.
+TEST_F(Drag, ThePointersFrameLeavesTheSourceCell)
+{
+    school();
+    TFakeMovePort port;
+    ScopedMovePort scope(&port);
+    port.facts[dh(0, 5)] = {true, true, {}, 0, 0};
+    show();
+    detailed();
+    QWidget *vp = overall()->viewport();
+    QTest::mouseMove(vp, cell(0, 0, 3));
+    EXPECT_EQ(overall()->Hover(), overall()->Agent(0, 0, 3));
+    dragFrom(vp, cell(0, 0, 3));
+    ASSERT_TRUE(form->Drag()->Dragging());
+    EXPECT_EQ(overall()->Hover(), nullptr);
+    QTest::keyClick(vp, Qt::Key_Escape);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, cell(0, 0, 3));
+    EXPECT_EQ(overall()->Hover(), nullptr) << "after Escape";
+
+    QTest::mouseMove(vp, cell(0, 0, 3) + QPoint(1, 1));
+    EXPECT_EQ(overall()->Hover(), overall()->Agent(0, 0, 3)) << "the pointer's frame again";
+    dragFrom(vp, cell(0, 0, 3));
+    dropOn(vp, vp, cell(0, 0, 6));
+    EXPECT_EQ(port.completed, 1);
+    EXPECT_EQ(overall()->Hover(), nullptr) << "after a drop";
+    EXPECT_FALSE(sameColour(grab(vp).pixel(overall()->CellRect(overall()->Agent(0, 0, 3)).topLeft()), boards::kBlue));
+}
+
 TEST_F(Drag, ASleepingTaskShowsItsMessageAndKeepsTheTimetable)
 {
     school(false);

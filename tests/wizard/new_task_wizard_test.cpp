@@ -252,12 +252,44 @@ INSTANTIATE_TEST_SUITE_P(
         return n.toStdString();
     });
 
+// Notes what the wizard shows at the moment a message comes up.
+class ShowingNotifier : public RecordingNotifier {
+public:
+    std::function<void()> onMessage;
+    void error(const QString &caption, const QString &text) override
+    {
+        onMessage();
+        RecordingNotifier::error(caption, text);
+    }
+    void information(const QString &caption, const QString &text) override
+    {
+        onMessage();
+        RecordingNotifier::information(caption, text);
+    }
+};
+
 TEST_F(WizardTest, ASheetRefusalShowsItsTabAndFocusesTheCell)
 {
     auto w = imported();
     w->show();
     w->Grid(TNTKSheetKind::班级设置)->item(2, 1)->setText(QStringLiteral("中高"));
-    EXPECT_FALSE(w->CreateTask());
+    // The message stands over the sheet it names, its cell already focused.
+    int tabAtMessage = -1;
+    QPoint cellAtMessage;
+    ShowingNotifier showing;
+    showing.onMessage = [&] {
+        tabAtMessage = w->pg->currentIndex();
+        TNTKGrid *g = w->Grid(TNTKSheetKind::班级设置);
+        cellAtMessage = QPoint(g->currentColumn(), g->currentRow());
+    };
+    {
+        ScopedNotifier scope(&showing);
+        EXPECT_FALSE(w->CreateTask());
+    }
+    ASSERT_EQ(showing.messages.size(), 1u);
+    messages.recorder.messages = showing.messages;
+    EXPECT_EQ(tabAtMessage, int(TNTKSheetKind::班级设置));
+    EXPECT_EQ(cellAtMessage, QPoint(1, 2));
     EXPECT_EQ(messages.Last(), QStringLiteral("\"优先级\"栏目填写不正确:[B,3]"));
     EXPECT_EQ(messages.LastCaption(), QStringLiteral("班级"));
     EXPECT_EQ(w->pg->currentIndex(), int(TNTKSheetKind::班级设置));

@@ -51,6 +51,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pk {
 
 namespace {
@@ -64,7 +66,7 @@ TMainForm *g_mainForm = nullptr;
 
 UrlOpener &openerSlot()
 {
-    static UrlOpener opener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    static UrlOpener opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     return opener;
 }
 
@@ -227,6 +229,18 @@ QToolButton *TMainForm::toolButton(const QString &caption, QAction *action, QMen
     if (menu) {
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        // The menu took the pointer's events: the button never heard it leave
+        // and would stay framed until the pointer crossed it again.
+        connect(menu, &QMenu::aboutToHide, button, [button] {
+            QTimer::singleShot(0, button, [button] {
+                if (button->underMouse() && !button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+                    QEvent leave(QEvent::Leave);
+                    QApplication::sendEvent(button, &leave);
+                    button->setAttribute(Qt::WA_UnderMouse, false);
+                    button->update();
+                }
+            });
+        });
     }
     m_buttons.append(button);
     return button;
@@ -1222,7 +1236,10 @@ void TMainForm::openPage(const QString &url)
     // Brand pages come from the account: only web pages are opened.
     if (!u.isValid() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")))
         return;
-    openerSlot()(u);
+    // Without a browser the desktop opens nothing: the user gets the address.
+    if (!openerSlot()(u))
+        notifier().information(kHint, QStringLiteral("无法自动打开网页，请将以下网址复制到浏览器中打开：\n") +
+                                          u.toString(QUrl::PrettyDecoded));
 }
 
 void TMainForm::OpenQQChat()
@@ -1290,6 +1307,23 @@ void TMainForm::ApplyBrand()
         Action(QStringLiteral("关于"))->setVisible(false);
     }
     loadWelcomePage();
+    fitHeader();
+}
+
+void TMainForm::fitHeader()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QWidget *header = findChild<QWidget *>(QStringLiteral("header"));
+    const int need = header->sizeHint().width() + (width() - centralWidget()->width());
+    const QScreen *screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const int wanted = room.isValid() ? std::min(need, room.width()) : need;
+    if (wanted <= width())
+        return;
+    resize(wanted, height());
+    if (room.isValid())
+        move(std::max(room.left(), std::min(x(), room.right() - frameGeometry().width() + 1)), y());
 }
 
 void TMainForm::DoAfterUserLogin() { UpdateCommands(); }

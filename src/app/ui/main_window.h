@@ -26,7 +26,8 @@ class TWindowProgressSink;
 
 // How the main window opens a web page or a file with the desktop; tests put
 // a recorder in place. Only http and https pages and local files get here.
-using UrlOpener = std::function<void(const QUrl &url)>;
+// False when the desktop could not open it (no browser, for one).
+using UrlOpener = std::function<bool(const QUrl &url)>;
 UrlOpener setUrlOpener(UrlOpener opener);
 
 // The program's only main window: one page per open task, a welcome page
@@ -117,6 +118,8 @@ private:
     void buildMenus();
     void buildFooter();
     void loadWelcomePage();
+    // Widens the window, not past the screen, until the header shows whole.
+    void fitHeader();
     QAction *command(QMenu *menu, const QString &caption, const std::function<void()> &run,
                      const std::function<bool()> &available = {});
     QToolButton *toolButton(const QString &caption, QAction *action = nullptr, QMenu *menu = nullptr);

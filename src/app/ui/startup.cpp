@@ -16,12 +16,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace pk {
@@ -167,8 +170,24 @@ TStartup::TOutcome TStartup::RunChecks()
     return TOutcome::Ready;
 }
 
+bool InstallQtTranslations()
+{
+    static QTranslator *installed = nullptr;
+    if (installed)
+        return true;
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator.get()))
+        return false;
+    installed = translator.release();
+    return true;
+}
+
 int ProgramMain(TApplication &app, TStartupEnvironment environment)
 {
+    // The program speaks Chinese; so do Qt's own dialogs and buttons.
+    InstallQtTranslations();
     TMessageBoxNotifier messageBoxes;
     ScopedNotifier notifierScope(&messageBoxes);
     TStartup startup(std::move(environment));

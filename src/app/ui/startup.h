@@ -60,6 +60,10 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
+// Puts Qt's own Chinese texts (standard buttons, file dialogs) in place for
+// the application's lifetime. False when the installed translations lack them.
+bool InstallQtTranslations();
+
 // The whole program: the checks, the hidden main window, the sign-in and the
 // event loop. Returns the exit code.
 int ProgramMain(TApplication &app, TStartupEnvironment environment = {});

@@ -1,6 +1,7 @@
 #include "editors/plan/plan_editor.h"
 
 #include "core/calendar.h"
+#include "core/calendar_runs.h"
 #include "core/current_task.h"
 #include "core/errors.h"
 #include "core/fault.h"
@@ -64,6 +65,9 @@ bool ParseCountField(const QString &field, CountField &cf)
 }
 
 const QString kGateField = QStringLiteral("RG一天半天不多堂");
+
+// The largest count a count menu lists.
+constexpr int kMenuCounts = 20;
 
 QMenu *NewMenu(QWidget *parent, const char *name)
 {
@@ -452,8 +456,10 @@ void TFMBanCourses::CountMenuPopup(QMenu *menu)
     connect(menu->addAction(QStringLiteral("设置")), &QAction::triggered, this,
             [act] { Guarded([&] { act(true, 0); }); });
     // The values a week of the calendar can hold: no more lessons of the kind
-    // than it has periods of it, no more blocks than fit in them.
-    const int most = MostPerWeek(cf.q, cf.lll);
+    // than it has working periods of it, no more blocks than fit in their
+    // runs. Past kMenuCounts the menu would outgrow the screen; "设置" takes
+    // the larger counts.
+    const int most = std::min(MostPerWeek(cf.q, cf.lll), kMenuCounts);
     for (int n = 0; n <= most; ++n)
         connect(menu->addAction(QString::number(n)), &QAction::triggered, this,
                 [act, n] { Guarded([&] { act(false, n); }); });
@@ -461,7 +467,8 @@ void TFMBanCourses::CountMenuPopup(QMenu *menu)
 
 int TFMBanCourses::MostPerWeek(QType q, int lll) const
 {
-    return taskFor("TFMBanCourses.MostPerWeek").FCalen->QArray_NODH()[q] / lll;
+    const TCalen *calen = taskFor("TFMBanCourses.MostPerWeek").FCalen;
+    return calen ? CalcWeekRuns(*calen, q, lll) : 0;
 }
 
 void TFMBanCourses::PopUnder(QMenu *menu, const QModelIndex &index)

@@ -174,8 +174,26 @@ bool TElem::MNTCheckBefore_一周课数Change(QType q, const TWTASInt &changeNUM
             some = some || (other != q && F课节数[other].Total != 0);
         ok = some;
     }
-    if (!ok)
+    if (!ok) {
         err.SetKeynote(QStringLiteral("请正确设置一周课数"));
+        // Lessons held in blocks cannot be taken away one by one: name the
+        // blocks of each week that would have to be undone first.
+        if (changeNUM.WeekCount() == weekCount())
+            for (int w = 0; w < weekCount(); ++w) {
+                if (GetMatCountW(q, 1, w) + changeNUM.Seprs[std::size_t(w)] >= 0)
+                    continue;
+                QStringList blocks;
+                for (int lll = 2; lll <= 3; ++lll)
+                    if (const int n = GetMatCountW(q, lll, w); n > 0)
+                        blocks.append(QStringLiteral("%1节连课%2次(占%3节)").arg(lll).arg(n).arg(n * lll));
+                if (blocks.isEmpty())
+                    continue;
+                const QString week = weekCount() == 1 ? QString() : w == 0 ? QStringLiteral("单周") : QStringLiteral("双周");
+                err.AddDetail(week + QTypeHelper::ToText(q) + blocks.join(u'、') +
+                              QStringLiteral("，一周节数至少%1节，请先减少连课次数").arg(F课节数[q].Seprs[std::size_t(w)] -
+                                                                                       GetMatCountW(q, 1, w)));
+            }
+    }
     return ok;
 }
 

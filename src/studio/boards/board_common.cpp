@@ -13,11 +13,14 @@
 #include "studio/studio_tab.h"
 
 #include <QColorDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace pk::boards {
 
@@ -35,14 +38,45 @@ void drawCentredText(QPainter &p, const QRect &r, const QString &text, const QCo
         return;
     QString shown = text;
     shown.replace(u'\t', QStringLiteral("        "));
-    const QFontMetrics fm(p.font());
-    const QRect need = fm.boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft | Qt::AlignTop, shown);
-    const int w = qMin(need.width(), r.width());
-    const int h = qMin(need.height(), r.height());
-    const QRect box(r.left() + (r.width() - w) / 2, r.top() + (r.height() - h) / 2, w, h);
-    p.fillRect(box, bg);
-    p.setPen(fg);
-    p.drawText(r, Qt::AlignCenter, shown);
+    const QStringList lines = shown.split(u'\n');
+    // A text wider or taller than its cell (a two-character short name in a
+    // brief cell) is drawn smaller rather than cut, down to a size still read.
+    constexpr int kSmallestPixels = 7;
+    QFont f = p.font();
+    QFontMetricsF fm(f);
+    const auto widest = [&lines](const QFontMetricsF &m) {
+        qreal w = 0;
+        for (const QString &line : lines)
+            w = std::max(w, m.horizontalAdvance(line));
+        return w;
+    };
+    const auto tooBig = [&](const QFontMetricsF &m) {
+        return widest(m) > r.width() + 0.5 || (lines.size() == 1 && m.tightBoundingRect(shown).height() > r.height());
+    };
+    for (int px = QFontInfo(f).pixelSize(); tooBig(fm) && px > kSmallestPixels;) {
+        f.setPixelSize(--px);
+        fm = QFontMetricsF(f);
+    }
+    p.save();
+    p.setFont(f);
+    p.setClipRect(r, Qt::IntersectClip);
+    const qreal w = std::min(widest(fm), qreal(r.width()));
+    const QRectF ink = fm.tightBoundingRect(shown);
+    if (lines.size() == 1 && !ink.isEmpty()) {
+        // One line is centred on its glyphs: the line box of a CJK font is
+        // taller than its glyphs, and than a small cell.
+        const qreal baseline = r.top() + (r.height() - ink.height()) / 2.0 - ink.top();
+        const QRectF box(r.left() + (r.width() - w) / 2.0, baseline + ink.top() - 1, w, ink.height() + 2);
+        p.fillRect(box.intersected(QRectF(r)), bg);
+        p.setPen(fg);
+        p.drawText(QPointF(r.left() + (r.width() - fm.horizontalAdvance(shown)) / 2.0, baseline), shown);
+    } else {
+        const qreal h = std::min(fm.height() * lines.size(), qreal(r.height()));
+        p.fillRect(QRectF(r.left() + (r.width() - w) / 2.0, r.top() + (r.height() - h) / 2.0, w, h), bg);
+        p.setPen(fg);
+        p.drawText(r, Qt::AlignCenter, shown);
+    }
+    p.restore();
 }
 
 void paintCellGround(QPainter &p, const QRect &r, const std::array<QRect, 2> &halves, int weeks, const TCellContent &cc,

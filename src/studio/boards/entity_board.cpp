@@ -220,8 +220,15 @@ void TScrb::mousePressEvent(QMouseEvent *event)
 
 void TScrb::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_form->Drag()->Move(event->globalPosition().toPoint()))
+    if (m_form->Drag()->Move(event->globalPosition().toPoint())) {
+        // While a lesson is held the frame is the drag's: the pointer's own
+        // frame leaves the source cell and comes back only with the pointer.
+        if (m_form->Drag()->Dragging() && m_hover) {
+            update(m_hover->Rect);
+            m_hover = nullptr;
+        }
         return;
+    }
     TPic *pic = PicAt(event->position().toPoint());
     if (pic != m_hover) {
         if (m_hover)
@@ -683,7 +690,10 @@ void TPicAssistZQ::paintEvent(QPaintEvent *)
     p.setFont(boardFont(QStringLiteral("宋体"), 10));
     for (int k = 0; k < int(m_days.size()); ++k) {
         const QRect r(m_days[std::size_t(k)].Left, 21, m_days[std::size_t(k)].Width, 20);
-        drawCentredText(p, r, calen->ArrayDays()[tab->VisibleDayArray[k]]->Title, kBoardBackground, Qt::black);
+        // A narrow week shows the days' letters, not titles run together.
+        const TDay *day = calen->ArrayDays()[tab->VisibleDayArray[k]];
+        const bool fits = QFontMetrics(p.font()).horizontalAdvance(day->Title) <= r.width();
+        drawCentredText(p, r, fits ? day->Title : QString(day->ID), kBoardBackground, Qt::black);
     }
     for (int h = 0; h < int(m_hours.size()); ++h)
         drawCentredText(p, QRect(0, m_hours[std::size_t(h)].Top, 20, m_hours[std::size_t(h)].Height),

@@ -51,6 +51,8 @@ public:
     const std::vector<std::unique_ptr<TPic>> &Pics() const { return m_pics; }
     QList<TPic *> Selection() const { return m_selection; }
     TPic *PicAt(QPoint pos) const;
+    // The cell the pointer frames (nullptr: none).
+    TPic *Hover() const { return m_hover; }
 
     QWidget *Surface() const override { return const_cast<TScrb *>(this); }
     std::optional<boards::TCellRef> CellAt(QPoint surfacePos) const override;

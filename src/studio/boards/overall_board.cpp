@@ -304,8 +304,16 @@ void TScrb::mousePressEvent(QMouseEvent *event)
 
 void TScrb::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_form->Drag()->Move(event->globalPosition().toPoint()))
+    if (m_form->Drag()->Move(event->globalPosition().toPoint())) {
+        // While a lesson is held the frame is the drag's: the pointer's own
+        // frame leaves the source cell and comes back only with the pointer.
+        if (m_form->Drag()->Dragging() && m_hover) {
+            TPicAgent *old = m_hover;
+            m_hover = nullptr;
+            repaintAgent(old);
+        }
         return;
+    }
     TPicAgent *a = AgentAt(event->position().toPoint());
     if (a != m_hover) {
         TPicAgent *old = m_hover;

@@ -73,6 +73,8 @@ public:
     QList<TPicAgent *> Selection() const;
     // The agent at a point of the viewport, nullptr over a gap or a rest period.
     TPicAgent *AgentAt(QPoint viewportPos) const;
+    // The cell the pointer frames (nullptr: none).
+    TPicAgent *Hover() const { return m_hover; }
     // Where an agent's cell lies in the viewport.
     QRect CellRect(const TPicAgent *agent) const;
     void SetHeads(TScrbX *x, TScrbY *y);

@@ -367,8 +367,12 @@ void TScrb::setHover(TPicAgent *a, int row, int col)
 
 void TScrb::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_form->Drag()->Move(event->globalPosition().toPoint()))
+    if (m_form->Drag()->Move(event->globalPosition().toPoint())) {
+        // While a tile is held its hover frame goes.
+        if (m_form->Drag()->Dragging())
+            setHover(nullptr, -1, -1);
         return;
+    }
     const QPoint pos = event->position().toPoint();
     TPicAgent *a = AgentAt(pos);
     int row = -1, col = -1;

@@ -29,6 +29,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QStyleOptionToolButton>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace pk;
@@ -600,7 +604,10 @@ TEST_F(MainWindowTest, WelcomeLinkStartsANewTaskAndBrandPagesOpenOnlyWebAddresse
     };
     ScopedWindowHooks wizard{h};
     QList<QUrl> opened;
-    const UrlOpener previous = setUrlOpener([&opened](const QUrl &u) { opened.append(u); });
+    const UrlOpener previous = setUrlOpener([&opened](const QUrl &u) {
+        opened.append(u);
+        return true;
+    });
     Q_EMIT window->Browser()->anchorClicked(QUrl(QStringLiteral("http://newtask/")));
     EXPECT_EQ(wizards, 1);
 
@@ -610,6 +617,60 @@ TEST_F(MainWindowTest, WelcomeLinkStartsANewTaskAndBrandPagesOpenOnlyWebAddresse
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
     EXPECT_EQ(opened[1].scheme(), QStringLiteral("http"));
     setUrlOpener(previous);
+}
+
+// Without a browser nothing opens: the user is told, with the address to copy.
+TEST_F(MainWindowTest, APageThatCannotBeOpenedIsNamedInAMessage)
+{
+    QList<QUrl> tried;
+    const UrlOpener previous = setUrlOpener([&tried](const QUrl &u) {
+        tried.append(u);
+        return false;
+    });
+    window->show();
+    Q_EMIT window->Browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/help")));
+    ASSERT_EQ(tried.size(), 1);
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages.back().caption, QStringLiteral("提示"));
+    EXPECT_EQ(notes.messages.back().text,
+              QStringLiteral("无法自动打开网页，请将以下网址复制到浏览器中打开：\nhttps://example.org/help"));
+    const TBrandInfo &brand = signInState().ClientUser.BrandInfo;
+    for (const auto &[caption, page] : {std::pair{QStringLiteral("官网"), brand.PageHome},
+                                        std::pair{QStringLiteral("一看就会"), brand.PageHelp}}) {
+        if (page.isEmpty())
+            continue;
+        const size_t before = notes.messages.size();
+        window->Button(caption)->click();
+        ASSERT_EQ(notes.messages.size(), before + 1) << caption.toStdString();
+        EXPECT_TRUE(notes.messages.back().text.endsWith(QUrl(page.trimmed()).toString(QUrl::PrettyDecoded)))
+            << caption.toStdString();
+    }
+    setUrlOpener(previous);
+}
+
+// A menu button keeps no hover frame once its menu has closed away from it.
+TEST_F(MainWindowTest, MenuButtonsLoseTheirFrameWhenTheirMenuCloses)
+{
+    window->show();
+    QCoreApplication::processEvents();
+    for (const char *caption : {"设置", "排课", "课表"}) {
+        QToolButton *b = window->Button(QString::fromUtf8(caption));
+        ASSERT_NE(b, nullptr) << caption;
+        QEnterEvent enter(QPointF(b->rect().center()), QPointF(b->mapTo(window.get(), b->rect().center())),
+                          QPointF(b->mapToGlobal(b->rect().center())));
+        QApplication::sendEvent(b, &enter);
+        ASSERT_TRUE(b->underMouse()) << caption;
+        QTimer::singleShot(50, b, [b] {
+            QCursor::setPos(b->mapToGlobal(QPoint(b->width() / 2, b->height() + 200)));
+            b->menu()->hide();
+        });
+        b->showMenu();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(b->underMouse()) << caption;
+        QStyleOptionToolButton option;
+        option.initFrom(b);
+        EXPECT_FALSE(option.state & QStyle::State_MouseOver) << caption;
+    }
 }
 
 TEST_F(MainWindowTest, BrandLabelsAdministratorItemsAndPartnerBranding)
@@ -757,7 +818,10 @@ TEST_F(MainWindowTest, ExportAsksWhileTeachersClashAndOpensTheWrittenWorkbook)
     ScopedWindowHooks exportHook{h};
     window->UpdateCommands();
     QList<QUrl> opened;
-    const UrlOpener previous = setUrlOpener([&opened](const QUrl &u) { opened.append(u); });
+    const UrlOpener previous = setUrlOpener([&opened](const QUrl &u) {
+        opened.append(u);
+        return true;
+    });
     openTask(QStringLiteral("导出任务"));
     const QString file = dir.filePath(QStringLiteral("结果.xls"));
     engine.clash = -1;
@@ -814,7 +878,10 @@ TEST_F(MainWindowTest, QQLabelChatsWithTheFirstNumber)
     state.ClientUser.BrandInfo.ServiceQQ = QStringLiteral("客服QQ：10001，20002, 30003");
     setSignInState(state);
     QList<QUrl> opened;
-    const UrlOpener previous = setUrlOpener([&opened](const QUrl &u) { opened.append(u); });
+    const UrlOpener previous = setUrlOpener([&opened](const QUrl &u) {
+        opened.append(u);
+        return true;
+    });
     window->OpenQQChat();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));

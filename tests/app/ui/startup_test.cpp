@@ -380,3 +380,13 @@ TEST_F(StartupTest, ProgramSignsInAndShowsTheMainWindowThenSignsOut)
 }
 
 } // namespace
+
+// Qt's own texts (standard buttons, file dialogs) come in Chinese.
+TEST(QtTranslations, StandardButtonsSpeakChinese)
+{
+    ASSERT_TRUE(InstallQtTranslations()) << "Qt's Chinese translations are installed with scripts/setup";
+    EXPECT_TRUE(InstallQtTranslations()) << "once is enough";
+    QMessageBox box(QMessageBox::Information, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+}

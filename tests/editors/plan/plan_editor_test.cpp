@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -104,7 +105,8 @@ TEST_F(PlanEditor, CountMenusGoThroughTheModelsChecks)
         {"一周节数正", "6", "6", ""},
         {"2节连课次数正", "2", "2", ""},
         {"3节连课次数正", "1", "0", "连课次数调整超出当前可能的范围！请注意教学计划的节数限制及相关组合关联课设置"},
-        {"一周节数正", "3", "6", "请正确设置一周课数"}, // 4 of the 6 lessons are in blocks
+        {"一周节数正", "3", "6", // 4 of the 6 lessons are in blocks
+         "请正确设置一周课数:\r\n正课2节连课2次(占4节)，一周节数至少4节，请先减少连课次数"},
         {"2节连课次数正", "1", "1", ""},
         {"一周节数正", "5", "5", ""},
         {"3节连课次数正", "1", "1", ""},
@@ -126,17 +128,19 @@ TEST_F(PlanEditor, CountMenusGoThroughTheModelsChecks)
 }
 
 // The menus offer no count a week of the calendar cannot hold: as many
-// lessons of a kind as it has periods of it, as many blocks as fit in them.
+// lessons of a kind as it has working periods of it, as many blocks as fit
+// in their runs, and no more than 20 entries; "设置" takes larger counts.
 TEST_F(PlanEditor, CountMenusOfferWhatAWeekOfTheKindHolds)
 {
-    BuildOn(pktest::calenObject(1, 5, 1, 4, 3, 2)); // 5 early, 35 regular, 10 evening periods, no make-up
+    // 5 early, 35 regular (mornings of 4, afternoons of 3), 10 evening periods, no make-up.
+    BuildOn(pktest::calenObject(1, 5, 1, 4, 3, 2));
     Open();
     const struct {
         const char *field;
         int most;
-    } menus[] = {{"一周节数正", 35}, {"2节连课次数正", 17}, {"3节连课次数正", 11}, {"一周节数早", 5},
-                 {"2节连课次数早", 2}, {"3节连课次数早", 1},  {"一周节数晚", 10}, {"3节连课次数晚", 3},
-                 {"一周节数补", 0},    {"3节连课次数补", 0}};
+    } menus[] = {{"一周节数正", 20}, {"2节连课次数正", 15}, {"3节连课次数正", 10}, {"一周节数早", 5},
+                 {"2节连课次数早", 0}, {"3节连课次数早", 0},  {"一周节数晚", 10}, {"2节连课次数晚", 5},
+                 {"3节连课次数晚", 0}, {"一周节数补", 0},    {"3节连课次数补", 0}};
     for (const auto &m : menus) {
         QStringList expected{QStringLiteral("设置")};
         for (int n = 0; n <= m.most; ++n)
@@ -149,10 +153,67 @@ TEST_F(PlanEditor, CountMenusOfferWhatAWeekOfTheKindHolds)
     // The last entry is a count the model takes.
     Choose(ClickCell("英语", QStringLiteral("一周节数早")), QStringLiteral("5"));
     EXPECT_EQ(Text("英语", QStringLiteral("一周节数早")), QStringLiteral("5"));
-    Choose(ClickCell("英语", QStringLiteral("3节连课次数早")), QStringLiteral("1"));
-    EXPECT_EQ(Text("英语", QStringLiteral("3节连课次数早")), QStringLiteral("1"));
     EXPECT_EQ(messages.Count(), 0);
     ExpectConsistent("early lessons");
+}
+
+// A week of 5 working days of 8 periods and two rest days: 40 lessons, 20
+// doubles, 10 triples, not the 56 of seven days. The menu stays within the
+// screen; the count dialog goes up to the working periods.
+TEST_F(PlanEditor, CountsLeaveOutRestDays)
+{
+    BuildOn(pktest::calenObject(1, 7, 0, 4, 4, 0,
+                                {{5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7},
+                                 {6, 0}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {6, 7}}));
+    Open();
+    const struct {
+        const char *field;
+        int most;
+    } bounds[] = {{"一周节数正", 40}, {"2节连课次数正", 20}, {"3节连课次数正", 10}};
+    for (const auto &b : bounds) {
+        QMenu *menu = ClickCell("英语", U(b.field));
+        ASSERT_NE(menu, nullptr) << b.field;
+        EXPECT_EQ(Captions(menu).last(), QString::number(std::min(b.most, 20))) << b.field;
+        const QRect screen = menu->screen()->availableGeometry();
+        EXPECT_LE(menu->sizeHint().height(), screen.height()) << b.field;
+        EXPECT_LE(menu->sizeHint().width(), screen.width() / 4) << b.field << ": one column";
+        menu->close();
+
+        int max = -1;
+        onModal<TfmWInt>([&max](TfmWInt *d) {
+            max = d->ed->maximum();
+            d->BtnCancel->click();
+        });
+        Choose(ClickCell("英语", U(b.field)), QStringLiteral("设置"));
+        EXPECT_EQ(max, b.most) << b.field;
+    }
+    onModal<TfmWInt>([](TfmWInt *d) {
+        d->ed->setValue(40);
+        d->BtnOk->click();
+    });
+    Choose(ClickCell("英语", QStringLiteral("一周节数正")), QStringLiteral("设置"));
+    EXPECT_EQ(Text("英语", QStringLiteral("一周节数正")), QStringLiteral("40"));
+    EXPECT_EQ(messages.Count(), 0);
+    ExpectConsistent("forty lessons");
+}
+
+// Taking lessons away that are held in blocks is refused with the blocks
+// that stand in the way, per week of a two-week cycle.
+TEST_F(PlanEditor, LoweringBelowTheBlocksNamesThem)
+{
+    Open();
+    Choose(ClickCell("语文", QStringLiteral("一周节数正")), QStringLiteral("7"));
+    Choose(ClickCell("语文", QStringLiteral("2节连课次数正")), QStringLiteral("1"));
+    Choose(ClickCell("语文", QStringLiteral("3节连课次数正")), QStringLiteral("1"));
+    ASSERT_EQ(messages.Count(), 0);
+    Choose(ClickCell("语文", QStringLiteral("一周节数正")), QStringLiteral("4"));
+    EXPECT_EQ(Text("语文", QStringLiteral("一周节数正")), QStringLiteral("7"));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last(), U("请正确设置一周课数:\r\n正课2节连课1次(占2节)、3节连课1次(占3节)，一周节数至少5节，请先减少连课次数"));
+    Choose(ClickCell("语文", QStringLiteral("一周节数正")), QStringLiteral("5"));
+    EXPECT_EQ(Text("语文", QStringLiteral("一周节数正")), QStringLiteral("5"));
+    EXPECT_EQ(messages.Count(), 1);
+    ExpectConsistent("blocks named");
 }
 
 TEST_F(PlanEditor, CountsInATwoWeekCycle)

@@ -1,0 +1,287 @@
+// Every window of the program, opened as a user opens it, at its first size:
+// no visible button, label, check box or tab shows less than its whole text
+// in the installed fonts.
+
+#include "app/ui/command.h"
+#include "app/ui/login_dialog.h"
+#include "app/ui/main_window.h"
+#include "app/ui/scheduling_engine.h"
+#include "app/ui/window_hooks.h"
+#include "constraints/constraint_windows.h"
+#include "core/current_task.h"
+#include "core/notifier.h"
+#include "core/signin.h"
+#include "editors/editor_windows.h"
+#include "model/inst.h"
+#include "reports/report_windows.h"
+#include "school_gen.h"
+#include "studio/boards/engine_move_port.h"
+#include "studio/studio_tab.h"
+#include "wizard/new_task_wizard.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace pk;
+
+namespace {
+
+QString plain(QString text)
+{
+    // Mnemonic markers take no room.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+int widest(const QFontMetrics &fm, const QString &text)
+{
+    int w = 0;
+    for (const QString &line : text.split(u'\n'))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+// The room a widget gives its text, and the text's width; room < 0: not checked.
+struct Fit {
+    QString text;
+    int need = 0;
+    int room = -1;
+};
+
+Fit fitOf(QWidget *w)
+{
+    const QFontMetrics fm(w->font());
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (label->text().isEmpty() || label->wordWrap())
+            return {};
+        QString text = label->text();
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+            QTextDocument doc;
+            doc.setDefaultFont(label->font());
+            doc.setHtml(text);
+            text = doc.toPlainText();
+        }
+        const int indent = label->indent() > 0 ? label->indent() : 0;
+        return {text, widest(fm, text), label->contentsRect().width() - 2 * label->margin() - indent};
+    }
+    if (auto *box = qobject_cast<QCheckBox *>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        const int room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).width();
+        return {plain(box->text()), widest(fm, plain(box->text())) + (box->icon().isNull() ? 0 : box->iconSize().width() + 4),
+                box->text().isEmpty() ? -1 : room};
+    }
+    if (auto *radio = qobject_cast<QRadioButton *>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(radio);
+        opt.text = radio->text();
+        const int room = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, radio).width();
+        return {plain(radio->text()), widest(fm, plain(radio->text())), radio->text().isEmpty() ? -1 : room};
+    }
+    if (auto *button = qobject_cast<QPushButton *>(w)) {
+        if (button->text().isEmpty())
+            return {};
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        opt.text = button->text();
+        if (button->menu())
+            opt.features |= QStyleOptionButton::HasMenu;
+        int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button).width();
+        if (button->menu())
+            room -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, button);
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        return {plain(button->text()), widest(fm, plain(button->text())) + icon, room};
+    }
+    if (auto *tool = qobject_cast<QToolButton *>(w)) {
+        if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return {};
+        // The style's margins around the text are what the hint adds to it.
+        const int text = widest(fm, plain(tool->text()));
+        return {plain(tool->text()), text, tool->width() - (tool->sizeHint().width() - text)};
+    }
+    if (auto *group = qobject_cast<QGroupBox *>(w)) {
+        if (group->title().isEmpty())
+            return {};
+        return {plain(group->title()), widest(fm, plain(group->title())), group->width() - 8};
+    }
+    return {};
+}
+
+// Every cut text of the window, one line each.
+QStringList cutTexts(QWidget *window)
+{
+    QStringList cuts;
+    const QString where = window->metaObject()->className() + (window->windowTitle().isEmpty()
+                                                                   ? QString()
+                                                                   : QStringLiteral(" \"") + window->windowTitle() + u'"');
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (!w->isVisibleTo(window) || w->window() != window)
+            continue;
+        if (auto *bar = qobject_cast<QTabBar *>(w)) {
+            const QFontMetrics fm(bar->font());
+            for (int i = 0; i < bar->count(); ++i) {
+                if (!bar->isTabVisible(i))
+                    continue;
+                const QString text = plain(bar->tabText(i));
+                const int need = fm.horizontalAdvance(text);
+                const int room = bar->tabRect(i).width() - (bar->tabSizeHint(i).width() - need);
+                if (need > room)
+                    cuts.append(QStringLiteral("%1: tab \"%2\" needs %3 px, has %4").arg(where, text).arg(need).arg(room));
+            }
+            continue;
+        }
+        const Fit f = fitOf(w);
+        if (f.room >= 0 && f.need > f.room)
+            cuts.append(QStringLiteral("%1: %2 \"%3\" needs %4 px, has %5")
+                            .arg(where, QString::fromLatin1(w->metaObject()->className()), f.text)
+                            .arg(f.need)
+                            .arg(f.room));
+    }
+    return cuts;
+}
+
+// A picture of the window as first shown, kept in the build folder's
+// artefacts (windows-<class>.png) to be looked at.
+void keepPicture(QWidget *window)
+{
+    QDir().mkpath(QStringLiteral(PAIKE_ARTEFACT_DIR));
+    window->grab().save(QStringLiteral(PAIKE_ARTEFACT_DIR "/windows-%1.png")
+                            .arg(QString::fromLatin1(window->metaObject()->className()).remove(u':')));
+}
+
+// Looks at every modal window that comes up, once, at its first size, then
+// closes it.
+class ModalWatcher {
+public:
+    ModalWatcher()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    QStringList cuts;
+    QStringList seen;
+
+private:
+    void poll()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        if (!m_done.contains(w)) {
+            m_done.insert(w);
+            seen.append(QString::fromLatin1(w->metaObject()->className()) + u' ' + w->windowTitle());
+            cuts.append(cutTexts(w));
+            keepPicture(w);
+        }
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->reject();
+        else
+            w->close();
+        if (w->isVisible())
+            w->hide();
+    }
+
+    QTimer m_timer;
+    QSet<QWidget *> m_done;
+};
+
+class WindowsFit : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setEnginePort(&schedulingEngine());
+        RegisterStudioWindows();
+        boards::setManualMovePort(&boards::engineMovePort());
+        RegisterEditorWindows();
+        RegisterConstraintWindows();
+        RegisterReportWindows();
+        wizard::RegisterWizardWindows();
+    }
+
+    ScopedSignIn signIn{QStringLiteral("tester"), pkgen::samplePayload()};
+    RecordingNotifier notes;
+    ScopedNotifier notifierScope{&notes};
+};
+
+TEST_F(WindowsFit, NoTextIsCutAtTheWindowsFirstSize)
+{
+    QStringList cuts;
+    QStringList opened;
+    {
+        TCuLoginForm login(nullptr, TLocalInfoRemember{}, QStringLiteral("Bexalo"));
+        login.show();
+        cuts += cutTexts(&login);
+        TcuUPRememberForm remember(nullptr, TLocalInfoRemember{}, QString(), QString());
+        remember.show();
+        cuts += cutTexts(&remember);
+    }
+
+    auto window = std::make_unique<TMainForm>();
+    window->show();
+    QCoreApplication::processEvents();
+    cuts += cutTexts(window.get());
+
+    pkgen::TSchoolSpec spec;
+    spec.Bans = 6;
+    spec.Grades = 2;
+    std::unique_ptr<TInst> school = pkgen::makeSchool(spec);
+    school->FName = QStringLiteral("一中");
+    window->ShowTask(std::move(school));
+    QCoreApplication::processEvents();
+    cuts += cutTexts(window.get());
+    keepPicture(window.get());
+
+    // Every menu command that opens a window, as the user finds it.
+    const char *captions[] = {
+        "任务基本信息", "日次设置", "节次起止时间", "科目", "班级", "班级组", "教师", "教师组", "场地", "各班教学计划",
+        "合班课", "互斥教师", "班级指定时间预排", "教师指定时间预排", "班级指定时间不排课", "科目指定时间不排课",
+        "教师指定时间不排课", "场地指定时间不排课", "指定时间不排节连课", "班级任意时间课数分布",
+        "教师任意时间课数分布", "任意时间节连次数分布", "捆绑组合联排", "排课优化调节", "空课教师查询", "有课教师查询",
+        "教师课时综合统计", "教师各日课时分布", "教师各时课时分布", "科目课时分布统计", "修改密码", "排课存档管理",
+        "数据存储位置", "关于", "留言", "打开任务", "新建排课(Excel一键导入)",
+        "编排当前所选课(其它保持不动)", "撤销当前所选课(其它保持不动)"};
+    ModalWatcher watcher;
+    for (const char *caption : captions) {
+        QAction *a = window->Action(QString::fromUtf8(caption));
+        if (!a || !a->isEnabled()) {
+            opened.append(QString::fromUtf8(caption) + QStringLiteral(" (not available)"));
+            continue;
+        }
+        RunCommand([a] { a->trigger(); });
+        QCoreApplication::processEvents();
+        opened.append(QString::fromUtf8(caption));
+    }
+    cuts += watcher.cuts;
+    window.reset();
+    EXPECT_EQ(currentTask(), nullptr);
+
+    EXPECT_GT(watcher.seen.size(), 20) << "windows seen: " << watcher.seen.join(u'|').toStdString();
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.size() << " texts cut:\n" << cuts.join(u'\n').toStdString();
+}
+
+} // namespace
