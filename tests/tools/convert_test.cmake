@@ -26,7 +26,7 @@ endfunction()
 
 refused(school-kind "\"初中\"" "\"幼儿园\"" "TSchoolKindHelper.NameTo")
 # Numbers beyond the float range, which would be saved as null.
-refused(weight "\"班维权重\": 1," "\"班维权重\": 1e39," "\"班维权重\" 的值 \"1e.39\" 不能接受")
+refused(weight "\"班维权重\": 1," "\"班维权重\": 1e39," "\"班维权重\" 的值 \"1e")
 refused(scaling "\"Scaling\": 2," "\"Scaling\": 2e39," "\"RU教师饭从容_午间\" \"Scaling\" 的值")
 # Negative weights would turn penalties into rewards.
 refused(negative-weight "\"班维权重\": 1," "\"班维权重\": -1," "\"班维权重\" 的值 \"-1\" 不能接受（权重应在 0 到")

@@ -88,15 +88,15 @@ TEST_P(WideLesson, IsPlacedTakenOffScheduledSavedAndFreed)
 
     // Saved with the lesson placed and read back, it stands where it stood.
     wide->PutOn(at);
-    const TDHour *postime = at->Postime();
+    const int day = at->Postime()->Day->Index, hour = at->Postime()->Hour->Index;
     const QJsonObject saved = inst->SaveToJosn();
     inst.reset();
     inst = TInst::CreateFromJosn(saved);
     wide = wideLesson(*inst, c.Bans);
     ASSERT_NE(wide, nullptr);
     ASSERT_TRUE(wide->Settled());
-    EXPECT_EQ(wide->Postime()->Day->Index, postime->Day->Index);
-    EXPECT_EQ(wide->Postime()->Hour->Index, postime->Hour->Index);
+    EXPECT_EQ(wide->Postime()->Day->Index, day);
+    EXPECT_EQ(wide->Postime()->Hour->Index, hour);
     EXPECT_EQ(wide->Posite()->LodgerCount(wide), c.Bans * c.Run);
 
     // The automatic run takes it off with the others and places it again.
