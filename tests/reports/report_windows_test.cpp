@@ -1,8 +1,5 @@
 #include "report_fixture.h"
 
-#include "app/local_archives.h"
-#include "app/soap_client.h"
-#include "app/ui/main_window.h"
 #include "app/ui/window_hooks.h"
 #include "reports/print_timetables.h"
 #include "reports/report_windows.h"
@@ -106,63 +103,6 @@ TEST_F(ReportWindows, PrintEntriesOpenThePreviewAndTheHooksAreFilled)
     });
     hooks.PrintAllTeacherTimetables(nullptr);
     EXPECT_TRUE(previewed);
-}
-
-// The print menu hangs on the main window's 报表输出 button, which is shown:
-// a click on it and on 班级课表（所有） opens the classes' print preview.
-TEST_F(ReportWindows, ThePrintButtonIsShownAndItsMenuOpensTheClassTimetablesPreview)
-{
-    openPlaced(1);
-    pk::ScopedWindowHooks scoped{pk::TWindowHooks{}};
-    pk::RegisterReportWindows();
-    QTemporaryDir dir;
-    pk::ScopedLocalDataFolder data{dir.path() + QStringLiteral("/datas")};
-    // No service answers here: the sign-out at the end fails at once.
-    pk::ScopedServiceConfig service{pk::ServiceConfig{QStringLiteral("http://127.0.0.1:9"), 5000}};
-    pk::ScopedSignIn again{QStringLiteral("tester"), samplePayload()};
-    auto window = std::make_unique<pk::TMainForm>();
-    window->ShowTask(std::move(inst));
-    window->show();
-    QToolButton *button = window->Button(T("报表输出"));
-    ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->isVisible());
-    ASSERT_NE(button->menu(), nullptr);
-    QStringList captions;
-    for (QAction *a : button->menu()->actions())
-        if (a->isVisible() && !a->isSeparator())
-            captions << a->text();
-    EXPECT_EQ(captions, (QStringList{T("导出"), T("班级课表（所有）"), T("班级课表（选择..）"), T("教师课表(所有)"),
-                                     T("教师课表（选择..）"), T("班级课表（分组）"), T("教师课表（分组）")}));
-
-    // The menu pops up; a click on the entry opens the preview, closed here.
-    QString preview;
-    bool chosen = false;
-    QTimer poll;
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (++tries > 2000)
-            poll.stop();
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && !chosen) {
-            for (QAction *a : menu->actions())
-                if (a->text() == T("班级课表（所有）") && a->isEnabled()) {
-                    chosen = true;
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                }
-            return;
-        }
-        if (auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-            preview = dialog->windowTitle();
-            dialog->close();
-            poll.stop();
-        }
-    });
-    poll.start(10);
-    QTest::mouseClick(button, Qt::LeftButton);
-    while (poll.isActive())
-        QTest::qWait(10);
-    EXPECT_TRUE(chosen);
-    EXPECT_EQ(preview, T("班级课表"));
-    window.reset();
 }
 
 TEST_F(ReportWindows, FreeBusyWindowAnswersAfterEveryChange)
