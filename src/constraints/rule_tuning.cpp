@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,7 +28,8 @@ namespace pk {
 
 namespace {
 
-// The narrowest a row gets.
+// The row's layout at its design width; the controls on the right keep
+// their distance from the right edge.
 const int kDesignWidth = 489;
 
 } // namespace
@@ -71,51 +71,32 @@ TfmRule::TfmRule(QWidget *parent, const TRule &rule, int partIndex)
 
     ckRule = new QCheckBox(this);
     ckRule->setText(partIndex < 0 ? rule.TitleNoParted() : rule.TitleParted(partIndex));
+    ckRule->setGeometry(6, 1, 188, 26);
     ckRule->setChecked(inst.FRUEnableds.value(cls).value(item));
     btn降低 = new QPushButton(QStringLiteral("<降低"), this);
+    btn降低->setGeometry(201, 4, 38, 19);
     edScaling = new QLineEdit(this);
+    edScaling->setGeometry(238, 3, 165, 21);
     edScaling->installEventFilter(this);
     btn提升 = new QPushButton(QStringLiteral("提升>"), this);
+    btn提升->setGeometry(403, 4, 38, 19);
     btn重置 = new QPushButton(QStringLiteral("重置"), this);
+    btn重置->setGeometry(440, 4, 32, 19);
     const QFont song = editorFont(QStringLiteral("宋体"), 9);
     ck自动排课时允许灵活 = new QCheckBox(QStringLiteral("自动排课时允许灵活优化"), this);
     ck自动排课时允许灵活->setFont(song);
+    ck自动排课时允许灵活->setGeometry(164, 20, 168, 26);
     ck自动排课时允许灵活->setChecked(rule.自动灵活(item));
     ck手动排课时允许灵活 = new QCheckBox(QStringLiteral("手动排课时允许灵活调整"), this);
     ck手动排课时允许灵活->setFont(song);
+    ck手动排课时允许灵活->setGeometry(323, 20, 168, 26);
     ck手动排课时允许灵活->setChecked(rule.手动灵活(item));
-
-    // Laid out by the texts' widths in the installed fonts: the small buttons
-    // as wide as their captions, the weight box taking what is left.
-    for (QPushButton *b : {btn降低, btn提升, btn重置}) {
-        const QFontMetrics fm(b->font());
-        const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
-        b->setFixedWidth(fm.horizontalAdvance(b->text()) + b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
-                         4 * frame + fm.averageCharWidth());
-    }
-    edScaling->setMinimumWidth(QFontMetrics(edScaling->font()).horizontalAdvance(RuleScalingText(0.0625f)) + 12);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(2);
-    top->addWidget(ckRule);
-    top->addSpacing(6);
-    top->addWidget(btn降低);
-    top->addWidget(edScaling, 1);
-    top->addWidget(btn提升);
-    top->addWidget(btn重置);
-    auto *flex = new QHBoxLayout;
-    flex->addStretch(1);
-    flex->addWidget(ck自动排课时允许灵活);
-    flex->addWidget(ck手动排课时允许灵活);
-    auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(6, 1, 6, 1);
-    rows->setSpacing(0);
-    rows->addLayout(top);
-    rows->addLayout(flex);
 
     ShowScaling();
     const bool strict = CanBeStrict();
     ck自动排课时允许灵活->setVisible(strict);
     ck手动排课时允许灵活->setVisible(strict);
+    setFixedHeight(strict ? 40 : 30);
     setMinimumWidth(kDesignWidth);
 
     // Only the user's clicks write: the states set above are the ones read.
@@ -231,6 +212,17 @@ bool TfmRule::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TfmRule::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int grow = std::max(0, width() - kDesignWidth);
+    edScaling->setGeometry(238, 3, 165 + grow, 21);
+    btn提升->move(403 + grow, 4);
+    btn重置->move(440 + grow, 4);
+    ck自动排课时允许灵活->move(164 + grow, 20);
+    ck手动排课时允许灵活->move(323 + grow, 20);
+}
+
 // ======================================================================
 // TfmRules
 
@@ -292,9 +284,6 @@ TfmRules::TfmRules(QWidget *owner) : QDialog(owner)
     bottom->addWidget(btnClose);
     layout->addLayout(bottom);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-
-    // Wide enough for the widest row and the scroll bar beside it.
-    resize(std::max(width(), sizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)), height());
 
     // Once the rows are laid out, the list starts at its top.
     QTimer::singleShot(100, this, [this] { ScrollBox->verticalScrollBar()->setValue(0); });
