@@ -238,7 +238,7 @@ int TInst::SOWAutoArrange(const QList<TParket *> &CalledParkets, int 轮回次�
     TSOWAutoRun run(seed);
     // Declared after the run: every move is freed (on leaving the mode) while
     // the pool is still installed and alive.
-    ScopedVITBlockPool pool(run.VITPool);
+    ScopedArenaBlockPool pool(run.VITPool);
     FSOWAutoRun = &run;
     QList<TParket *> working = CalledParkets;
     int total = 0;

@@ -6,8 +6,8 @@
 // the rule parts strict for automatic moves. They live from the start of TInst::SOWAutoArrange to its
 // end and are reached through TInst::FSOWAutoRun.
 
+#include "core/arena.h"
 #include "core/evaluation.h"
-#include "engine/whatif/vit_arena.h"
 
 #include <QList>
 
@@ -61,7 +61,7 @@ struct TSOWAutoRun {
     std::vector<TVari *> Candidates;
     // Blocks of the what-if arenas of the run's moves; every move is freed
     // before the run (and with it the pool) ends.
-    TVITBlockPool VITPool;
+    TArenaBlockPool VITPool;
     // The (rule, part) pairs not flexible for automatic moves, in registry
     // order: worked out on the first strict test of the run (settings do not
     // change while it lasts).

@@ -124,7 +124,7 @@ int TPIT节连::TailOffset() const { return 尾->Hour->Index; }
 
 // ---- the root
 
-TPITO::TPITO(TPatt *patt) : FArena(firstBlockFor(patt)), FPatt(patt), FQ(patt->FQ), FNOH(patt->NOH())
+TPITO::TPITO(TPatt *patt) : FArena(firstBlockFor(patt), 1024), FPatt(patt), FQ(patt->FQ), FNOH(patt->NOH())
 {
     const TCalen &calen = gridCalen("TPITO.Create");
     const TInst &inst = taskFor("TPITO.Create");

@@ -15,7 +15,7 @@
 
 #include "core/enums.h"
 #include "core/weekly.h"
-#include "engine/index/pit_arena.h"
+#include "engine/index/pit_lists.h"
 #include "engine/lessons/elean.h"
 #include "engine/lessons/patt.h"
 
@@ -58,7 +58,7 @@ public:
                 return item;
         return nullptr;
     }
-    void Add(TPITArena &arena, T *item) { FItems.Append(arena, item); }
+    void Add(TArena &arena, T *item) { FItems.Append(arena, item); }
     const TPITVec<T *> &Items() const { return FItems; }
     int size() const { return FItems.size(); }
     const auto begin() const { return FItems.begin(); }
@@ -507,7 +507,7 @@ private:
         runs.节连末点WHoururs = FArena.NewArray<Entry>(std::size_t(SlotCount()));
     }
 
-    TPITArena FArena;
+    TArena FArena;
     TPatt *FPatt;
     QType FQ;
     int FNOH;

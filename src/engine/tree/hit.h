@@ -26,6 +26,7 @@
 //   stale-mate counters (CountOfSubDebuildeds) belong to the what-if
 //   stations, not to these nodes.
 
+#include "core/arena.h"
 #include "core/calen_arrays.h"
 #include "core/evaluation.h"
 
@@ -35,7 +36,6 @@
 #include <array>
 #include <cstddef>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 namespace pk {
@@ -192,50 +192,6 @@ struct THITOAccums {
     void Clear() { *this = THITOAccums(); }
 };
 
-// Bulk storage of one tree's nodes.
-class THITArena {
-public:
-    THITArena() = default;
-    ~THITArena();
-    THITArena(const THITArena &) = delete;
-    THITArena &operator=(const THITArena &) = delete;
-
-    template <typename T, typename... A>
-    T *New(A &&...args)
-    {
-        static_assert(std::is_base_of_v<THITEM, T>);
-        T *node = ::new (Allocate(sizeof(T), alignof(T))) T(std::forward<A>(args)...);
-        FNodes.push_back(node);
-        return node;
-    }
-    // n zeroed counters beside the nodes (a node's per-period or per-campus
-    // counts, sized from the calendar and the task).
-    template <typename T>
-    T *NewArray(std::size_t n)
-    {
-        static_assert(std::is_trivially_destructible_v<T>);
-        if (n == 0)
-            return nullptr;
-        T *p = static_cast<T *>(Allocate(sizeof(T) * n, alignof(T)));
-        for (std::size_t i = 0; i < n; ++i)
-            ::new (p + i) T();
-        return p;
-    }
-    // Runs every node's destructor, last made first, and frees the blocks.
-    void Clear();
-    std::size_t NodeCount() const { return FNodes.size(); }
-    std::size_t BytesReserved() const { return FReserved + FNodes.capacity() * sizeof(THITEM *); }
-
-private:
-    void *Allocate(std::size_t size, std::size_t align);
-
-    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
-    std::size_t FUsed = 0;
-    std::size_t FBlockSize = 0;
-    std::size_t FReserved = 0;
-    std::vector<THITEM *> FNodes;
-};
-
 // An ordered dictionary of the stations of one kind: insertion order for the
 // walks, a hash for the lookups by entity.
 template <typename K, typename S>
@@ -290,8 +246,8 @@ public:
 
     TInst &Inst() const { return FInst; }
     const THITRuleSwitches &Rules() const { return FRules; }
-    THITArena &Arena() { return FArena; }
-    std::size_t NodeCount() const { return FArena.NodeCount(); }
+    TArena &Arena() { return FArena; }
+    std::size_t NodeCount() const { return FArena.ObjectCount(); }
     std::size_t BytesReserved() const { return FArena.BytesReserved(); }
 
     THITDict<TCourse, THITCourse> HITCourses;
@@ -311,7 +267,8 @@ private:
     TInst &FInst;
     bool FDetached = false;
     THITRuleSwitches FRules;
-    THITArena FArena;
+    // Blocks grow with the tree, so a big school takes a few dozen.
+    TArena FArena{64 * 1024, 64 * 1024};
 };
 
 inline THITO *THITStation::HITO() const

@@ -40,7 +40,7 @@ THITBan::THITBan(THITO *root, TBan *ban) : THITStation(root), Ban(ban)
 {
     const TCalen *calen = currentCalen();
     const int W = root->NW, D = root->ND, H = root->NH, J = calen->NUM_J();
-    THITArena &a = root->Arena();
+    TArena &a = root->Arena();
     ArrayHITWDHours.resize({W, D, H});
     ArrayHITWDQobs.resize({W, D, 4});
     ArrayHITWD无间s.resize({W, D, J});

@@ -63,7 +63,7 @@ THITElem::THITElem(THITO *root, TElem *elem) : THITStation(root), Elem(elem)
 {
     const TCalen *calen = currentCalen();
     const int W = root->NW, D = root->ND, H = root->NH, SA = calen->NUM_SEGA();
-    THITArena &a = root->Arena();
+    TArena &a = root->Arena();
     ArrayHITWDHours.resize({W, D, H});
     ArrayHITWDSegmentas.resize({W, D, SA});
     for (int w = 0; w < W; ++w)
@@ -232,7 +232,7 @@ void THITElemWDHour::BuildSelf()
 
 // ---- segmentas
 
-THITElemWDSegmenta::THITElemWDSegmenta(THITStation *station, TWDSegmenta *wdSegmenta, int noh, THITArena &arena)
+THITElemWDSegmenta::THITElemWDSegmenta(THITStation *station, TWDSegmenta *wdSegmenta, int noh, TArena &arena)
     : THITItem(station), WDSegmenta(wdSegmenta), NOH(noh), ArrayHours_课数(arena.NewArray<std::uint8_t>(std::size_t(noh))),
       实际起位续长序列(arena.NewArray<std::uint8_t>(std::size_t(noh)))
 {

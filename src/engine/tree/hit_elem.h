@@ -35,7 +35,7 @@ public:
 
 class THITElemWDSegmenta final : public THITItem<THITElem> {
 public:
-    THITElemWDSegmenta(THITStation *station, TWDSegmenta *wdSegmenta, int noh, THITArena &arena);
+    THITElemWDSegmenta(THITStation *station, TWDSegmenta *wdSegmenta, int noh, TArena &arena);
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }

@@ -1,5 +1,5 @@
-// The frame of the evaluation tree: node storage, the rule switches, the
-// root's build from the placed lessons and the evaluation pass.
+// The frame of the evaluation tree: the rule switches, the root's build
+// from the placed lessons and the evaluation pass.
 
 #include "engine/tree/hit.h"
 
@@ -22,38 +22,7 @@
 #include "model/inst.h"
 #include "model/plan/elem.h"
 
-#include <algorithm>
-
 namespace pk {
-
-// ---- storage
-
-THITArena::~THITArena() { Clear(); }
-
-void THITArena::Clear()
-{
-    for (auto it = FNodes.rbegin(); it != FNodes.rend(); ++it)
-        (*it)->~THITEM();
-    FNodes.clear();
-    FNodes.shrink_to_fit();
-    FBlocks.clear();
-    FUsed = FBlockSize = FReserved = 0;
-}
-
-void *THITArena::Allocate(std::size_t size, std::size_t align)
-{
-    std::size_t at = (FUsed + align - 1) & ~(align - 1);
-    if (FBlocks.empty() || at + size > FBlockSize) {
-        // Blocks grow with the tree, so a big school takes a few dozen.
-        const std::size_t want = std::max<std::size_t>({size + align, 64 * 1024, FReserved / 4});
-        FBlocks.push_back(std::make_unique<std::byte[]>(want));
-        FBlockSize = want;
-        FReserved += want;
-        at = 0;
-    }
-    FUsed = at + size;
-    return FBlocks.back().get() + at;
-}
 
 // ---- rule switches
 

@@ -52,7 +52,7 @@ THITTeacher::THITTeacher(THITO *root, TTeacher *teacher) : THITStation(root), Te
     const int W = root->NW, D = root->ND, H = root->NH, SG = calen->NUM_SEG();
     const int xiaos = int(root->Inst().FXiaos.size());
     const int groups = int(Teacher->FCoursubsLPE.size());
-    THITArena &a = root->Arena();
+    TArena &a = root->Arena();
     ArrayHITWDHours.resize({W, D, H});
     ArrayHITWDSegments.resize({W, D, SG});
     ArrayHITWDKobs.resize({W, D, 2});
@@ -403,7 +403,7 @@ void THITTeacherWDHour::EVClear()
 
 // ---- segments
 
-THITTeacherWDSegment::THITTeacherWDSegment(THITStation *station, TWDSegment *wdSegment, int noh, THITArena &arena)
+THITTeacherWDSegment::THITTeacherWDSegment(THITStation *station, TWDSegment *wdSegment, int noh, TArena &arena)
     : THITItem(station), WDSegment(wdSegment), NOH(noh), ArrayHours_课数(arena.NewArray<int>(std::size_t(noh)))
 {
 }
@@ -460,7 +460,7 @@ void THITTeacherWDSegment::EVClear()
 
 // ---- half-days
 
-THITTeacherWDKob::THITTeacherWDKob(THITStation *station, TWDKob *wdKob, int xiaos, THITArena &arena)
+THITTeacherWDKob::THITTeacherWDKob(THITStation *station, TWDKob *wdKob, int xiaos, TArena &arena)
     : THITItem(station), WDKob(wdKob), XiaoCount(xiaos), Array校区课数s(arena.NewArray<int>(std::size_t(xiaos)))
 {
 }
@@ -498,7 +498,7 @@ void THITTeacherWDKob::EVClear()
 // ---- days
 
 THITTeacherWDay::THITTeacherWDay(THITStation *station, TWDay *wDay, int groups, int xiaos, int hours,
-                                 THITArena &arena)
+                                 TArena &arena)
     : THITItem(station), WDay(wDay), GroupCount(groups), XiaoCount(xiaos), HourCount(hours),
       强备课各组正课数(arena.NewArray<int>(std::size_t(groups))), Array校区课数s(arena.NewArray<int>(std::size_t(xiaos))),
       HArray课数(arena.NewArray<int>(std::size_t(hours)))

@@ -45,7 +45,7 @@ public:
 
 class THITTeacherWDSegment final : public THITItem<THITTeacher> {
 public:
-    THITTeacherWDSegment(THITStation *station, TWDSegment *wdSegment, int noh, THITArena &arena);
+    THITTeacherWDSegment(THITStation *station, TWDSegment *wdSegment, int noh, TArena &arena);
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }
@@ -65,7 +65,7 @@ public:
 
 class THITTeacherWDKob final : public THITItem<THITTeacher> {
 public:
-    THITTeacherWDKob(THITStation *station, TWDKob *wdKob, int xiaos, THITArena &arena);
+    THITTeacherWDKob(THITStation *station, TWDKob *wdKob, int xiaos, TArena &arena);
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }
@@ -83,7 +83,7 @@ public:
 
 class THITTeacherWDay final : public THITItem<THITTeacher> {
 public:
-    THITTeacherWDay(THITStation *station, TWDay *wDay, int groups, int xiaos, int hours, THITArena &arena);
+    THITTeacherWDay(THITStation *station, TWDay *wDay, int groups, int xiaos, int hours, TArena &arena);
     void BuildSelf() override;
     void EVClear() override;
     void EVGet() override { BuildSelf(); }

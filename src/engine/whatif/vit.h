@@ -18,9 +18,9 @@
 // stations; a station goes stale (and out of its receivers) before any of
 // its items, so an item's rebuild never passes anything past its station.
 
+#include "core/arena.h"
 #include "core/evaluation.h"
 #include "engine/tree/hit.h"
-#include "engine/whatif/vit_arena.h"
 
 #include <cstring>
 #include <type_traits>
@@ -37,7 +37,7 @@ class TVITVec {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
 public:
-    void Append(TVITArena &arena, const T &v)
+    void Append(TArena &arena, const T &v)
     {
         if (FCount == FCap) {
             const int cap = FCap ? FCap * 2 : 4;

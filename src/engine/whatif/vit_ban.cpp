@@ -422,7 +422,7 @@ void TVITBanWDQob::ApplySelf() { HITBanWDQob()->非法空课数 += 非法空课�
 
 // ---- course characters
 
-TVITBanKex::TVITBanKex(TVITStation *station, THITBanKex *hit, TVITArena &arena, int cells)
+TVITBanKex::TVITBanKex(TVITStation *station, THITBanKex *hit, TArena &arena, int cells)
     : TVITBanItem(station, hit), WADArray_KexValueChange(arena.NewArray<float>(std::size_t(cells))),
       周期影响波Change(arena.NewArray<float>(std::size_t(cells)))
 {

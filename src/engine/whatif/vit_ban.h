@@ -77,7 +77,7 @@ public:
 
 class TVITBanKex final : public TVITBanItem {
 public:
-    TVITBanKex(TVITStation *station, THITBanKex *hit, TVITArena &arena, int cells);
+    TVITBanKex(TVITStation *station, THITBanKex *hit, TArena &arena, int cells);
     THITBanKex *HITBanKex() const;
     void BuildSelf恒常() override;
     void BuildSelf无常() override;

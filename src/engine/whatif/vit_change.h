@@ -29,7 +29,7 @@ Item *vitGetItem(Station *s, TVITVec<Item *> &list, Hit *hit)
 {
     if (Item *it = vitFind(list, hit))
         return it;
-    TVITArena &arena = s->VITO()->Arena();
+    TArena &arena = s->VITO()->Arena();
     Item *it = arena.template New<Item>(s, hit);
     list.Append(arena, it);
     return it;

@@ -53,7 +53,7 @@ THITCourse *TVITCourse::HITCourse() const { return static_cast<THITCourse *>(HIT
 
 void TVITCourse::PriACCUM(TParket *, TDHour *postime, const TPITCourse &pit, int dr)
 {
-    TVITArena &arena = VITO()->Arena();
+    TArena &arena = VITO()->Arena();
     const int d = postime->Day->Index, h0 = postime->Hour->Index;
     for (const TPITCourseWHour *x : pit.PITWHoururs) {
         THITCourseWDHour *h = HITCourse()->ArrayHITWDHours(x->WHourur->Week->Index, d, h0 + x->WHourur->Hour->Index);

@@ -42,7 +42,7 @@ Item *getItem(TVITElem *s, TVITVec<Item *> &list, Hit *hit)
 // A cell leaves (dr −1) or joins (dr +1) a pair of lists of changes; a
 // change undone by the opposite one leaves both.
 template <typename T>
-void moveInOut(TVITArena &arena, TVITVec<T> &lost, TVITVec<T> &gained, const T &v, int dr)
+void moveInOut(TArena &arena, TVITVec<T> &lost, TVITVec<T> &gained, const T &v, int dr)
 {
     TVITVec<T> &undo = dr < 0 ? gained : lost;
     TVITVec<T> &add = dr < 0 ? lost : gained;
@@ -55,7 +55,7 @@ void moveInOut(TVITArena &arena, TVITVec<T> &lost, TVITVec<T> &gained, const T &
 
 // A run entry (cell → length) into the lost or gained dictionary; an entry
 // both hold with the same length cancels out.
-void runInOut(TVITArena &arena, TVITVec<TVITElem::TCellLLL> &lost, TVITVec<TVITElem::TCellLLL> &gained,
+void runInOut(TArena &arena, TVITVec<TVITElem::TCellLLL> &lost, TVITVec<TVITElem::TCellLLL> &gained,
               const TVITElem::TCellLLL &v, int dr)
 {
     TVITVec<TVITElem::TCellLLL> &add = dr < 0 ? lost : gained;
@@ -129,7 +129,7 @@ float TVITElem::Calc课素课值SRAfter() const { return CalcSettledRatio(HITEle
 
 void TVITElem::PriACCUM(TParket *parket, TDHour *postime, const TPITElem &pit, int dr)
 {
-    TVITArena &arena = VITO()->Arena();
+    TArena &arena = VITO()->Arena();
     THITElem *he = HITElem();
     const TPITO &po = *pit.PITO;
     const TCalen *calen = currentCalen();
@@ -337,7 +337,7 @@ void TVITElemWDHour::ApplySelf()
 
 // ---- segmentas
 
-TVITElemWDSegmenta::TVITElemWDSegmenta(TVITStation *station, THITElemWDSegmenta *hit, TVITArena &arena)
+TVITElemWDSegmenta::TVITElemWDSegmenta(TVITStation *station, THITElemWDSegmenta *hit, TArena &arena)
     : TVITElemItem(station, hit), NOH(hit->NOH), ArrayHours_课数Change(arena.NewArray<std::int8_t>(std::size_t(hit->NOH))),
       实际起位续长序列Change(arena.NewArray<std::int8_t>(std::size_t(hit->NOH)))
 {

@@ -50,7 +50,7 @@ public:
 
 class TVITElemWDSegmenta final : public TVITElemItem {
 public:
-    TVITElemWDSegmenta(TVITStation *station, THITElemWDSegmenta *hit, TVITArena &arena);
+    TVITElemWDSegmenta(TVITStation *station, THITElemWDSegmenta *hit, TArena &arena);
     THITElemWDSegmenta *HITElemWDSegmenta() const;
     void PriACCUM(TDHour *postime, const TPITElemWeek &week, int dr);
     void BuildSelf无常() override;

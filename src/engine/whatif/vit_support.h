@@ -3,10 +3,10 @@
 // Helpers the what-if stations share: waves kept as flat weeks × days
 // arrays in the move's arena.
 
+#include "core/arena.h"
 #include "core/evaluation.h"
 #include "engine/tree/hit.h"
 #include "engine/tree/hit_support.h"
-#include "engine/whatif/vit_arena.h"
 
 namespace pk {
 

@@ -84,7 +84,9 @@ std::size_t TVITO::FBlockHint = 2048;
 std::uint64_t TVITO::FBuiltCount = 0;
 std::uint64_t TVITO::FRebuiltCount = 0;
 
-TVITO::TVITO(TVari *vari) : TVITStation(nullptr, &currentHITO()), FVari(vari), FQ(vari->Q()), FArena(FBlockHint)
+TVITO::TVITO(TVari *vari)
+    : TVITStation(nullptr, &currentHITO()), FVari(vari), FQ(vari->Q()),
+      FArena(FBlockHint, 512, TArenaBlockPool::Current())
 {
     const auto &parters = vari->Parters();
     const auto &infos = vari->ParterInfos();

@@ -37,7 +37,7 @@ public:
     // The move's lesson kind (every piece of a move shares it).
     QType Q() const { return FQ; }
     THITO *HITO() const { return static_cast<THITO *>(HIT); }
-    TVITArena &Arena() { return FArena; }
+    TArena &Arena() { return FArena; }
     std::size_t BytesReserved() const { return FArena.BytesReserved(); }
     std::size_t BytesUsed() const { return FArena.BytesUsed(); }
     // Evaluations made and stale ones rebuilt since the program started
@@ -95,9 +95,11 @@ private:
     TVari *FVari;
     QType FQ;
     // Declared before the stations are made, cleared first on destruction:
-    // every node leaves its tree node's mate list. Its first block is sized
-    // from what recent evaluations took, so most take one block.
-    TVITArena FArena;
+    // every node leaves its tree node's mate list. Inside an automatic run
+    // its blocks come from the run's pool, which every turn's evaluations
+    // reuse; elsewhere its first block is sized from what recent evaluations
+    // took, so most take one block.
+    TArena FArena;
     static std::size_t FBlockHint;
     static std::uint64_t FBuiltCount;
     static std::uint64_t FRebuiltCount;

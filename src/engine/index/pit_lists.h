@@ -1,95 +1,16 @@
 #pragma once
 
-// Storage of one pattern index. The index is built in one go and freed in one
-// go, so its items, their lists and their slot tables come from one arena: a
-// handful of blocks per pattern instead of one allocation per item. Every type
-// placed here must be trivially destructible; the arena never runs
-// destructors.
+// The lists and slot tables of one pattern index. The index is built in one
+// go and freed in one go, so its items and these come from one arena: a
+// handful of blocks per pattern instead of one allocation per item.
 
-#include <algorithm>
+#include "core/arena.h"
+
 #include <cstddef>
 #include <cstring>
-#include <new>
 #include <type_traits>
-#include <utility>
 
 namespace pk {
-
-class TPITArena {
-public:
-    explicit TPITArena(std::size_t firstBlock = 1024) : FNextBlock(std::max<std::size_t>(firstBlock, 256)) {}
-    ~TPITArena()
-    {
-        while (FBlocks) {
-            Block *next = FBlocks->Next;
-            ::operator delete(FBlocks);
-            FBlocks = next;
-        }
-    }
-    TPITArena(const TPITArena &) = delete;
-    TPITArena &operator=(const TPITArena &) = delete;
-
-    void *Allocate(std::size_t size, std::size_t align)
-    {
-        std::size_t at = (FUsed + align - 1) & ~(align - 1);
-        if (!FBlocks || at + size > FBlocks->Size) {
-            NewBlock(size + align);
-            at = (FUsed + align - 1) & ~(align - 1);
-        }
-        FBytesUsed += at + size - FUsed;
-        FUsed = at + size;
-        return reinterpret_cast<std::byte *>(FBlocks + 1) + at;
-    }
-
-    template <typename T, typename... A>
-    T *New(A &&...args)
-    {
-        static_assert(std::is_trivially_destructible_v<T>);
-        return ::new (Allocate(sizeof(T), alignof(T))) T(std::forward<A>(args)...);
-    }
-
-    // n value-initialised entries (zero for numbers and pointers).
-    template <typename T>
-    T *NewArray(std::size_t n)
-    {
-        static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>);
-        if (n == 0)
-            return nullptr;
-        T *p = static_cast<T *>(Allocate(sizeof(T) * n, alignof(T)));
-        for (std::size_t i = 0; i < n; ++i)
-            ::new (p + i) T();
-        return p;
-    }
-
-    // Bytes taken from the system, and bytes handed out, for the benchmarks.
-    std::size_t BytesReserved() const { return FReserved; }
-    std::size_t BytesUsed() const { return FBytesUsed; }
-
-private:
-    struct alignas(std::max_align_t) Block {
-        Block *Next;
-        std::size_t Size;
-    };
-
-    void NewBlock(std::size_t atLeast)
-    {
-        const std::size_t size = std::max(FNextBlock, atLeast);
-        auto *b = static_cast<Block *>(::operator new(sizeof(Block) + size));
-        b->Next = FBlocks;
-        b->Size = size;
-        FBlocks = b;
-        FUsed = 0;
-        FReserved += sizeof(Block) + size;
-        // A first block that fell short fell short by little.
-        FNextBlock = std::max<std::size_t>(size / 2, 1024);
-    }
-
-    Block *FBlocks = nullptr;
-    std::size_t FUsed = 0;
-    std::size_t FNextBlock;
-    std::size_t FReserved = 0;
-    std::size_t FBytesUsed = 0;
-};
 
 // A growable list in an arena, in insertion order. The lists of an index hold
 // what one pattern brings to one item, a few entries each, so removal (only
@@ -99,13 +20,13 @@ class TPITVec {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
 public:
-    void Append(TPITArena &arena, T v)
+    void Append(TArena &arena, T v)
     {
         if (FSize == FCap)
             Grow(arena);
         FData[FSize++] = v;
     }
-    void Prepend(TPITArena &arena, T v)
+    void Prepend(TArena &arena, T v)
     {
         if (FSize == FCap)
             Grow(arena);
@@ -145,7 +66,7 @@ public:
     const T &last() const { return FData[FSize - 1]; }
 
 private:
-    void Grow(TPITArena &arena)
+    void Grow(TArena &arena)
     {
         const int cap = FCap == 0 ? 2 : FCap * 2;
         T *data = static_cast<T *>(arena.Allocate(sizeof(T) * std::size_t(cap), alignof(T)));
@@ -166,13 +87,13 @@ private:
 template <typename T>
 class TPITSlots {
 public:
-    void Init(TPITArena &arena, int n)
+    void Init(TArena &arena, int n)
     {
         FSlots = arena.NewArray<T *>(std::size_t(n));
         FCount = n;
     }
     T *At(int key) const { return key >= 0 && key < FCount ? FSlots[key] : nullptr; }
-    void Put(TPITArena &arena, int key, T *item)
+    void Put(TArena &arena, int key, T *item)
     {
         FSlots[key] = item;
         FItems.Append(arena, item);
