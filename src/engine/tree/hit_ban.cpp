@@ -1,7 +1,7 @@
 // Class stations of the evaluation tree.
 
 #include "engine/tree/hit_ban.h"
-#include "engine/tree/hit_ban_gaps.h"
+#include "engine/tree/hit_ban_counts.h"
 
 #include "core/calendar.h"
 #include "engine/index/pito.h"
@@ -143,29 +143,8 @@ void THITBan::PriACCUM(TParket *, TDHour *postime, const TPITBan &pit)
     }
     for (const TPITBanWeek *wk : pit.PITWeeks)
         WADArray_课负(wk->Week->Index, d) += wk->课负Enabled;
-    if (!Ban->FCmx23s.isEmpty()) {
-        const KType k = currentCalen()->HArray_K()[h0];
-        for (const TPITBanWeek *wk : pit.PITWeeks)
-            for (const auto &cc : wk->Cmx23各科课数) {
-                const TBan::TCourseAbout *ca = Ban->FCourses_About.value(cc.Course);
-                if (!ca)
-                    continue;
-                for (TCmx *cmx : ca->Cmx23s) {
-                    const int side = cmx->Get12OfCourse(cc.Course);
-                    if (cmx->FRG.Mode == u'口') {
-                        const int i = cmx->GetBanCmx2Index();
-                        if (i >= 0 && i < int(ArrayHITCmx2WDKobs.size()))
-                            if (THITBanCmx2WDKob *it = ArrayHITCmx2WDKobs[std::size_t(i)](wk->Week->Index, d, int(k)))
-                                it->科1科2课数[side] += cc.Count;
-                    } else if (cmx->FRG.Mode == u'日') {
-                        const int i = cmx->GetBanCmx3Index();
-                        if (i >= 0 && i < int(ArrayHITCmx3WDays.size()))
-                            if (THITBanCmx3WDay *it = ArrayHITCmx3WDays[std::size_t(i)](wk->Week->Index, d))
-                                it->科1科2课数[side] += cc.Count;
-                    }
-                }
-            }
-    }
+    const auto count = [](auto *cell, int side, int n) { cell->科1科2课数[side] += n; };
+    ForEachCmx23Count(*this, pit, d, h0, count, count);
     for (const TPITBanKex *pk : pit.PITKexList)
         if (THITBanKex *it = ArrayHITKexs[pk->Kex]) {
             for (int w = 0; w < o.NUM_W(); ++w)

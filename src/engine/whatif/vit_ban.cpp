@@ -7,7 +7,7 @@
 #include "engine/index/pito.h"
 #include "engine/rules/rules.h"
 #include "engine/tree/hit_ban.h"
-#include "engine/tree/hit_ban_gaps.h"
+#include "engine/tree/hit_ban_counts.h"
 #include "engine/whatif/vit_support.h"
 #include "engine/whatif/vito.h"
 #include "model/entities/ban.h"
@@ -131,29 +131,10 @@ void TVITBan::PriACCUM(TParket *, TDHour *postime, const TPITBan &pit, int dr)
                         getItem(this, ArrayVITWD无间s, hj);
         }
 
-    if (!Ban->FCmx23s.isEmpty()) {
-        const KType k = calen->HArray_K()[h0];
-        for (const TPITBanWeek *wk : pit.PITWeeks)
-            for (const auto &cc : wk->Cmx23各科课数) {
-                const TBan::TCourseAbout *ca = Ban->FCourses_About.value(cc.Course);
-                if (!ca)
-                    continue;
-                for (TCmx *cmx : ca->Cmx23s) {
-                    const int side = cmx->Get12OfCourse(cc.Course);
-                    if (cmx->FRG.Mode == u'口') {
-                        const int i = cmx->GetBanCmx2Index();
-                        if (i >= 0 && i < int(hb->ArrayHITCmx2WDKobs.size()))
-                            if (THITBanCmx2WDKob *hx = hb->ArrayHITCmx2WDKobs[std::size_t(i)](wk->Week->Index, d, int(k)))
-                                getItem(this, ArrayVITCmx2WDKobs, hx)->科1科2课数Change[side] += dr * cc.Count;
-                    } else if (cmx->FRG.Mode == u'日') {
-                        const int i = cmx->GetBanCmx3Index();
-                        if (i >= 0 && i < int(hb->ArrayHITCmx3WDays.size()))
-                            if (THITBanCmx3WDay *hx = hb->ArrayHITCmx3WDays[std::size_t(i)](wk->Week->Index, d))
-                                getItem(this, ArrayVITCmx3WDays, hx)->科1科2课数Change[side] += dr * cc.Count;
-                    }
-                }
-            }
-    }
+    ForEachCmx23Count(
+        *hb, pit, d, h0,
+        [&](THITBanCmx2WDKob *hx, int side, int n) { getItem(this, ArrayVITCmx2WDKobs, hx)->科1科2课数Change[side] += dr * n; },
+        [&](THITBanCmx3WDay *hx, int side, int n) { getItem(this, ArrayVITCmx3WDays, hx)->科1科2课数Change[side] += dr * n; });
 
     if (!hb->HITBists.empty() || !hb->HITBistls.empty())
         for (int slot = 0; slot < po.SlotCount(); ++slot) {
