@@ -13,6 +13,7 @@
 #include "app/ui/task_info_dialog.h"
 #include "app/ui/window_hooks.h"
 #include "app/widgets/file_dialogs.h"
+#include "app/widgets/flow_layout.h"
 #include "core/cmx_switch.h"
 #include "core/current_task.h"
 #include "core/notifier.h"
@@ -630,7 +631,12 @@ void TMainForm::buildMenus()
         {"不懂就问", own({.caption = "不懂就问", .run = openPageOf(&TBrandInfo::PageHelp)}), nullptr},
         {"分班", own({.caption = "分班", .run = openPageOf(&TBrandInfo::PageFenban)}), nullptr},
     };
-    QHBoxLayout *row = m_headerRow;
+    // A window narrower than the row shows the buttons on two lines, every
+    // caption whole.
+    auto *strip = new QWidget(findChild<QWidget *>(QStringLiteral("header")));
+    strip->setObjectName(QStringLiteral("toolStrip"));
+    auto *row = new TFlowLayout(strip);
+    m_headerRow->addWidget(strip, 1);
     int dimIndexOf = 0;
     for (const auto &b : buttons) {
         QToolButton *button = toolButton(QString::fromUtf8(b.caption), b.action, b.menu);
@@ -645,7 +651,6 @@ void TMainForm::buildMenus()
     }
     m_autoButton = Button(QStringLiteral("自动排课"));
     m_fenbanButton = Button(QStringLiteral("分班"));
-    row->addStretch();
     buildServiceLabels();
 }
 
