@@ -19,20 +19,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace pk {
-
-namespace {
-
-// The row's layout at its design width; the controls on the right keep
-// their distance from the right edge.
-const int kDesignWidth = 489;
-
-} // namespace
 
 bool ParseRuleScaling(const QString &text, float &value)
 {
@@ -71,33 +65,60 @@ TfmRule::TfmRule(QWidget *parent, const TRule &rule, int partIndex)
 
     ckRule = new QCheckBox(this);
     ckRule->setText(partIndex < 0 ? rule.TitleNoParted() : rule.TitleParted(partIndex));
-    ckRule->setGeometry(6, 1, 188, 26);
     ckRule->setChecked(inst.FRUEnableds.value(cls).value(item));
     btn降低 = new QPushButton(QStringLiteral("<降低"), this);
-    btn降低->setGeometry(201, 4, 38, 19);
     edScaling = new QLineEdit(this);
-    edScaling->setGeometry(238, 3, 165, 21);
     edScaling->installEventFilter(this);
     btn提升 = new QPushButton(QStringLiteral("提升>"), this);
-    btn提升->setGeometry(403, 4, 38, 19);
     btn重置 = new QPushButton(QStringLiteral("重置"), this);
-    btn重置->setGeometry(440, 4, 32, 19);
     const QFont song = editorFont(QStringLiteral("宋体"), 9);
     ck自动排课时允许灵活 = new QCheckBox(QStringLiteral("自动排课时允许灵活优化"), this);
     ck自动排课时允许灵活->setFont(song);
-    ck自动排课时允许灵活->setGeometry(164, 20, 168, 26);
     ck自动排课时允许灵活->setChecked(rule.自动灵活(item));
     ck手动排课时允许灵活 = new QCheckBox(QStringLiteral("手动排课时允许灵活调整"), this);
     ck手动排课时允许灵活->setFont(song);
-    ck手动排课时允许灵活->setGeometry(323, 20, 168, 26);
     ck手动排课时允许灵活->setChecked(rule.手动灵活(item));
+
+    // Every control as wide as its text in the fonts at hand; the rows of
+    // the list share one width, so the columns line up.
+    ckRule->setMinimumWidth(ckRule->sizeHint().width());
+    for (QPushButton *b : {btn降低, btn提升, btn重置}) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.rect = QRect(0, 0, 100, 19);
+        const int padding = 100 - b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+        b->setFixedSize(b->fontMetrics().horizontalAdvance(b->text()) + padding + 4, 19);
+    }
+    edScaling->setFixedSize(edScaling->fontMetrics().horizontalAdvance(QStringLiteral("标准强度×0.0625")) + 12, 21);
+    for (QCheckBox *box : {ck自动排课时允许灵活, ck手动排课时允许灵活})
+        box->setFixedSize(box->sizeHint().width(), 18);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(2);
+    top->addWidget(ckRule, 1);
+    top->addSpacing(6);
+    top->addWidget(btn降低);
+    top->addWidget(edScaling);
+    top->addWidget(btn提升);
+    top->addWidget(btn重置);
+    auto *flexible = new QHBoxLayout;
+    flexible->setSpacing(8);
+    flexible->addStretch(1);
+    flexible->addWidget(ck自动排课时允许灵活);
+    flexible->addWidget(ck手动排课时允许灵活);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(6, 1, 6, 0);
+    rows->setSpacing(0);
+    rows->addStretch(1);
+    rows->addLayout(top);
+    rows->addLayout(flexible);
+    rows->addStretch(1);
 
     ShowScaling();
     const bool strict = CanBeStrict();
     ck自动排课时允许灵活->setVisible(strict);
     ck手动排课时允许灵活->setVisible(strict);
     setFixedHeight(strict ? 40 : 30);
-    setMinimumWidth(kDesignWidth);
 
     // Only the user's clicks write: the states set above are the ones read.
     connect(ckRule, &QCheckBox::clicked, this, [this](bool on) { ckRuleClick(on); });
@@ -212,17 +233,6 @@ bool TfmRule::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfmRule::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const int grow = std::max(0, width() - kDesignWidth);
-    edScaling->setGeometry(238, 3, 165 + grow, 21);
-    btn提升->move(403 + grow, 4);
-    btn重置->move(440 + grow, 4);
-    ck自动排课时允许灵活->move(164 + grow, 20);
-    ck手动排课时允许灵活->move(323 + grow, 20);
-}
-
 // ======================================================================
 // TfmRules
 
@@ -277,6 +287,10 @@ TfmRules::TfmRules(QWidget *owner) : QDialog(owner)
         ProgressLineStep(1);
     }
     ScrollBox->setWidget(list);
+    // The list is as wide as its widest row: no row is cut, none scrolls sideways.
+    ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox->setMinimumWidth(list->minimumSizeHint().width() + ScrollBox->verticalScrollBar()->sizeHint().width() +
+                               2 * ScrollBox->frameWidth());
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);

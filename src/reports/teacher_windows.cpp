@@ -14,8 +14,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -216,6 +220,18 @@ Tfm空课有课教师查询::Tfm空课有课教师查询(QWidget *owner, bool bu
     buttons->addWidget(close);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // On a short screen (768 pixels) the buttons would fall below its edge:
+    // the two lists give up height first, the results' list before the other.
+    if (const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+        const int room = screen->availableGeometry().height() - 40;
+        for (QListWidget *list : {lvResults, lvCoursubs}) {
+            const int excess = layout->sizeHint().height() - room;
+            if (excess <= 0)
+                break;
+            list->setFixedHeight(std::max(90, list->sizeHint().height() - excess));
+            layout->invalidate();
+        }
+    }
 }
 
 Tfm空课有课教师查询::~Tfm空课有课教师查询() = default;

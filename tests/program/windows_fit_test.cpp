@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -36,6 +38,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -118,9 +121,20 @@ Fit fitOf(QWidget *w)
     if (auto *tool = qobject_cast<QToolButton *>(w)) {
         if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
             return {};
-        // The style's margins around the text are what the hint adds to it.
-        const int text = widest(fm, plain(tool->text()));
-        return {plain(tool->text()), text, tool->width() - (tool->sizeHint().width() - text)};
+        // The style draws the text inside the button's own part less its
+        // frame; beside an icon, right of it; under an icon, the full width.
+        QStyleOptionToolButton opt;
+        opt.initFrom(tool);
+        opt.subControls = QStyle::SC_ToolButton;
+        if (tool->menu() && tool->popupMode() == QToolButton::MenuButtonPopup) {
+            opt.subControls |= QStyle::SC_ToolButtonMenu;
+            opt.features |= QStyleOptionToolButton::MenuButtonPopup;
+        }
+        const QRect part = tool->style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButton, tool);
+        int room = part.width() - 2 * tool->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, tool);
+        if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !tool->icon().isNull())
+            room -= tool->iconSize().width() + 4;
+        return {plain(tool->text()), widest(fm, plain(tool->text())), room};
     }
     if (auto *group = qobject_cast<QGroupBox *>(w)) {
         if (group->title().isEmpty())
@@ -167,12 +181,12 @@ QStringList cutTexts(QWidget *window)
 }
 
 // A picture of the window as first shown, kept in the build folder's
-// artefacts (windows-<class>.png) to be looked at.
+// artefacts (windows-<n>.png, numbered in the order they came) to be looked at.
 void keepPicture(QWidget *window)
 {
+    static int shown = 0;
     QDir().mkpath(QStringLiteral(PAIKE_ARTEFACT_DIR));
-    window->grab().save(QStringLiteral(PAIKE_ARTEFACT_DIR "/windows-%1.png")
-                            .arg(QString::fromLatin1(window->metaObject()->className()).remove(u':')));
+    window->grab().save(QStringLiteral(PAIKE_ARTEFACT_DIR "/windows-%1.png").arg(++shown, 2, 10, QChar(u'0')));
 }
 
 // Looks at every modal window that comes up, once, at its first size, then
@@ -194,8 +208,10 @@ private:
         QWidget *w = QApplication::activeModalWidget();
         if (!w || !w->isVisible())
             return;
-        if (!m_done.contains(w)) {
-            m_done.insert(w);
+        // Marked on the window itself: a new dialog may take the address of
+        // one closed before.
+        if (!w->property("fitLookedAt").toBool()) {
+            w->setProperty("fitLookedAt", true);
             seen.append(QString::fromLatin1(w->metaObject()->className()) + u' ' + w->windowTitle());
             cuts.append(cutTexts(w));
             keepPicture(w);
@@ -209,7 +225,6 @@ private:
     }
 
     QTimer m_timer;
-    QSet<QWidget *> m_done;
 };
 
 class WindowsFit : public ::testing::Test {
@@ -230,10 +245,9 @@ protected:
     ScopedNotifier notifierScope{&notes};
 };
 
-// Not yet part of the suite: it still lists texts cut on the main window's
-// tool bar and headline, and reaches only some of the windows. Run it with
-// --gtest_also_run_disabled_tests to see the list.
-TEST_F(WindowsFit, DISABLED_NoTextIsCutAtTheWindowsFirstSize)
+// The sign-in windows, the main window before and with a task, and every
+// window its menus open (more than 40 come up modal), each at its first size.
+TEST_F(WindowsFit, NoTextIsCutAtTheWindowsFirstSize)
 {
     QStringList cuts;
     QStringList opened;
@@ -256,6 +270,9 @@ TEST_F(WindowsFit, DISABLED_NoTextIsCutAtTheWindowsFirstSize)
     spec.Grades = 2;
     std::unique_ptr<TInst> school = pkgen::makeSchool(spec);
     school->FName = QStringLiteral("一中");
+    // A task taken up for work, as one opened from the archive is: the
+    // editors refuse a dormant one.
+    school->FLiving = true;
     window->ShowTask(std::move(school));
     QCoreApplication::processEvents();
     cuts += cutTexts(window.get());
@@ -269,7 +286,9 @@ TEST_F(WindowsFit, DISABLED_NoTextIsCutAtTheWindowsFirstSize)
         "教师任意时间课数分布", "任意时间节连次数分布", "捆绑组合联排", "排课优化调节", "空课教师查询", "有课教师查询",
         "教师课时综合统计", "教师各日课时分布", "教师各时课时分布", "科目课时分布统计", "修改密码", "排课存档管理",
         "数据存储位置", "关于", "留言", "打开任务", "新建排课(Excel一键导入)",
-        "编排当前所选课(其它保持不动)", "撤销当前所选课(其它保持不动)"};
+        "编排当前所选课(其它保持不动)", "撤销当前所选课(其它保持不动)", "自动排课（任意班级,自定义方式）",
+        "撤销排课（任意班级,自定义方式）", "班级分课表..", "教师分课表..", "场地分课表..", "班级课表（所有）",
+        "班级课表（选择..）", "教师课表（选择..）", "课表输出是否包含教师", "导出结果"};
     ModalWatcher watcher;
     for (const char *caption : captions) {
         QAction *a = window->Action(QString::fromUtf8(caption));
@@ -285,7 +304,14 @@ TEST_F(WindowsFit, DISABLED_NoTextIsCutAtTheWindowsFirstSize)
     window.reset();
     EXPECT_EQ(currentTask(), nullptr);
 
-    EXPECT_GT(watcher.seen.size(), 20) << "windows seen: " << watcher.seen.join(u'|').toStdString();
+    QStringList said;
+    for (const RecordingNotifier::Message &m : notes.messages)
+        said << m.text;
+    EXPECT_GT(watcher.seen.size(), 40) << "windows seen: " << watcher.seen.join(u'|').toStdString()
+                                       << "\nmessages: " << said.join(u'|').toStdString()
+                                       << "\ncommands: " << opened.join(u'|').toStdString();
+    RecordProperty("windows", int(watcher.seen.size()));
+    std::printf("%d windows looked at: %s\n", int(watcher.seen.size()), qPrintable(watcher.seen.join(u'|')));
     EXPECT_TRUE(cuts.isEmpty()) << cuts.size() << " texts cut:\n" << cuts.join(u'\n').toStdString();
 }
 

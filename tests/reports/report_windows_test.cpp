@@ -1,5 +1,8 @@
 #include "report_fixture.h"
 
+#include "app/local_archives.h"
+#include "app/soap_client.h"
+#include "app/ui/main_window.h"
 #include "app/ui/window_hooks.h"
 #include "reports/print_timetables.h"
 #include "reports/report_windows.h"
@@ -13,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QItemSelection>
@@ -103,6 +107,72 @@ TEST_F(ReportWindows, PrintEntriesOpenThePreviewAndTheHooksAreFilled)
     });
     hooks.PrintAllTeacherTimetables(nullptr);
     EXPECT_TRUE(previewed);
+}
+
+// The print menu hangs on the main window's 报表输出 button, which is shown;
+// its 班级课表（所有） entry opens the classes' print preview. The entry is
+// triggered as the menu would: a popped-up menu waits for a pointer offscreen.
+TEST_F(ReportWindows, ThePrintButtonIsShownAndItsMenuOpensTheClassTimetablesPreview)
+{
+    openPlaced(1);
+    pk::ScopedWindowHooks scoped{pk::TWindowHooks{}};
+    pk::RegisterReportWindows();
+    QTemporaryDir dir;
+    pk::ScopedLocalDataFolder data{dir.path() + QStringLiteral("/datas")};
+    // No service answers here: the sign-out at the end fails at once.
+    pk::ScopedServiceConfig service{pk::ServiceConfig{QStringLiteral("http://127.0.0.1:9"), 5000}};
+    pk::ScopedSignIn again{QStringLiteral("tester"), samplePayload()};
+    auto window = std::make_unique<pk::TMainForm>();
+    window->ShowTask(std::move(inst));
+    window->show();
+    QToolButton *button = window->Button(T("报表输出"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    QMenu *menu = button->menu();
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    QStringList captions;
+    QAction *classes = nullptr;
+    for (QAction *a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator())
+            continue;
+        captions << a->text();
+        if (a->text() == T("班级课表（所有）"))
+            classes = a;
+    }
+    EXPECT_EQ(captions, (QStringList{T("导出"), T("班级课表（所有）"), T("班级课表（选择..）"), T("教师课表(所有)"),
+                                     T("教师课表（选择..）"), T("班级课表（分组）"), T("教师课表（分组）")}));
+    ASSERT_NE(classes, nullptr);
+    ASSERT_TRUE(classes->isEnabled());
+
+    // Whatever comes up modal is looked at and closed; after a while the
+    // watch gives up and closes anything left, so nothing waits forever.
+    QString title;
+    int pages = -1;
+    int ticks = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (++ticks > 500)
+                watch.stop();
+            return;
+        }
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(modal)) {
+            title = preview->windowTitle();
+            if (auto *pane = preview->findChild<QPrintPreviewWidget *>())
+                pages = pane->pageCount();
+        }
+        modal->close();
+        watch.stop();
+    });
+    watch.start(10);
+    classes->trigger();
+    watch.stop();
+    EXPECT_EQ(title, T("班级课表"));
+    // Two classes, two timetables to an A4 page.
+    EXPECT_EQ(pages, 1);
+    window.reset();
 }
 
 TEST_F(ReportWindows, FreeBusyWindowAnswersAfterEveryChange)

@@ -155,7 +155,13 @@ TEST_F(EntityBoard, DragShowsTheEnlargedWeekOfTheFirstTeacherUntilItEnds)
     分表::TPicAssistZQ *zq = strip->Enlarged();
     ASSERT_NE(zq, nullptr);
     EXPECT_EQ(zq->Kith(), teacher("李"));
-    EXPECT_EQ(zq->geometry(), strip->rect());
+    // Over the whole strip, and wide enough for every day's title.
+    const QRect stripOnForm(strip->mapTo(form, QPoint(0, 0)), strip->size());
+    EXPECT_TRUE(zq->geometry().contains(stripOnForm)) << zq->geometry().width() << " vs " << stripOnForm.width();
+    EXPECT_GT(zq->width(), stripOnForm.width());
+    const QFontMetrics fm(boards::boardFont(QStringLiteral("宋体"), 10));
+    for (int d : tab->VisibleDayArray)
+        EXPECT_LE(fm.horizontalAdvance(tab->Inst()->FCalen->ArrayDays()[d]->Title), zq->CellRect(d, 0).width()) << d;
     const QImage img = grab(zq);
     const QRect grabbed = zq->CellRect(1, 2);
     EXPECT_EQ(grabbed.top(), 41 + form->F分表HATopHeights()[2].Top);

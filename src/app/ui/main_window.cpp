@@ -13,6 +13,7 @@
 #include "app/ui/task_info_dialog.h"
 #include "app/ui/window_hooks.h"
 #include "app/widgets/file_dialogs.h"
+#include "app/widgets/flow_layout.h"
 #include "core/cmx_switch.h"
 #include "core/current_task.h"
 #include "core/notifier.h"
@@ -274,287 +275,388 @@ void TMainForm::buildHeader()
     m_headerRow = row;
 }
 
-void TMainForm::editor(QMenu *menu, const QString &caption, const std::function<bool()> &hooked,
-                       const std::function<void()> &show)
+// ---- Menus ---------------------------------------------------------------------------------
+
+// One menu item: its caption, what it runs, when it is offered and where it
+// sits. The guard runs before the work; hidden items stay reachable by
+// Action() for the lookups but are not shown; administrator items show for
+// administrators only (ApplyBrand).
+struct TMainForm::MenuEntry {
+    enum Guard { None, Task, Editing };
+    const char *caption;
+    std::function<void()> run = {};
+    std::function<bool()> available = {};
+    Guard guard = None;
+    bool hidden = false;
+    bool admin = false;
+    // The sub-menu the item sits in, made where its first item comes.
+    const char *submenu = nullptr;
+    const char *toolTip = nullptr;
+};
+
+namespace {
+
+template <typename Member>
+std::function<bool()> hooked(Member member)
 {
-    command(
-        menu, caption,
-        [this, show] {
+    return [member] { return bool(windowHooks().*member); };
+}
+
+bool schedulingAvailable() { return enginePort().SchedulingAvailable(); }
+
+} // namespace
+
+QAction *TMainForm::entry(QMenu *menu, const MenuEntry &e)
+{
+    std::function<void()> run = e.run ? e.run : [] {};
+    if (e.guard == MenuEntry::Task)
+        run = [this, run] {
+            if (CheckInstPresent())
+                run();
+        };
+    else if (e.guard == MenuEntry::Editing)
+        run = [this, run] {
             if (PrepareInstForEditing())
-                show();
-        },
-        hooked);
+                run();
+        };
+    QAction *action = command(menu, QString::fromUtf8(e.caption), run, e.available);
+    if (e.toolTip)
+        action->setToolTip(QString::fromUtf8(e.toolTip));
+    if (e.hidden)
+        action->setVisible(false);
+    if (e.admin)
+        m_adminActions << action;
+    return action;
+}
+
+QMenu *TMainForm::menuOf(const std::vector<MenuEntry> &entries)
+{
+    auto *menu = new QMenu(findChild<QWidget *>(QStringLiteral("header")));
+    QList<QMenu *> submenus;
+    for (const MenuEntry &e : entries) {
+        QMenu *into = menu;
+        if (e.submenu) {
+            const QString title = QString::fromUtf8(e.submenu);
+            const auto found = std::find_if(submenus.begin(), submenus.end(),
+                                            [&](const QMenu *m) { return m->title() == title; });
+            into = found != submenus.end() ? *found : submenus.emplace_back(menu->addMenu(title));
+        }
+        entry(into, e);
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+    return menu;
+}
+
+QMenu *TMainForm::buildTaskMenu()
+{
+    QMenu *menu = menuOf({
+        {.caption = "新建排课(Excel一键导入)", .run = [this] { TryNewTask(); },
+         .available = hooked(&TWindowHooks::ShowNewTaskWizard)},
+        {.caption = "打开任务", .run = [this] { OpenTask(); }},
+        {.caption = "临时调整", .run = [this] { AdjustTask(); }},
+        {.caption = "保存", .run = [this] { SaveTask(); }, .toolTip = "保存当前任务实例"},
+        {.caption = "复制备份为", .run = [this] { CopyTask(); }, .hidden = true},
+        {.caption = "关闭当前任务", .run = [this] { CloseCurrentTask(); }},
+        {.caption = "TCMX加载 ", .hidden = true},
+        {.caption = "新建排课任务(分步向导)", .available = [] { return false; }, .admin = true},
+        {.caption = "调式:打开本地原始Josn", .run = [this] { OpenRawTask(); }, .admin = true},
+        {.caption = "调式:存为本地原始Josn", .run = [this] { SaveRawTask(); }, .admin = true},
+    });
+    QAction *cmx = Action(QStringLiteral("TCMX加载 "));
+    cmx->setCheckable(true);
+    cmx->setChecked(loadCmxs());
+    connect(cmx, &QAction::toggled, this, [](bool on) { setLoadCmxs(on); });
+    return menu;
+}
+
+QMenu *TMainForm::buildSettingsMenu()
+{
+    std::vector<MenuEntry> entries{
+        {.caption = "任务基本信息", .run = [this] { ShowInstSetting(this); }, .guard = MenuEntry::Task},
+        {.caption = "任务标签", .run = [this] { ShowTaskLabels(this); }, .hidden = true},
+        {.caption = "日次设置", .run = [this] { ShowDayLabels(this); }, .guard = MenuEntry::Editing},
+        {.caption = "节次起止时间",
+         .run =
+             [this] {
+                 TInst *inst = currentTask();
+                 QString text = inst->GetSSOf节次起止时间标签Array();
+                 if (askText(QStringLiteral("请依次输入各节次起止时间,以逗号隔开"), text, QChar(), true))
+                     inst->Set节次起止时间标签ArrayBySS(text);
+             },
+         .guard = MenuEntry::Editing, .hidden = true},
+    };
+    // The school's editors, each behind its hook.
+    const struct {
+        const char *caption;
+        TWindowHooks::Show TWindowHooks::*hook;
+    } editors[] = {{"科目", &TWindowHooks::ShowCourses},           {"班级", &TWindowHooks::ShowBans},
+                   {"班级组", &TWindowHooks::ShowBanGroups},       {"教师", &TWindowHooks::ShowTeachers},
+                   {"教师组", &TWindowHooks::ShowTeacherGroups},   {"场地", &TWindowHooks::ShowReses}};
+    for (const auto &e : editors)
+        entries.push_back({.caption = e.caption, .run = [this, hook = e.hook] { (windowHooks().*hook)(this); },
+                           .available = hooked(e.hook), .guard = MenuEntry::Editing});
+    const std::vector<MenuEntry> rest{
+        {.caption = "各班教学计划", .run = [this] { windowHooks().ShowBanCourses(this, 0); },
+         .available = hooked(&TWindowHooks::ShowBanCourses), .guard = MenuEntry::Editing},
+        {.caption = "学生选科名单", .hidden = true},
+        {.caption = "合班课", .run = [this] { windowHooks().ShowCombinedClasses(this); },
+         .available = hooked(&TWindowHooks::ShowCombinedClasses), .guard = MenuEntry::Editing},
+        {.caption = "互斥教师", .run = [this] { windowHooks().ShowTmxs(this); },
+         .available = hooked(&TWindowHooks::ShowTmxs), .guard = MenuEntry::Editing},
+        {.caption = "班级指定时间预排", .run = [this] { windowHooks().ShowPreschedule(this, TDim::班); },
+         .available = hooked(&TWindowHooks::ShowPreschedule), .guard = MenuEntry::Editing, .submenu = "指定时间预排"},
+        {.caption = "教师指定时间预排", .run = [this] { windowHooks().ShowPreschedule(this, TDim::师); },
+         .available = hooked(&TWindowHooks::ShowPreschedule), .guard = MenuEntry::Editing, .submenu = "指定时间预排"},
+        {.caption = "科目指定时间不排课", .run = [this] { windowHooks().Show不排表(this, TDim::科, nullptr); },
+         .available = hooked(&TWindowHooks::Show不排表), .guard = MenuEntry::Editing, .submenu = "指定时间不排"},
+        {.caption = "班级指定时间不排课", .run = [this] { windowHooks().Show不排表(this, TDim::班, nullptr); },
+         .available = hooked(&TWindowHooks::Show不排表), .guard = MenuEntry::Editing, .submenu = "指定时间不排"},
+        {.caption = "教师指定时间不排课", .run = [this] { windowHooks().Show不排表(this, TDim::师, nullptr); },
+         .available = hooked(&TWindowHooks::Show不排表), .guard = MenuEntry::Editing, .submenu = "指定时间不排"},
+        {.caption = "场地指定时间不排课", .run = [this] { windowHooks().Show不排表(this, TDim::资, nullptr); },
+         .available = hooked(&TWindowHooks::Show不排表), .guard = MenuEntry::Editing, .submenu = "指定时间不排"},
+        {.caption = "指定时间不排节连课", .run = [this] { windowHooks().Show指定时间不排节连(this, nullptr); },
+         .available = hooked(&TWindowHooks::Show指定时间不排节连), .guard = MenuEntry::Editing,
+         .submenu = "指定时间不排"},
+        {.caption = "班级任意时间课数分布", .run = [this] { windowHooks().ShowBistsCustom(this); },
+         .available = hooked(&TWindowHooks::ShowBistsCustom), .guard = MenuEntry::Editing, .submenu = "任意课时分布"},
+        {.caption = "教师任意时间课数分布", .run = [this] { windowHooks().ShowTistsCustom(this); },
+         .available = hooked(&TWindowHooks::ShowTistsCustom), .guard = MenuEntry::Editing, .submenu = "任意课时分布"},
+        {.caption = "任意时间节连次数分布", .run = [this] { windowHooks().ShowBistls(this); },
+         .available = hooked(&TWindowHooks::ShowBistls), .guard = MenuEntry::Editing, .submenu = "任意课时分布"},
+        {.caption = "捆绑组合联排", .run = [this] { windowHooks().ShowXPatts(this); },
+         .available = hooked(&TWindowHooks::ShowXPatts), .guard = MenuEntry::Editing},
+    };
+    entries.insert(entries.end(), rest.begin(), rest.end());
+    return menuOf(entries);
+}
+
+QMenu *TMainForm::buildSchedulingMenu()
+{
+    const auto byDesk = [](auto hook) {
+        return [hook] { return schedulingAvailable() && bool(windowHooks().*hook); };
+    };
+    return menuOf({
+        {.caption = "全体自动排课", .run = [this] { TryDoPK(allLessons(), true, true); }, .available = schedulingAvailable},
+        {.caption = "编排剩余课(其它保持不动)",
+         .run = [this] { TryDoPK(currentTask() ? currentTask()->FWaitingParkets : QList<TParket *>(), false, false); },
+         .available = schedulingAvailable},
+        {.caption = "编排当前所选课(其它保持不动)", .hidden = true},
+        {.caption = "自动排课（任意班级,自定义方式）",
+         .run =
+             [this] {
+                 QList<TParket *> lessons;
+                 bool mode = false;
+                 if (CheckInstPresent() && windowHooks().ShowPKDeskForAutoPK(this, lessons, mode))
+                     TryDoPK(lessons, true, mode);
+             },
+         .available = byDesk(&TWindowHooks::ShowPKDeskForAutoPK)},
+        {.caption = "全体撤销排课",
+         .run = [this] { TryUnPK(currentTask() ? currentTask()->FSettledParkets : QList<TParket *>(), true); },
+         .available = schedulingAvailable},
+        {.caption = "撤销当前所选课(其它保持不动)", .hidden = true},
+        {.caption = "撤销排课（任意班级,自定义方式）",
+         .run =
+             [this] {
+                 QList<TParket *> lessons;
+                 if (CheckInstPresent() && windowHooks().ShowPKDeskForUndoPK(this, lessons))
+                     TryUnPK(lessons, true);
+             },
+         .available = byDesk(&TWindowHooks::ShowPKDeskForUndoPK)},
+        {.caption = "排课优化调节", .run = [this] { TuneRules(); }, .available = hooked(&TWindowHooks::ShowRuleTuning)},
+    });
+}
+
+QMenu *TMainForm::buildViewMenu()
+{
+    std::vector<MenuEntry> entries;
+    const struct {
+        TDim dim;
+        const char *overviewShort, *overviewFull, *single;
+    } dims[] = {{TDim::班, "班级总课表(简)", "班级总课表(详)", "班级分课表.."},
+                {TDim::师, "教师总课表(简)", "教师总课表(详)", "教师分课表.."},
+                {TDim::资, "场地总课表(简)", "场地总课表(详)", "场地分课表.."}};
+    for (const auto &d : dims) {
+        const TDim dim = d.dim;
+        entries.push_back({.caption = d.overviewShort, .run = [this, dim] { TryGoView(T表式::总简, dim); }});
+        entries.push_back({.caption = d.overviewFull, .run = [this, dim] { TryGoView(T表式::总详, dim); }});
+        entries.push_back({.caption = d.single, .run = [this, dim] { TryGoView(T表式::分详, dim); },
+                           .available = hooked(&TWindowHooks::ShowCBTRSelect1)});
+    }
+    return menuOf(entries);
+}
+
+QMenu *TMainForm::buildQueryMenu()
+{
+    // The windows expect a task.
+    return menuOf({
+        {.caption = "空课教师查询", .run = [this] { windowHooks().ShowTeacherFreeBusyQuery(this, 0); },
+         .available = hooked(&TWindowHooks::ShowTeacherFreeBusyQuery), .guard = MenuEntry::Task},
+        {.caption = "有课教师查询", .run = [this] { windowHooks().ShowTeacherFreeBusyQuery(this, 1); },
+         .available = hooked(&TWindowHooks::ShowTeacherFreeBusyQuery), .guard = MenuEntry::Task},
+        {.caption = "教师课时综合统计", .run = [this] { windowHooks().ShowTeacherLessonStats(this); },
+         .available = hooked(&TWindowHooks::ShowTeacherLessonStats), .guard = MenuEntry::Task},
+        {.caption = "教师各日课时分布", .run = [this] { windowHooks().ShowTeacherDayDistribution(this); },
+         .available = hooked(&TWindowHooks::ShowTeacherDayDistribution), .guard = MenuEntry::Task},
+        {.caption = "教师各时课时分布", .run = [this] { windowHooks().ShowTeacherPeriodDistribution(this); },
+         .available = hooked(&TWindowHooks::ShowTeacherPeriodDistribution), .guard = MenuEntry::Task},
+        {.caption = "科目课时分布统计", .run = [this] { windowHooks().ShowCourses(this); },
+         .available = hooked(&TWindowHooks::ShowCourses), .guard = MenuEntry::Editing, .hidden = true},
+    });
+}
+
+QMenu *TMainForm::buildSystemMenu()
+{
+    return menuOf({
+        {.caption = "修改密码", .run = [this] { ChangePassword(); }},
+        {.caption = "课表输出是否包含教师", .run = [this] { ShowXlsExportOptions(this); }, .admin = true},
+        {.caption = "数据存储位置", .run = [this] { ShowStorageLocation(this); }, .hidden = true},
+        {.caption = "排课存档管理",
+         .run =
+             [this] {
+                 ShowStorages(this, [this](const QJsonObject &json, const TInstInfo &info, bool adjust) {
+                     OpenArchivedTask(json, u'网', info.Living, info.Name_, info.CTID_, adjust);
+                 });
+             }},
+        {.caption = "关于", .run = [this] { ShowAbout(); }},
+    });
+}
+
+QMenu *TMainForm::buildPrintMenu()
+{
+    const auto print = [this](const char *caption, TWindowHooks::Show TWindowHooks::*hook) {
+        return MenuEntry{.caption = caption, .run = [this, hook] { (windowHooks().*hook)(this); },
+                         .available = hooked(hook), .guard = MenuEntry::Task};
+    };
+    QMenu *menu = menuOf({
+        {.caption = "导出", .run = [this] { ExportResults(); }, .available = hooked(&TWindowHooks::ExportTimetablesToXls)},
+        print("班级课表（所有）", &TWindowHooks::PrintAllClassTimetables),
+        print("班级课表（选择..）", &TWindowHooks::PrintChosenClassTimetables),
+        print("教师课表(所有)", &TWindowHooks::PrintAllTeacherTimetables),
+        print("教师课表（选择..）", &TWindowHooks::PrintChosenTeacherTimetables),
+    });
+    m_classGroupMenu = menu->addMenu(QStringLiteral("班级课表（分组）"));
+    m_teacherGroupMenu = menu->addMenu(QStringLiteral("教师课表（分组）"));
+    m_classGroupMenu->setEnabled(bool(windowHooks().PrintClassGroupTimetables));
+    m_teacherGroupMenu->setEnabled(bool(windowHooks().PrintTeacherGroupTimetables));
+    connect(m_classGroupMenu, &QMenu::aboutToShow, this, [this] { fillGroupReportMenu(TDim::班); });
+    connect(m_teacherGroupMenu, &QMenu::aboutToShow, this, [this] { fillGroupReportMenu(TDim::师); });
+    return menu;
+}
+
+// One item per group of the current task, its index in the task's list as
+// the tag, listed when the menu opens.
+void TMainForm::fillGroupReportMenu(TDim dim)
+{
+    const bool bans = dim == TDim::班;
+    QMenu *menu = bans ? m_classGroupMenu : m_teacherGroupMenu;
+    menu->clear();
+    const auto count = [bans](const TInst *inst) {
+        return !inst ? 0 : bans ? inst->FBanGroups.size() : inst->FTeacherGroups.size();
+    };
+    const TInst *inst = currentInst();
+    for (int i = 0; i < count(inst); ++i) {
+        QAction *a = menu->addAction(bans ? inst->FBanGroups[i]->Name() : inst->FTeacherGroups[i]->Name());
+        a->setData(i);
+        connect(a, &QAction::triggered, this, [this, bans, i, count] {
+            const TInst *now = currentInst();
+            if (i >= count(now))
+                return;
+            const TWindowHooks &hooks = windowHooks();
+            if (bans && hooks.PrintClassGroupTimetables)
+                hooks.PrintClassGroupTimetables(this, now->FBanGroups[i]);
+            else if (!bans && hooks.PrintTeacherGroupTimetables)
+                hooks.PrintTeacherGroupTimetables(this, now->FTeacherGroups[i]);
+        });
+    }
+}
+
+QList<TParket *> TMainForm::allLessons() const
+{
+    return currentTask() ? currentTask()->FParkets : QList<TParket *>();
 }
 
 void TMainForm::buildMenus()
 {
-    QWidget *header = findChild<QWidget *>(QStringLiteral("header"));
-    const auto hooked = [](auto member) {
-        return [member] { return bool(windowHooks().*member); };
+    QMenu *task = buildTaskMenu();
+    QMenu *settings = buildSettingsMenu();
+    QMenu *scheduling = buildSchedulingMenu();
+    QMenu *views = buildViewMenu();
+    QMenu *queries = buildQueryMenu();
+    QMenu *system = buildSystemMenu();
+    QMenu *print = buildPrintMenu();
+
+    // The header's buttons, left to right: a button runs its own command or
+    // opens a menu; the timetable buttons come after 自动排课.
+    const auto own = [this](MenuEntry e) { return entry(nullptr, e); };
+    const auto openPageOf = [this](QString TBrandInfo::*page) {
+        return [this, page] { openPage(signInState().ClientUser.BrandInfo.*page); };
     };
-    const auto scheduling = [] { return enginePort().SchedulingAvailable(); };
-
-    // 任务
-    auto *taskMenu = new QMenu(header);
-    QAction *newTask = command(taskMenu, QStringLiteral("新建排课(Excel一键导入)"), [this] { TryNewTask(); },
-                               hooked(&TWindowHooks::ShowNewTaskWizard));
-    QAction *open = command(taskMenu, QStringLiteral("打开任务"), [this] { OpenTask(); });
-    command(taskMenu, QStringLiteral("临时调整"), [this] { AdjustTask(); });
-    QAction *save = command(taskMenu, QStringLiteral("保存"), [this] { SaveTask(); });
-    save->setToolTip(QStringLiteral("保存当前任务实例"));
-    command(taskMenu, QStringLiteral("复制备份为"), [this] { CopyTask(); })->setVisible(false);
-    command(taskMenu, QStringLiteral("关闭当前任务"), [this] { CloseCurrentTask(); });
-    QAction *cmx = command(taskMenu, QStringLiteral("TCMX加载 "), [] {});
-    cmx->setCheckable(true);
-    cmx->setChecked(loadCmxs());
-    cmx->setVisible(false);
-    connect(cmx, &QAction::toggled, this, [](bool on) { setLoadCmxs(on); });
-    QAction *stepWizard = command(taskMenu, QStringLiteral("新建排课任务(分步向导)"), [] {}, [] { return false; });
-    m_adminActions << stepWizard
-                   << command(taskMenu, QStringLiteral("调式:打开本地原始Josn"), [this] { OpenRawTask(); })
-                   << command(taskMenu, QStringLiteral("调式:存为本地原始Josn"), [this] { SaveRawTask(); });
-
-    // 设置
-    auto *setMenu = new QMenu(header);
-    command(setMenu, QStringLiteral("任务基本信息"), [this] {
-        if (CheckInstPresent())
-            ShowInstSetting(this);
-    });
-    command(setMenu, QStringLiteral("任务标签"), [this] { ShowTaskLabels(this); })->setVisible(false);
-    editor(setMenu, QStringLiteral("日次设置"), {}, [this] { ShowDayLabels(this); });
-    editor(setMenu, QStringLiteral("节次起止时间"), {}, [this] {
-        TInst *inst = currentTask();
-        QString text = inst->GetSSOf节次起止时间标签Array();
-        if (askText(QStringLiteral("请依次输入各节次起止时间,以逗号隔开"), text, QChar(), true))
-            inst->Set节次起止时间标签ArrayBySS(text);
-    });
-    m_actions.last()->setVisible(false);
-    editor(setMenu, QStringLiteral("科目"), hooked(&TWindowHooks::ShowCourses), [this] { windowHooks().ShowCourses(this); });
-    editor(setMenu, QStringLiteral("班级"), hooked(&TWindowHooks::ShowBans), [this] { windowHooks().ShowBans(this); });
-    editor(setMenu, QStringLiteral("班级组"), hooked(&TWindowHooks::ShowBanGroups),
-           [this] { windowHooks().ShowBanGroups(this); });
-    editor(setMenu, QStringLiteral("教师"), hooked(&TWindowHooks::ShowTeachers),
-           [this] { windowHooks().ShowTeachers(this); });
-    editor(setMenu, QStringLiteral("教师组"), hooked(&TWindowHooks::ShowTeacherGroups),
-           [this] { windowHooks().ShowTeacherGroups(this); });
-    editor(setMenu, QStringLiteral("场地"), hooked(&TWindowHooks::ShowReses), [this] { windowHooks().ShowReses(this); });
-    editor(setMenu, QStringLiteral("各班教学计划"), hooked(&TWindowHooks::ShowBanCourses),
-           [this] { windowHooks().ShowBanCourses(this, 0); });
-    command(setMenu, QStringLiteral("学生选科名单"), [] {})->setVisible(false);
-    editor(setMenu, QStringLiteral("合班课"), hooked(&TWindowHooks::ShowCombinedClasses),
-           [this] { windowHooks().ShowCombinedClasses(this); });
-    editor(setMenu, QStringLiteral("互斥教师"), hooked(&TWindowHooks::ShowTmxs), [this] { windowHooks().ShowTmxs(this); });
-    QMenu *preset = setMenu->addMenu(QStringLiteral("指定时间预排"));
-    editor(preset, QStringLiteral("班级指定时间预排"), hooked(&TWindowHooks::ShowPreschedule),
-           [this] { windowHooks().ShowPreschedule(this, TDim::班); });
-    editor(preset, QStringLiteral("教师指定时间预排"), hooked(&TWindowHooks::ShowPreschedule),
-           [this] { windowHooks().ShowPreschedule(this, TDim::师); });
-    QMenu *notAt = setMenu->addMenu(QStringLiteral("指定时间不排"));
-    const std::pair<const char *, TDim> notAtItems[] = {{"科目指定时间不排课", TDim::科},
-                                                         {"班级指定时间不排课", TDim::班},
-                                                         {"教师指定时间不排课", TDim::师},
-                                                         {"场地指定时间不排课", TDim::资}};
-    for (const auto &[caption, dim] : notAtItems)
-        editor(notAt, QString::fromUtf8(caption), hooked(&TWindowHooks::Show不排表),
-               [this, dim = dim] { windowHooks().Show不排表(this, dim, nullptr); });
-    editor(notAt, QStringLiteral("指定时间不排节连课"), hooked(&TWindowHooks::Show指定时间不排节连),
-           [this] { windowHooks().Show指定时间不排节连(this, nullptr); });
-    QMenu *spread = setMenu->addMenu(QStringLiteral("任意课时分布"));
-    editor(spread, QStringLiteral("班级任意时间课数分布"), hooked(&TWindowHooks::ShowBistsCustom),
-           [this] { windowHooks().ShowBistsCustom(this); });
-    editor(spread, QStringLiteral("教师任意时间课数分布"), hooked(&TWindowHooks::ShowTistsCustom),
-           [this] { windowHooks().ShowTistsCustom(this); });
-    editor(spread, QStringLiteral("任意时间节连次数分布"), hooked(&TWindowHooks::ShowBistls),
-           [this] { windowHooks().ShowBistls(this); });
-    editor(setMenu, QStringLiteral("捆绑组合联排"), hooked(&TWindowHooks::ShowXPatts),
-           [this] { windowHooks().ShowXPatts(this); });
-
-    // 排课
-    auto *pkMenu = new QMenu(header);
-    const auto allLessons = [this] { return currentTask() ? currentTask()->FParkets : QList<TParket *>(); };
-    command(pkMenu, QStringLiteral("全体自动排课"), [this, allLessons] { TryDoPK(allLessons(), true, true); }, scheduling);
-    command(
-        pkMenu, QStringLiteral("编排剩余课(其它保持不动)"),
-        [this] { TryDoPK(currentTask() ? currentTask()->FWaitingParkets : QList<TParket *>(), false, false); },
-        scheduling);
-    command(pkMenu, QStringLiteral("编排当前所选课(其它保持不动)"), [] {})->setVisible(false);
-    command(
-        pkMenu, QStringLiteral("自动排课（任意班级,自定义方式）"),
-        [this] {
-            QList<TParket *> lessons;
-            bool mode = false;
-            if (CheckInstPresent() && windowHooks().ShowPKDeskForAutoPK(this, lessons, mode))
-                TryDoPK(lessons, true, mode);
-        },
-        [scheduling] { return scheduling() && bool(windowHooks().ShowPKDeskForAutoPK); });
-    command(
-        pkMenu, QStringLiteral("全体撤销排课"),
-        [this] { TryUnPK(currentTask() ? currentTask()->FSettledParkets : QList<TParket *>(), true); }, scheduling);
-    command(pkMenu, QStringLiteral("撤销当前所选课(其它保持不动)"), [] {})->setVisible(false);
-    command(
-        pkMenu, QStringLiteral("撤销排课（任意班级,自定义方式）"),
-        [this] {
-            QList<TParket *> lessons;
-            if (CheckInstPresent() && windowHooks().ShowPKDeskForUndoPK(this, lessons))
-                TryUnPK(lessons, true);
-        },
-        [scheduling] { return scheduling() && bool(windowHooks().ShowPKDeskForUndoPK); });
-    command(pkMenu, QStringLiteral("排课优化调节"), [this] { TuneRules(); }, hooked(&TWindowHooks::ShowRuleTuning));
-
-    // 课表
-    auto *viewMenu = new QMenu(header);
-    const struct {
-        TDim dim;
-        const char *who;
-    } viewDims[] = {{TDim::班, "班级"}, {TDim::师, "教师"}, {TDim::资, "场地"}};
-    for (const auto &v : viewDims) {
-        const QString who = QString::fromUtf8(v.who);
-        const TDim dim = v.dim;
-        command(viewMenu, who + QStringLiteral("总课表(简)"), [this, dim] { TryGoView(T表式::总简, dim); });
-        command(viewMenu, who + QStringLiteral("总课表(详)"), [this, dim] { TryGoView(T表式::总详, dim); });
-        command(viewMenu, who + QStringLiteral("分课表.."), [this, dim] { TryGoView(T表式::分详, dim); },
-                hooked(&TWindowHooks::ShowCBTRSelect1));
-    }
-
-    // 查询分析: the windows expect a task.
-    auto *queryMenu = new QMenu(header);
-    const auto query = [this](const std::function<void()> &show) {
-        return [this, show] {
-            if (CheckInstPresent())
-                show();
-        };
-    };
-    command(queryMenu, QStringLiteral("空课教师查询"), query([this] { windowHooks().ShowTeacherFreeBusyQuery(this, 0); }),
-            hooked(&TWindowHooks::ShowTeacherFreeBusyQuery));
-    command(queryMenu, QStringLiteral("有课教师查询"), query([this] { windowHooks().ShowTeacherFreeBusyQuery(this, 1); }),
-            hooked(&TWindowHooks::ShowTeacherFreeBusyQuery));
-    command(queryMenu, QStringLiteral("教师课时综合统计"), query([this] { windowHooks().ShowTeacherLessonStats(this); }),
-            hooked(&TWindowHooks::ShowTeacherLessonStats));
-    command(queryMenu, QStringLiteral("教师各日课时分布"),
-            query([this] { windowHooks().ShowTeacherDayDistribution(this); }),
-            hooked(&TWindowHooks::ShowTeacherDayDistribution));
-    command(queryMenu, QStringLiteral("教师各时课时分布"),
-            query([this] { windowHooks().ShowTeacherPeriodDistribution(this); }),
-            hooked(&TWindowHooks::ShowTeacherPeriodDistribution));
-    editor(queryMenu, QStringLiteral("科目课时分布统计"), hooked(&TWindowHooks::ShowCourses),
-           [this] { windowHooks().ShowCourses(this); });
-    m_actions.last()->setVisible(false);
-
-    // 系统
-    auto *systemMenu = new QMenu(header);
-    command(systemMenu, QStringLiteral("修改密码"), [this] { ChangePassword(); });
-    m_adminActions << command(systemMenu, QStringLiteral("课表输出是否包含教师"), [this] { ShowXlsExportOptions(this); });
-    command(systemMenu, QStringLiteral("数据存储位置"), [this] { ShowStorageLocation(this); })->setVisible(false);
-    command(systemMenu, QStringLiteral("排课存档管理"), [this] {
-        ShowStorages(this, [this](const QJsonObject &json, const TInstInfo &info, bool adjust) {
-            OpenArchivedTask(json, u'网', info.Living, info.Name_, info.CTID_, adjust);
-        });
-    });
-    command(systemMenu, QStringLiteral("关于"), [this] { ShowAbout(); });
-
-    // 报表输出
-    auto *printMenu = new QMenu(header);
-    QAction *exportAction =
-        command(printMenu, QStringLiteral("导出"), [this] { ExportResults(); }, hooked(&TWindowHooks::ExportTimetablesToXls));
     const struct {
         const char *caption;
-        TWindowHooks::Show TWindowHooks::*hook;
-    } prints[] = {{"班级课表（所有）", &TWindowHooks::PrintAllClassTimetables},
-                  {"班级课表（选择..）", &TWindowHooks::PrintChosenClassTimetables},
-                  {"教师课表(所有)", &TWindowHooks::PrintAllTeacherTimetables},
-                  {"教师课表（选择..）", &TWindowHooks::PrintChosenTeacherTimetables}};
-    for (const auto &p : prints) {
-        const auto hook = p.hook;
-        command(printMenu, QString::fromUtf8(p.caption), query([this, hook] { (windowHooks().*hook)(this); }),
-                hooked(hook));
-    }
-    m_classGroupMenu = printMenu->addMenu(QStringLiteral("班级课表（分组）"));
-    m_teacherGroupMenu = printMenu->addMenu(QStringLiteral("教师课表（分组）"));
-    // One item per group of the current task, its index in the task's list as
-    // the tag, listed when the menu opens.
-    m_classGroupMenu->setEnabled(bool(windowHooks().PrintClassGroupTimetables));
-    m_teacherGroupMenu->setEnabled(bool(windowHooks().PrintTeacherGroupTimetables));
-    connect(m_classGroupMenu, &QMenu::aboutToShow, this, [this] {
-        m_classGroupMenu->clear();
-        const TInst *inst = currentInst();
-        for (int i = 0; inst && i < inst->FBanGroups.size(); ++i) {
-            QAction *a = m_classGroupMenu->addAction(inst->FBanGroups[i]->Name());
-            a->setData(i);
-            connect(a, &QAction::triggered, this, [this, i] {
-                const TInst *now = currentInst();
-                if (now && i < now->FBanGroups.size() && windowHooks().PrintClassGroupTimetables)
-                    windowHooks().PrintClassGroupTimetables(this, now->FBanGroups[i]);
-            });
+        QAction *action;
+        QMenu *menu;
+    } buttons[] = {
+        {"新建", own({.caption = "新建", .run = [this] { TryNewTask(); }, .available = hooked(&TWindowHooks::ShowNewTaskWizard)}),
+         nullptr},
+        {"打开", own({.caption = "打开", .run = [this] { OpenTask(); }}), nullptr},
+        {"保存", Action(QStringLiteral("保存")), nullptr},
+        {"自动排课", own({.caption = "自动排课", .run = [this] { TryDoPK(allLessons(), true, true); }}), nullptr},
+        {"班级课表", nullptr, nullptr},
+        {"教师课表", nullptr, nullptr},
+        {"场地课表", nullptr, nullptr},
+        {"导出结果",
+         own({.caption = "导出结果", .run = [this] { ExportResults(); },
+              .available = hooked(&TWindowHooks::ExportTimetablesToXls), .toolTip = "导出结果到Excel"}),
+         nullptr},
+        {"课表输出",
+         own({.caption = "课表输出", .run = [this] { ExportResults(); },
+              .available = hooked(&TWindowHooks::ExportTimetablesToXls)}),
+         nullptr},
+        // The printed timetables are reached only through this menu: shown,
+        // by the other outputs.
+        {"报表输出", nullptr, print},
+        {"优化调节",
+         own({.caption = "优化调节", .run = [this] { TuneRules(); }, .available = hooked(&TWindowHooks::ShowRuleTuning)}),
+         nullptr},
+        {"设置", nullptr, settings},
+        {"排课", nullptr, scheduling},
+        {"任务", nullptr, task},
+        {"课表", nullptr, views},
+        {"查询分析", nullptr, queries},
+        {"系统", nullptr, system},
+        {"留言", own({.caption = "留言", .run = [this] { LeaveWord(); }}), nullptr},
+        {"官网", own({.caption = "官网", .run = openPageOf(&TBrandInfo::PageHome)}), nullptr},
+        {"一看就会", own({.caption = "一看就会", .run = openPageOf(&TBrandInfo::PageHelp)}), nullptr},
+        {"不懂就问", own({.caption = "不懂就问", .run = openPageOf(&TBrandInfo::PageHelp)}), nullptr},
+        {"分班", own({.caption = "分班", .run = openPageOf(&TBrandInfo::PageFenban)}), nullptr},
+    };
+    // A window narrower than the row shows the buttons on two lines, every
+    // caption whole.
+    auto *strip = new QWidget(findChild<QWidget *>(QStringLiteral("header")));
+    strip->setObjectName(QStringLiteral("toolStrip"));
+    auto *row = new TFlowLayout(strip);
+    m_headerRow->addWidget(strip, 1);
+    int dimIndexOf = 0;
+    for (const auto &b : buttons) {
+        QToolButton *button = toolButton(QString::fromUtf8(b.caption), b.action, b.menu);
+        row->addWidget(button);
+        if (!b.action && !b.menu) {
+            button->setCheckable(true);
+            const TDim dim = kDims[dimIndexOf];
+            connect(button, &QToolButton::clicked, this,
+                    [this, dim] { RunCommand([this, dim] { DimButtonClicked(dim); }); });
+            m_dimButtons[dimIndexOf++] = button;
         }
-    });
-    connect(m_teacherGroupMenu, &QMenu::aboutToShow, this, [this] {
-        m_teacherGroupMenu->clear();
-        const TInst *inst = currentInst();
-        for (int i = 0; inst && i < inst->FTeacherGroups.size(); ++i) {
-            QAction *a = m_teacherGroupMenu->addAction(inst->FTeacherGroups[i]->Name());
-            a->setData(i);
-            connect(a, &QAction::triggered, this, [this, i] {
-                const TInst *now = currentInst();
-                if (now && i < now->FTeacherGroups.size() && windowHooks().PrintTeacherGroupTimetables)
-                    windowHooks().PrintTeacherGroupTimetables(this, now->FTeacherGroups[i]);
-            });
-        }
-    });
-
-    // The header's buttons.
-    QHBoxLayout *row = m_headerRow;
-    Q_UNUSED(newTask);
-    Q_UNUSED(open);
-    row->addWidget(toolButton(QStringLiteral("新建"), command(nullptr, QStringLiteral("新建"), [this] { TryNewTask(); },
-                                                             hooked(&TWindowHooks::ShowNewTaskWizard))));
-    row->addWidget(toolButton(QStringLiteral("打开"), command(nullptr, QStringLiteral("打开"), [this] { OpenTask(); })));
-    row->addWidget(toolButton(QStringLiteral("保存"), save));
-    m_autoButton = toolButton(QStringLiteral("自动排课"),
-                              command(nullptr, QStringLiteral("自动排课"), [this, allLessons] { TryDoPK(allLessons(), true, true); }));
-    row->addWidget(m_autoButton);
-    const char *dimCaptions[3] = {"班级课表", "教师课表", "场地课表"};
-    for (int i = 0; i < 3; ++i) {
-        QToolButton *b = toolButton(QString::fromUtf8(dimCaptions[i]));
-        b->setCheckable(true);
-        const TDim dim = kDims[i];
-        connect(b, &QToolButton::clicked, this, [this, dim] { RunCommand([this, dim] { DimButtonClicked(dim); }); });
-        m_dimButtons[i] = b;
-        row->addWidget(b);
     }
-    QAction *exportButton = command(nullptr, QStringLiteral("导出结果"), [this] { ExportResults(); },
-                                    hooked(&TWindowHooks::ExportTimetablesToXls));
-    exportButton->setToolTip(QStringLiteral("导出结果到Excel"));
-    row->addWidget(toolButton(QStringLiteral("导出结果"), exportButton));
-    row->addWidget(toolButton(QStringLiteral("课表输出"), command(nullptr, QStringLiteral("课表输出"), [this] { ExportResults(); },
-                                                                 hooked(&TWindowHooks::ExportTimetablesToXls))));
-    // The printed timetables are reached only through this menu: shown, by
-    // the other outputs.
-    row->addWidget(toolButton(QStringLiteral("报表输出"), nullptr, printMenu));
-    row->addWidget(toolButton(QStringLiteral("优化调节"), command(nullptr, QStringLiteral("优化调节"), [this] { TuneRules(); },
-                                                                 hooked(&TWindowHooks::ShowRuleTuning))));
-    row->addWidget(toolButton(QStringLiteral("设置"), nullptr, setMenu));
-    row->addWidget(toolButton(QStringLiteral("排课"), nullptr, pkMenu));
-    row->addWidget(toolButton(QStringLiteral("任务"), nullptr, taskMenu));
-    row->addWidget(toolButton(QStringLiteral("课表"), nullptr, viewMenu));
-    row->addWidget(toolButton(QStringLiteral("查询分析"), nullptr, queryMenu));
-    row->addWidget(toolButton(QStringLiteral("系统"), nullptr, systemMenu));
-    row->addWidget(toolButton(QStringLiteral("留言"), command(nullptr, QStringLiteral("留言"), [this] { LeaveWord(); })));
-    row->addWidget(toolButton(QStringLiteral("官网"), command(nullptr, QStringLiteral("官网"), [this] {
-                                  openPage(signInState().ClientUser.BrandInfo.PageHome);
-                              })));
-    row->addWidget(toolButton(QStringLiteral("一看就会"), command(nullptr, QStringLiteral("一看就会"), [this] {
-                                  openPage(signInState().ClientUser.BrandInfo.PageHelp);
-                              })));
-    row->addWidget(toolButton(QStringLiteral("不懂就问"), command(nullptr, QStringLiteral("不懂就问"), [this] {
-                                  openPage(signInState().ClientUser.BrandInfo.PageHelp);
-                              })));
-    m_fenbanButton = toolButton(QStringLiteral("分班"), command(nullptr, QStringLiteral("分班"), [this] {
-                                    openPage(signInState().ClientUser.BrandInfo.PageFenban);
-                                }));
-    row->addWidget(m_fenbanButton);
-    Q_UNUSED(exportAction);
-    row->addStretch();
+    m_autoButton = Button(QStringLiteral("自动排课"));
+    m_fenbanButton = Button(QStringLiteral("分班"));
+    buildServiceLabels();
+}
 
+void TMainForm::buildServiceLabels()
+{
+    QWidget *header = findChild<QWidget *>(QStringLiteral("header"));
     auto *call = new TClickLabel(header);
     call->setObjectName(QStringLiteral("lbServiceCall"));
     auto *qq = new TClickLabel(header);
@@ -578,7 +680,7 @@ void TMainForm::buildMenus()
     auto *services = new QVBoxLayout;
     services->addWidget(call);
     services->addWidget(qq);
-    row->addLayout(services);
+    m_headerRow->addLayout(services);
 
     m_blink = new QTimer(this);
     m_blink->setInterval(10000);
@@ -588,9 +690,6 @@ void TMainForm::buildMenus()
         palette.setColor(QPalette::ButtonText, blue ? QColor(Qt::blue) : QColor(Qt::black));
         m_fenbanButton->setPalette(palette);
     });
-
-    for (QMenu *menu : {taskMenu, setMenu, pkMenu, viewMenu, queryMenu, systemMenu, printMenu})
-        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
 }
 
 void TMainForm::buildFooter()

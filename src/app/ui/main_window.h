@@ -115,7 +115,20 @@ private:
     // one is placed at all).
     static bool takesEveryPlacedLesson(const TInst &inst, const QList<TParket *> &called);
     void buildHeader();
+    struct MenuEntry;
     void buildMenus();
+    QAction *entry(QMenu *menu, const MenuEntry &e);
+    QMenu *menuOf(const std::vector<MenuEntry> &entries);
+    QMenu *buildTaskMenu();
+    QMenu *buildSettingsMenu();
+    QMenu *buildSchedulingMenu();
+    QMenu *buildViewMenu();
+    QMenu *buildQueryMenu();
+    QMenu *buildSystemMenu();
+    QMenu *buildPrintMenu();
+    void fillGroupReportMenu(TDim dim);
+    void buildServiceLabels();
+    QList<TParket *> allLessons() const;
     void buildFooter();
     void loadWelcomePage();
     // Widens the window, not past the screen, until the header shows whole.
@@ -123,17 +136,13 @@ private:
     QAction *command(QMenu *menu, const QString &caption, const std::function<void()> &run,
                      const std::function<bool()> &available = {});
     QToolButton *toolButton(const QString &caption, QAction *action = nullptr, QMenu *menu = nullptr);
-    void editor(QMenu *menu, const QString &caption, const std::function<bool()> &hooked,
-                const std::function<void()> &show);
     void onPageChanged(int index);
     void syncCurrentToPage();
     void CSPInstNone();
     void CSPInstCertain();
     bool askText(const QString &prompt, QString &text, QChar mask, bool allowEmpty);
     bool pickMaster(const QString &title, TDim dim, TObject *&chosen, TObject *preselected);
-    void runScheduling(const QList<TParket *> &called, bool mode);
     void warnWhenLessonsWait();
-    void fillGroupReportMenus();
     void openPage(const QString &url);
 
     TStudioTabBase *currentTab() const;

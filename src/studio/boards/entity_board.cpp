@@ -508,7 +508,7 @@ void TScrbAssist::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     updateRange();
     if (m_zq)
-        m_zq->setGeometry(rect());
+        m_zq->setGeometry(enlargedRect());
 }
 
 TPicAssistMN *TScrbAssist::TableAt(QPoint pos) const
@@ -631,9 +631,33 @@ void TScrbAssist::try增强大图构建On分表PicDragStart(const TObject *mast,
     if (m_kithZQs.isEmpty())
         return;
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_zq = new TPicAssistZQ(m_form, m_kithZQs.first(), d, h, this);
-    m_zq->setGeometry(rect());
+    const QRect at = enlargedRect();
+    m_zq = new TPicAssistZQ(m_form, m_kithZQs.first(), d, h, at.width(), m_form);
+    m_zq->setGeometry(at);
+    m_zq->raise();
     m_zq->show();
+}
+
+// The strip's place on the form, widened to what the week's day titles
+// need: over the panel right of the strip first, where nothing is dropped,
+// and leftwards only when the form ends.
+QRect TScrbAssist::enlargedRect() const
+{
+    QRect r(mapTo(m_form, QPoint(0, 0)), size());
+    const TStudioTab *tab = m_form->StudioTab();
+    const TCalen *calen = tab->Inst()->FCalen;
+    const QFontMetrics fm(boardFont(QStringLiteral("宋体"), 10));
+    int widest = 0;
+    for (int d : tab->VisibleDayArray)
+        widest = std::max(widest, fm.horizontalAdvance(calen->ArrayDays()[d]->Title));
+    const int n = int(tab->VisibleDayArray.size());
+    const int need = n * (widest + 6) + n + 19;
+    if (need <= r.width())
+        return r;
+    r.setWidth(std::min(need, m_form->width()));
+    if (r.right() >= m_form->width())
+        r.moveRight(m_form->width() - 1);
+    return r;
 }
 
 void TScrbAssist::try增强大图销毁On分表PicDragEnd()
@@ -648,13 +672,13 @@ void TScrbAssist::try增强大图销毁On分表PicDragEnd()
 
 // ---- enlarged view ----------------------------------------------------------------------------
 
-TPicAssistZQ::TPicAssistZQ(TStudioForm *form, const TObject *kith, int d, int h, QWidget *parent)
+TPicAssistZQ::TPicAssistZQ(TStudioForm *form, const TObject *kith, int d, int h, int w, QWidget *parent)
     : QWidget(parent), m_form(form), m_kith(kith), m_d(d), m_h(h)
 {
     TStudioTab *tab = form->StudioTab();
     const TCalen *calen = tab->Inst()->FCalen;
     const int n = int(tab->VisibleDayArray.size()), H = calen->NUM_H();
-    const int w = parent->width(), ph = form->pl课表()->height();
+    const int ph = form->pl课表()->height();
     m_days = SpreadSlots(w - n - 19, n, 20);
     for (const TLeftWidth &s : SpreadSlots(ph - H - 40, H, 41))
         m_hours.push_back({s.Left, s.Width});

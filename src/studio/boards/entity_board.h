@@ -155,6 +155,7 @@ private:
     void fill(TPicAssistMN &t) const;
     void paintTable(QPainter &p, const TPicAssistMN &t, QPoint at) const;
     void updateRange();
+    QRect enlargedRect() const;
 
     TStudioForm *m_form;
     std::vector<std::unique_ptr<TPicAssistMN>> m_tables;
@@ -165,7 +166,8 @@ private:
 // The enlarged week of one entity, a snapshot taken at drag start.
 class TPicAssistZQ final : public QWidget {
 public:
-    TPicAssistZQ(TStudioForm *form, const TObject *kith, int d, int h, QWidget *parent);
+    // w: the view's width, its day slots spread over it.
+    TPicAssistZQ(TStudioForm *form, const TObject *kith, int d, int h, int w, QWidget *parent);
     const TObject *Kith() const { return m_kith; }
     // The cell of a day-period in the view's coordinates.
     QRect CellRect(int d, int h) const;
