@@ -12,6 +12,7 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/whatif/vari.h"
 #include "model/inst.h"
 
@@ -54,9 +55,9 @@ School &school(int bans)
         for (TParket *p : s.inst->FParkets)
             if (p->Patt()->FPigure)
                 p->SOWMobilize();
-        for (TPigure *f : QList<TPigure *>(s.inst->FSOWMobilizedPigures))
+        for (TPigure *f : QList<TPigure *>(SOW战阵(*s.inst).FSOWMobilizedPigures))
             f->SOWMobilizePosites();
-        s.pieces.assign(s.inst->FSOWMobilizedParkets.begin(), s.inst->FSOWMobilizedParkets.end());
+        s.pieces.assign(SOW战阵(*s.inst).FSOWMobilizedParkets.begin(), SOW战阵(*s.inst).FSOWMobilizedParkets.end());
     }
     setCurrentTask(s.inst.get());
     return s;
@@ -155,7 +156,7 @@ void BM_ExecuteWithAPassCached(benchmark::State &state)
         move->Execute();
         ++executed;
     }
-    state.counters["live_moves"] = double(s.inst->FSOWVaris.size());
+    state.counters["live_moves"] = double(SOW战阵(*s.inst).FSOWVaris.size());
     state.counters["peak_MB"] = peakMegabytes();
     TVari::FreeAll();
 }

@@ -14,6 +14,7 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/whatif/vari.h"
 #include "engine/whatif/vit_ban.h"
 #include "engine/whatif/vit_course.h"
@@ -54,11 +55,11 @@ School &school(int bans)
         for (TParket *p : inst.FParkets)
             if (p->Patt()->FPigure)
                 p->SOWMobilize();
-        for (TPigure *f : QList<TPigure *>(inst.FSOWMobilizedPigures))
+        for (TPigure *f : QList<TPigure *>(SOW战阵(inst).FSOWMobilizedPigures))
             f->SOWMobilizePosites();
     });
     if (s.pieces.empty())
-        s.pieces.assign(s.inst->FSOWMobilizedParkets.begin(), s.inst->FSOWMobilizedParkets.end());
+        s.pieces.assign(SOW战阵(*s.inst).FSOWMobilizedParkets.begin(), SOW战阵(*s.inst).FSOWMobilizedParkets.end());
     return s;
 }
 
@@ -89,7 +90,7 @@ int evaluateAll(TParket *p)
 void countNodes(const TInst &inst, benchmark::State &state)
 {
     double n = 0, bans = 0, banItems = 0, elems = 0, elemItems = 0, others = 0;
-    for (TVari *v : inst.FSOWVaris)
+    for (TVari *v : SOW战阵(inst).FSOWVaris)
         if (const TVITO *o = v->VITOIfBuilt()) {
             ++n;
             bans += o->ArrayVITBans.size();
@@ -116,7 +117,7 @@ void countNodes(const TInst &inst, benchmark::State &state)
 std::size_t arenaBytes(const TInst &inst, bool used = false)
 {
     std::size_t bytes = 0;
-    for (TVari *v : inst.FSOWVaris)
+    for (TVari *v : SOW战阵(inst).FSOWVaris)
         if (const TVITO *o = v->VITOIfBuilt())
             bytes += used ? o->BytesUsed() : o->BytesReserved();
     return bytes;
@@ -153,7 +154,7 @@ void BM_OnePassEvaluated(benchmark::State &state)
             evaluated += evaluateAll(p);
         state.PauseTiming();
         state.counters["evaluated"] = double(evaluated);
-        state.counters["live_moves"] = double(s.inst->FSOWVaris.size());
+        state.counters["live_moves"] = double(SOW战阵(*s.inst).FSOWVaris.size());
         state.counters["arena_MB"] = double(arenaBytes(*s.inst)) / 1048576.0;
         state.counters["arena_used_MB"] = double(arenaBytes(*s.inst, true)) / 1048576.0;
         countNodes(*s.inst, state);
@@ -197,17 +198,17 @@ void BM_ExecuteWithAPassEvaluated(benchmark::State &state)
         // What the driver would do next: the stale evaluations are rebuilt
         // when read; count them here, rebuild them in the next benchmark.
         stale = built = 0;
-        for (TVari *v : s.inst->FSOWVaris)
+        for (TVari *v : SOW战阵(*s.inst).FSOWVaris)
             if (const TVITO *o = v->VITOIfBuilt()) {
                 ++built;
                 stale += o->Debuilded();
             }
-        for (TVari *v : s.inst->FSOWVaris)
+        for (TVari *v : SOW战阵(*s.inst).FSOWVaris)
             if (TVITO *o = v->VITOIfBuilt(); o && o->Debuilded())
                 o->ReBuild();
         state.ResumeTiming();
     }
-    state.counters["live_moves"] = double(s.inst->FSOWVaris.size());
+    state.counters["live_moves"] = double(SOW战阵(*s.inst).FSOWVaris.size());
     state.counters["stale_after_last"] = double(stale);
     state.counters["evaluated_live"] = double(built);
     state.counters["peak_MB"] = peakMegabytes();
@@ -239,7 +240,7 @@ void BM_RebuildStaleAfterAMove(benchmark::State &state)
         }
         move->Execute();
         state.ResumeTiming();
-        for (TVari *v : s.inst->FSOWVaris)
+        for (TVari *v : SOW战阵(*s.inst).FSOWVaris)
             if (TVITO *o = v->VITOIfBuilt(); o && o->Debuilded()) {
                 o->ReBuild();
                 ++rebuilt;

@@ -58,9 +58,9 @@ TInst::~TInst()
 
     // The run-time state refers to the entities freed below. Nothing here
     // may throw: a fault is recorded and the freeing goes on.
-    if (FThescened) {
-        TeardownStep([this] { 战阵收场(); });
-        FThescened = false;
+    if (F战阵) {
+        TeardownStep([this] { F战阵->收场(*this); });
+        F战阵.reset();
     }
 
     // The timetable: lessons, then patterns; a figure goes with its last

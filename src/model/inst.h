@@ -7,6 +7,7 @@
 #include "core/evaluation.h"
 #include "core/school_kind.h"
 #include "engine/lessons/cells.h"
+#include "model/inst_scene.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -44,7 +45,6 @@ class TParket;
 class TPosite;
 class TVari;
 class TTeacherTPG;
-struct TSOWAutoRun;
 class THITEM;
 class TBanHour;
 class TBanDHour;
@@ -58,8 +58,6 @@ struct TError2;
 class TRule;
 class TUcBook;
 class TNTKO;
-
-enum class TInstSegment : quint8 { isNone, is自动进行中, is手动进行中, isUndoing, isReDoing };
 
 // One scheduling task: the school's calendar, entities, settings, rule
 // switches and the containers of the timetable. Exactly one task is current;
@@ -131,9 +129,7 @@ public:
     QList<TTist *> FTists;
     QList<TBistl *> FBistls;
 
-    // --- run-time containers, filled and emptied by the scheduling engine
-    TInstSegment State = TInstSegment::isNone;
-    bool FThescened = false;
+    // --- the timetable's containers
     // Per week and day the unit wave of that day ([w][d]).
     QList<QList<T周期影响波>> FWADArray_周期影响波单元;
     // The timetable: figures, patterns and lessons, created with the model.
@@ -148,16 +144,6 @@ public:
     TChain<TParket> FParkets;
     TChain<TParket> FSettledParkets;
     TChain<TParket> FWaitingParkets;
-    QList<TBanDHour *> FSOWMobilizedBellites;
-    QList<TPigure *> FSOWMobilizedPigures;
-    QList<TPatt *> FSOWMobilizedPatts;
-    QList<TParket *> FSOWMobilizedParkets;
-    // Every live move, each holding its own link.
-    TChain<TVari> FSOWVaris;
-    bool FSOW允许触动消极课子 = false;
-    double FSettledWeight0 = 0;
-    double FSettledWeight = 0;
-    THITEM *FHITObj = nullptr;
     // Per class, teacher and room its per-period cells and its per-week
     // per-period cells; the teacher and room dictionaries also hold the cells
     // of lessons without a teacher or room under the nullptr key.
@@ -213,10 +199,15 @@ public:
     // groups, the generated requirements, the pattern indexes and the
     // evaluation tree) and tears it down again; the timetable itself is not
     // touched. Building twice raises "TInst.战阵开场", tearing down twice
-    // "TInst.战阵收场".
+    // "TInst.战阵收场". These two and Try战阵开场 live in src/engine/runtime.
     void 战阵开场();
     void 战阵收场();
-    bool Thescened() const { return FThescened; }
+    // The run-time state while it is built (its fields: TSOW战阵 in
+    // src/engine/runtime/run_time_state.h), nullptr otherwise.
+    std::unique_ptr<T战阵> F战阵;
+    bool Thescened() const { return F战阵 != nullptr; }
+    // The scheduling mode under way; none while the state is not built.
+    TInstSegment State() const { return F战阵 ? F战阵->State : TInstSegment::isNone; }
     // What every caller that needs the run-time state does: validates first
     // and builds only a task that passes. A failure leaves the state not built
     // and the message in err. True when the state is (already) built.
@@ -259,8 +250,6 @@ public:
     void SOW自动排课前教师主科所教班级连上相关课子组建(QList<TParket *> &CalledParkets2);
     void SOW自动排课前教师主科所教班级连上相关课子组建_DoTPG(QList<TParket *> &CalledParkets2, TTeacherTPG *tpg);
     void SOW自动排课后教师主科所教班级连上相关课子解散(QList<TParket *> &CalledParkets2);
-    // The working objects of the automatic run under way (nullptr outside).
-    TSOWAutoRun *FSOWAutoRun = nullptr;
 
     // --- rule switches (the dictionaries live in TInstBase)
     void MNT_RUEnable(const TRule &rule, int rulePartIndex);

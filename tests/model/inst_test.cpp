@@ -3,8 +3,8 @@
 #include "engine/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/entities/grade.h"
-#include "model/inst.h"
 #include "model/entities/teacher.h"
+#include "model/inst.h"
 #include "task_fixture.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +30,8 @@ TEST_F(Inst, CreateMakesTheTaskCurrentWithItsDefaults)
     EXPECT_FLOAT_EQ(inst->F资维权重, 0.5f);
     EXPECT_FALSE(inst->FCSNEnabled);
     EXPECT_FALSE(inst->FLiving);
-    EXPECT_FALSE(inst->FThescened);
-    EXPECT_EQ(inst->State, TInstSegment::isNone);
+    EXPECT_FALSE(inst->Thescened());
+    EXPECT_EQ(inst->State(), TInstSegment::isNone);
     EXPECT_TRUE(inst->FName.isEmpty());
     EXPECT_TRUE(inst->FCTID.isEmpty());
     EXPECT_TRUE(inst->F存储位置.isNull());

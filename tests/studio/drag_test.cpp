@@ -12,11 +12,11 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTreeWidget>
+#include "../engine/tree/hit_probe.h"
 #include "engine/lessons/pigure.h"
 #include "studio/boards/board_common.h"
 #include "studio/boards/engine_move_port.h"
 #include "studio/inspection.h"
-#include "../engine/tree/hit_probe.h"
 
 using namespace pk;
 using namespace pktest;
@@ -340,7 +340,7 @@ TEST_F(Drag, EngineDropsKeepTheEvaluationCurrentAndRefreshTheInspection)
     EXPECT_NE(overall()->Agent(0, 1, 2)->Content.Ground[0], QColor(192, 192, 192));
     dropOn(vp, vp, cell(0, 1, 2));
     EXPECT_EQ(yu->Postime(), dh(1, 2));
-    EXPECT_EQ(inst->State, TInstSegment::isNone);
+    EXPECT_EQ(inst->State(), TInstSegment::isNone);
     EXPECT_EQ(keptEqualsRebuilt(), QStringList());
     EXPECT_TRUE(inspectionEvaluated());
 

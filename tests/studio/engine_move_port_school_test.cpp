@@ -10,6 +10,7 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/tree/hit.h"
 #include "model/inst.h"
 #include "school_gen.h"
@@ -42,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        if (inst && inst->FThescened)
+        if (inst && inst->Thescened())
             inst->战阵收场();
     }
 
@@ -72,7 +73,7 @@ TEST_F(EngineMovePortSchool, DropsMakeTheEnginesMovesAndKeepTheEvaluationCurrent
         if (parket->Fixed() || !parket->Patt()->FPigure)
             continue;
         port.Begin(parket);
-        ASSERT_EQ(inst->State, TInstSegment::is手动进行中);
+        ASSERT_EQ(inst->State(), TInstSegment::is手动进行中);
         // Every acceptable target of the figure, in figure order.
         QList<TPosite *> acceptable;
         for (TPosite *posite : parket->Patt()->FPigure->Posites()) {
@@ -96,8 +97,8 @@ TEST_F(EngineMovePortSchool, DropsMakeTheEnginesMovesAndKeepTheEvaluationCurrent
                 lodgers.append(lodger);
         const QList<TParket *> displaced = port.Complete(parket, target);
         ++drops;
-        EXPECT_EQ(inst->State, TInstSegment::isNone);
-        EXPECT_TRUE(inst->FSOWVaris.isEmpty());
+        EXPECT_EQ(inst->State(), TInstSegment::isNone);
+        EXPECT_TRUE(SOW战阵(*inst).FSOWVaris.isEmpty());
         EXPECT_EQ(parket->Posite(), target);
         for (TParket *p : displaced) {
             EXPECT_FALSE(p->Settled());
@@ -129,7 +130,7 @@ TEST_F(EngineMovePortSchool, ACancelledDragLeavesTheEvaluationAndTheLessonAsThey
     for (TPosite *posite : placed->Patt()->FPigure->Posites())
         port.Facts(placed, posite);
     port.Cancel(placed);
-    EXPECT_EQ(inst->State, TInstSegment::isNone);
+    EXPECT_EQ(inst->State(), TInstSegment::isNone);
     EXPECT_EQ(placed->Posite(), at);
     EXPECT_EQ(probeDiff(probeTreeValues(*THITO::Of(*inst)), before), QStringList());
 }
@@ -168,7 +169,7 @@ TEST_F(EngineMovePortSchool, WithoutTheRunTimeStateTheDragIsPlain)
         }
     ASSERT_NE(placed, nullptr);
     port.Begin(placed);
-    EXPECT_EQ(inst->State, TInstSegment::isNone);
+    EXPECT_EQ(inst->State(), TInstSegment::isNone);
     EXPECT_TRUE(port.Facts(placed, nullptr).HasMove);
     port.Complete(placed, nullptr);
     EXPECT_FALSE(placed->Settled());

@@ -5,6 +5,7 @@
 #include "board_fixture.h"
 
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 #include "studio/boards/engine_move_port.h"
 
 using namespace pk;
@@ -31,13 +32,13 @@ TEST_F(EngineMovePortTest, DragsReadMakeAndDropTheEnginesMoves)
 
     inst->战阵开场();
     port.Begin(y0);
-    EXPECT_EQ(inst->State, TInstSegment::is手动进行中);
+    EXPECT_EQ(inst->State(), TInstSegment::is手动进行中);
     const boards::TMoveFacts off = port.Facts(y0, nullptr);
     EXPECT_TRUE(off.HasMove && off.Passable);
     EXPECT_FALSE(port.Facts(y0, y0->Posite()).HasMove);
     EXPECT_TRUE(port.Facts(y0, at(y0, 3, 2)).Passable);
     port.Cancel(y0);
-    EXPECT_EQ(inst->State, TInstSegment::isNone);
+    EXPECT_EQ(inst->State(), TInstSegment::isNone);
     EXPECT_EQ(y0->Postime(), dh(0, 0));
 
     // A waiting lesson put on a placed one sends it to the pool.
@@ -46,8 +47,8 @@ TEST_F(EngineMovePortTest, DragsReadMakeAndDropTheEnginesMoves)
     EXPECT_EQ(port.Complete(s1, at(s1, 1, 0)), QList<TParket *>{s0});
     EXPECT_EQ(s1->Postime(), dh(1, 0));
     EXPECT_FALSE(s0->Settled());
-    EXPECT_EQ(inst->State, TInstSegment::isNone);
-    EXPECT_TRUE(inst->FSOWVaris.isEmpty());
+    EXPECT_EQ(inst->State(), TInstSegment::isNone);
+    EXPECT_TRUE(SOW战阵(*inst).FSOWVaris.isEmpty());
     // A placed lesson moved onto another's place swaps with it: none pooled.
     port.Begin(y0);
     EXPECT_EQ(port.Complete(y0, at(y0, 1, 0)), QList<TParket *>{});

@@ -27,7 +27,7 @@ public:
     // "请检查修正有关设置：" and answers false.
     virtual bool CheckBefore战阵开场(TInst &inst) = 0;
     // TInst.战阵开场 / 战阵收场: build and tear down the run-time state
-    // (TInst.FThescened tells whether it exists).
+    // (TInst::Thescened() tells whether it exists).
     virtual void 战阵开场(TInst &inst) = 0;
     virtual void 战阵收场(TInst &inst) = 0;
 

@@ -795,7 +795,7 @@ bool TMainForm::CheckInstLiving()
 bool TMainForm::EnsureInstScened()
 {
     TInst *inst = currentTask();
-    if (inst->FThescened)
+    if (inst->Thescened())
         return true;
     if (!enginePort().CheckBefore战阵开场(*inst))
         return false;
@@ -810,7 +810,7 @@ bool TMainForm::PrepareInstForEditing()
     TStudioTabBase *tab = currentTab();
     if (!tab->Masked())
         tab->doMaskOn();
-    if (tab->Inst()->FThescened)
+    if (tab->Inst()->Thescened())
         enginePort().战阵收场(*tab->Inst());
     return true;
 }
@@ -1252,7 +1252,7 @@ void TMainForm::TuneRules()
     TStudioTabBase *tab = currentTab();
     if (!tab->Masked())
         tab->doMaskOn();
-    if (tab->Inst()->FThescened)
+    if (tab->Inst()->Thescened())
         enginePort().战阵收场(*tab->Inst());
     windowHooks().ShowRuleTuning(this);
 }

@@ -29,7 +29,7 @@ public:
     }
     float Teacher单时课数禁超一孬(const TInst &inst) override
     {
-        const THITO *root = inst.FThescened ? THITO::Of(inst) : nullptr;
+        const THITO *root = inst.Thescened() ? THITO::Of(inst) : nullptr;
         return root ? float(root->EV教师单时课数禁超一.孬) : 0.0f;
     }
 };

@@ -38,7 +38,7 @@ TStudioTabBase::~TStudioTabBase()
     tabList().removeOne(this);
     if (g_current == this)
         g_current = nullptr;
-    if (FInst->FThescened) {
+    if (FInst->Thescened()) {
         ScopedCurrentTask current(FInst.get());
         try {
             enginePort().战阵收场(*FInst);

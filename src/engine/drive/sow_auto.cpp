@@ -13,6 +13,7 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/whatif/vari.h"
 #include "engine/whatif/vito.h"
 #include "model/inst.h"
@@ -35,10 +36,12 @@ TSOWMoveObserver &moveObserver()
 // no mode open.
 void requireIdle(const TInst &inst, const char *where)
 {
-    if (!inst.FThescened || inst.State != TInstSegment::isNone)
+    const TSOW战阵 *state = SOW战阵If(inst);
+    if (!state || state->State != TInstSegment::isNone)
         raise(where);
-    if (!inst.FSOWMobilizedParkets.isEmpty() || !inst.FSOWMobilizedPatts.isEmpty() ||
-        !inst.FSOWMobilizedPigures.isEmpty() || !inst.FSOWMobilizedBellites.isEmpty() || !inst.FSOWVaris.isEmpty())
+    if (!state->FSOWMobilizedParkets.isEmpty() || !state->FSOWMobilizedPatts.isEmpty() ||
+        !state->FSOWMobilizedPigures.isEmpty() || !state->FSOWMobilizedBellites.isEmpty() ||
+        !state->FSOWVaris.isEmpty())
         raise(where);
 }
 
@@ -48,7 +51,8 @@ bool mobilisable(const TParket *p) { return p->Patt()->IsFull() && !p->Fixed(); 
 void freeMovesOfTurn(TInst &inst, TVari *keep)
 {
     // Freeing a move unlinks only its own link: the walk has stepped past it.
-    for (auto it = inst.FSOWVaris.begin(); it != inst.FSOWVaris.end();) {
+    TChain<TVari> &moves = SOW战阵(inst).FSOWVaris;
+    for (auto it = moves.begin(); it != moves.end();) {
         TVari *v = *it;
         ++it;
         if (v != keep)
@@ -62,18 +66,19 @@ void freeMovesOfTurn(TInst &inst, TVari *keep)
 void leaveMode(TInst &inst, const QList<TParket *> &list)
 {
     TVari::FreeAll();
-    for (TPigure *f : std::as_const(inst.FSOWMobilizedPigures))
+    TSOW战阵 &state = SOW战阵(inst);
+    for (TPigure *f : std::as_const(state.FSOWMobilizedPigures))
         f->ClearSOWMobilizedPosites();
     for (TParket *p : list)
         if (p->FSOWMobilized)
             p->SOWDemobilize();
-    while (!inst.FSOWMobilizedParkets.isEmpty())
-        inst.FSOWMobilizedParkets.last()->SOWDemobilize();
-    inst.FSOWMobilizedBellites.clear();
-    inst.FSOWMobilizedPigures.clear();
-    inst.FSOWMobilizedPatts.clear();
-    inst.FSOWMobilizedParkets.clear();
-    inst.State = TInstSegment::isNone;
+    while (!state.FSOWMobilizedParkets.isEmpty())
+        state.FSOWMobilizedParkets.last()->SOWDemobilize();
+    state.FSOWMobilizedBellites.clear();
+    state.FSOWMobilizedPigures.clear();
+    state.FSOWMobilizedPatts.clear();
+    state.FSOWMobilizedParkets.clear();
+    state.State = TInstSegment::isNone;
 }
 
 // Keeps the entries of `c` that compare as the best with the first one; the
@@ -128,20 +133,21 @@ TSOWMoveObserver setSOWMoveObserver(TSOWMoveObserver observer)
 
 void TInst::SOWAutoEnter(const QList<TParket *> &list)
 {
-    if (!FThescened || State != TInstSegment::isNone)
+    TSOW战阵 *state = SOW战阵If(*this);
+    if (!state || state->State != TInstSegment::isNone)
         raise("TInst.SOWAutoEnter");
-    State = TInstSegment::is自动进行中;
+    state->State = TInstSegment::is自动进行中;
     for (TParket *p : list)
         if (mobilisable(p) && !p->FSOWMobilized)
             p->SOWMobilize();
-    for (TPigure *f : QList<TPigure *>(FSOWMobilizedPigures))
+    for (TPigure *f : QList<TPigure *>(state->FSOWMobilizedPigures))
         f->SOWMobilizePosites();
     SOWQuickSortDemobilizedPattsByWeight();
 }
 
 void TInst::SOWAutoExit(const QList<TParket *> &list)
 {
-    if (State != TInstSegment::is自动进行中)
+    if (State() != TInstSegment::is自动进行中)
         raise("TInst.SOWAutoExit");
     leaveMode(*this, list);
 }
@@ -149,21 +155,24 @@ void TInst::SOWAutoExit(const QList<TParket *> &list)
 void TInst::SOWQuickSortDemobilizedPattsByWeight()
 {
     // Weights read once; patterns of equal weight keep their mobilised order.
+    QList<TPatt *> &patts = SOW战阵(*this).FSOWMobilizedPatts;
     std::vector<std::pair<double, TPatt *>> items;
-    items.reserve(std::size_t(FSOWMobilizedPatts.size()));
-    for (TPatt *p : std::as_const(FSOWMobilizedPatts))
+    items.reserve(std::size_t(patts.size()));
+    for (TPatt *p : std::as_const(patts))
         items.emplace_back(p->Weight(), p);
     std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (std::size_t i = 0; i < items.size(); ++i)
-        FSOWMobilizedPatts[qsizetype(i)] = items[i].second;
+        patts[qsizetype(i)] = items[i].second;
 }
 
 // ---- one attempt
 
 bool TInst::SOWAutoTryOne(TParket *parket)
 {
-    if (State != TInstSegment::is自动进行中 || !FSOWAutoRun || !parket->FSOWMobilized)
+    TSOW战阵 *state = SOW战阵If(*this);
+    if (!state || state->State != TInstSegment::is自动进行中 || !state->FSOWAutoRun || !parket->FSOWMobilized)
         raise("TInst.SOWAutoTryOne");
+    TSOWAutoRun &run = *state->FSOWAutoRun;
     // Nothing outlives the turn: the next turn or pass computes its moves
     // afresh (after a few turns nearly every kept evaluation would be stale
     // anyway), so a run holds one turn's moves at a time.
@@ -171,7 +180,7 @@ bool TInst::SOWAutoTryOne(TParket *parket)
         TInst &inst;
         ~TurnEnd() { freeMovesOfTurn(inst, nullptr); }
     } turnEnd{*this};
-    std::vector<TVari *> &c = FSOWAutoRun->Candidates;
+    std::vector<TVari *> &c = run.Candidates;
     c.clear();
     TPigure *figure = parket->Patt()->FPigure;
     // The figure's own position order (day by day), not the dictionary's:
@@ -206,7 +215,7 @@ bool TInst::SOWAutoTryOne(TParket *parket)
     TVari *first = c.front();
     if (!(first->SWC() > 0 || first->VITO()->EVTotalChange.DR() == 1))
         return false;
-    TVari *chosen = c[std::size_t(DrawBelow(FSOWAutoRun->Random, c.size()))];
+    TVari *chosen = c[std::size_t(DrawBelow(run.Random, c.size()))];
     TSOWExecutedMove made;
     made.Promoter = chosen->Promoter();
     made.SWC = chosen->SWC();
@@ -233,30 +242,31 @@ int TInst::SOWAutoArrange(const QList<TParket *> &CalledParkets, int 轮回次�
 {
     ScopedCurrentTask current(this);
     requireIdle(*this, "TInst.SOWAutoArrange");
-    if (FSOWAutoRun)
+    TSOW战阵 &state = SOW战阵(*this);
+    if (state.FSOWAutoRun)
         raise("TInst.SOWAutoArrange");
     TSOWAutoRun run(seed);
     // Declared after the run: every move is freed (on leaving the mode) while
     // the pool is still installed and alive.
     ScopedArenaBlockPool pool(run.VITPool);
-    FSOWAutoRun = &run;
+    state.FSOWAutoRun = &run;
     QList<TParket *> working = CalledParkets;
     int total = 0;
     int passes = 0;
     try {
         SOW自动排课前教师主科所教班级连上相关课子组建(working);
-        FSOW允许触动消极课子 = 允许触动消极课子;
+        state.FSOW允许触动消极课子 = 允许触动消极课子;
         SOWAutoEnter(working);
         int mobilised = 0;
-        for (const TPatt *p : std::as_const(FSOWMobilizedPatts))
+        for (const TPatt *p : std::as_const(state.FSOWMobilizedPatts))
             mobilised += int(p->FSOWMobilizedParkets.size());
         {
             ProgressFormScope progress(QStringLiteral("正在自动排课..."), mobilised);
             for (;;) {
                 int succeeded = 0;
-                const qsizetype patts = FSOWMobilizedPatts.size();
+                const qsizetype patts = state.FSOWMobilizedPatts.size();
                 for (qsizetype i = 0; i < patts; ++i) {
-                    const TPatt *patt = FSOWMobilizedPatts[i];
+                    const TPatt *patt = state.FSOWMobilizedPatts[i];
                     for (qsizetype j = 0; j < patt->FSOWMobilizedParkets.size(); ++j) {
                         if (SOWAutoTryOne(patt->FSOWMobilizedParkets[j]))
                             ++succeeded;
@@ -289,7 +299,7 @@ int TInst::SOWAutoArrange(const QList<TParket *> &CalledParkets, int 轮回次�
             SOW自动排课后教师主科所教班级连上相关课子解散(working);
         } catch (...) {
         }
-        FSOWAutoRun = nullptr;
+        state.FSOWAutoRun = nullptr;
         try {
             战阵收场();
             战阵开场();
@@ -297,7 +307,7 @@ int TInst::SOWAutoArrange(const QList<TParket *> &CalledParkets, int 轮回次�
         }
         throw;
     }
-    FSOWAutoRun = nullptr;
+    state.FSOWAutoRun = nullptr;
     if (aPasses)
         *aPasses = passes;
     return total;
@@ -309,12 +319,13 @@ void TInst::SOWUnSettles(const QList<TParket *> &CalledParkets)
 {
     ScopedCurrentTask current(this);
     requireIdle(*this, "TInst.SOWUnSettles");
-    State = TInstSegment::is自动进行中;
+    TSOW战阵 &state = SOW战阵(*this);
+    state.State = TInstSegment::is自动进行中;
     try {
         for (TParket *p : CalledParkets)
             if (!p->Fixed() && !p->FSOWMobilized)
                 p->SOWMobilize();
-        for (TPigure *f : QList<TPigure *>(FSOWMobilizedPigures))
+        for (TPigure *f : QList<TPigure *>(state.FSOWMobilizedPigures))
             f->SOWMobilizePosites();
         // A waiting lesson has nothing to take off.
         for (TParket *p : CalledParkets)

@@ -10,11 +10,12 @@
 #include "core/calendar.h"
 #include "core/fault.h"
 #include "core/permutations.h"
-#include "engine/drive/teacher_tpg.h"
 #include "engine/lessons/elean.h"
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
+#include "engine/runtime/run_time_state.h"
 #include "model/entities/teacher.h"
+#include "model/entities/teacher_tpg.h"
 #include "model/inst.h"
 #include "model/plan/elem.h"
 
@@ -27,9 +28,10 @@ namespace {
 
 TSOWAutoRun &runOf(const TInst &inst, const char *where)
 {
-    if (!inst.FSOWAutoRun)
+    const TSOW战阵 *state = SOW战阵If(inst);
+    if (!state || !state->FSOWAutoRun)
         raise(where);
-    return *inst.FSOWAutoRun;
+    return *state->FSOWAutoRun;
 }
 
 // The orderings a group's order is chosen from: the permutation table up to

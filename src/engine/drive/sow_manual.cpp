@@ -9,6 +9,7 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/whatif/vari.h"
 #include "model/inst.h"
 
@@ -24,18 +25,19 @@ void endDrag(TInst &inst, TParket *parket)
         f->ClearSOWMobilizedPosites();
     if (parket->FSOWMobilized)
         parket->SOWDemobilize();
-    while (!inst.FSOWMobilizedParkets.isEmpty())
-        inst.FSOWMobilizedParkets.last()->SOWDemobilize();
-    inst.FSOWMobilizedBellites.clear();
-    inst.FSOWMobilizedPigures.clear();
-    inst.FSOWMobilizedPatts.clear();
-    inst.FSOW允许触动消极课子 = false;
-    inst.State = TInstSegment::isNone;
+    TSOW战阵 &state = SOW战阵(inst);
+    while (!state.FSOWMobilizedParkets.isEmpty())
+        state.FSOWMobilizedParkets.last()->SOWDemobilize();
+    state.FSOWMobilizedBellites.clear();
+    state.FSOWMobilizedPigures.clear();
+    state.FSOWMobilizedPatts.clear();
+    state.FSOW允许触动消极课子 = false;
+    state.State = TInstSegment::isNone;
 }
 
 void requireDrag(const TInst &inst, const TParket *parket, const char *where)
 {
-    if (inst.State != TInstSegment::is手动进行中 || !parket->FSOWMobilized)
+    if (inst.State() != TInstSegment::is手动进行中 || !parket->FSOWMobilized)
         raise(where);
 }
 
@@ -43,11 +45,13 @@ void requireDrag(const TInst &inst, const TParket *parket, const char *where)
 
 void TInst::SOWSingleManualBegin(TParket *parket)
 {
-    if (!FThescened || State != TInstSegment::isNone || FSOWAutoRun || !FSOWMobilizedParkets.isEmpty() ||
-        !FSOWVaris.isEmpty() || parket->Fixed() || !parket->Patt()->FPigure)
+    TSOW战阵 *state = SOW战阵If(*this);
+    if (!state || state->State != TInstSegment::isNone || state->FSOWAutoRun ||
+        !state->FSOWMobilizedParkets.isEmpty() || !state->FSOWVaris.isEmpty() || parket->Fixed() ||
+        !parket->Patt()->FPigure)
         raise("TInst.SOWSingleManualBegin");
-    FSOW允许触动消极课子 = true;
-    State = TInstSegment::is手动进行中;
+    state->FSOW允许触动消极课子 = true;
+    state->State = TInstSegment::is手动进行中;
     try {
         parket->SOWMobilize();
         TPigure *figure = parket->Patt()->FPigure;

@@ -4,7 +4,7 @@
 // the joint pieces with their temporary patterns, the candidate buffer an
 // attempt reuses, the pool the what-if arenas take their blocks from, and
 // the rule parts strict for automatic moves. They live from the start of TInst::SOWAutoArrange to its
-// end and are reached through TInst::FSOWAutoRun.
+// end and are reached through TSOW战阵::FSOWAutoRun.
 
 #include "core/arena.h"
 #include "core/evaluation.h"

@@ -2,7 +2,6 @@
 
 #include "core/calendar.h"
 #include "core/fault.h"
-#include "engine/drive/teacher_tpg.h"
 #include "engine/lessons/cells.h"
 #include "engine/lessons/patt.h"
 #include "model/entities/ban.h"
@@ -12,6 +11,7 @@
 #include "model/entities/grade.h"
 #include "model/entities/res.h"
 #include "model/entities/teacher.h"
+#include "model/entities/teacher_tpg.h"
 #include "model/inst.h"
 #include "model/plan/elem.h"
 #include "model/registry.h"

@@ -244,7 +244,8 @@ public:
     std::vector<TPosite *> FPosites;
     // The class-period link of the lesson placed here; at most one.
     TParketBanHour *FBellet = nullptr;
-    // Scheduling mode only.
+    // Scheduling mode only; the two operations live in the engine
+    // (src/engine/runtime/mobilize.cpp).
     bool FSOWMobilized = false;
     QList<TPosite *> FSOWMobilizedPosites;
     // The live moves that touch the cell; each holds its own link, so a

@@ -141,7 +141,9 @@ public:
     void UnFix() { FFixed = false; }
     // Scheduling mode: the piece (with its pattern and figure) may be moved,
     // and back. Mobilising needs the run-time state ("TParket.SOWMobilize")
-    // and a piece not yet mobilised; demobilising one that is.
+    // and a piece not yet mobilised; demobilising one that is. These live in
+    // the engine (src/engine/runtime/mobilize.cpp), QuestVari too
+    // (src/engine/whatif/vari.cpp).
     void SOWMobilize();
     void SOWDemobilize();
     // A new move of the piece to the position (nullptr: take it off); it

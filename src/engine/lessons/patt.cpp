@@ -251,8 +251,9 @@ TPatt::TPatt(QType q) : FQ(q) {}
 
 TPatt::~TPatt()
 {
-    FreePITObj();
     TInst *inst = currentInst();
+    if (FPITObj && inst && inst->F战阵)
+        inst->F战阵->PattFreed(this);
     // A simple pattern leaves its element's slot; the links leave every list
     // with their owners below.
     if (FInstLink.Linked() && FElemNEO && FPTK != TPTK::xpt && FNOH >= 1 && FNOH <= 3) {
@@ -488,8 +489,8 @@ void TPatt::Register()
         break;
     }
     inst.FPatts.append(FInstLink, this);
-    if (inst.FThescened)
-        BuildPITObj();
+    if (inst.F战阵)
+        inst.F战阵->PattMade(this);
 }
 
 TPatt *TPatt::Create(QType q, const QList<TElean *> &eleans)

@@ -249,7 +249,8 @@ public:
     // × noh³, in the order the scheduler sorts by.
     static double CalcWeight(int banCount, double indexWeight, int noh);
 
-    // --- pattern index (built with the run-time state)
+    // --- pattern index (built with the run-time state; these live in the
+    // engine, src/engine/index/patt_pit.cpp)
     // Builds the pattern's index, replacing one it has; a pattern made
     // while the run-time state is built gets one at once.
     void BuildPITObj();
@@ -328,7 +329,8 @@ public:
     // Scheduling mode only.
     bool FSOWMobilized = false;
     QList<TParket *> FSOWMobilizedParkets;
-    // Called by a piece being mobilised or demobilised.
+    // Called by a piece being mobilised or demobilised (in the engine,
+    // src/engine/runtime/mobilize.cpp).
     void AddSOWMobilizedParket(TParket *parket);
     void RemoveSOWMobilizedParket(TParket *parket);
 

@@ -75,7 +75,8 @@ public:
     std::vector<TBanHour *> FBells;
     TChain<TPatt> FPatts;
     TChainLink<TPigure> FInstLink;
-    // Scheduling mode only.
+    // Scheduling mode only; the operations below live in the engine
+    // (src/engine/runtime/mobilize.cpp).
     bool FSOWMobilized = false;
     QList<TPatt *> FSOWMobilizedPatts;
     QHash<TDHour *, TPosite *> FSOWMobilizedPosites;

@@ -7,42 +7,44 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 #include "model/inst.h"
 
 namespace pk {
 
 namespace {
 
-TInst &modeTask(const char *where)
+TSOW战阵 &modeState(const char *where)
 {
     TInst *inst = currentInst();
-    if (!inst || !inst->FThescened)
+    TSOW战阵 *state = inst ? SOW战阵If(*inst) : nullptr;
+    if (!state)
         raise(where);
-    return *inst;
+    return *state;
 }
 
 } // namespace
 
 void TParket::SOWMobilize()
 {
-    TInst &inst = modeTask("TParket.SOWMobilize");
+    TSOW战阵 &state = modeState("TParket.SOWMobilize");
     if (FSOWMobilized)
         raise("TParket.SOWMobilize");
     FSOWMobilized = true;
-    inst.FSOWMobilizedParkets.append(this);
+    state.FSOWMobilizedParkets.append(this);
     FPatt->AddSOWMobilizedParket(this);
     FSOWVaris.clear();
 }
 
 void TParket::SOWDemobilize()
 {
-    TInst &inst = modeTask("TParket.SOWDemobilize");
+    TSOW战阵 &state = modeState("TParket.SOWDemobilize");
     if (!FSOWMobilized)
         raise("TParket.SOWDemobilize");
     // The cache goes; the moves belong to the mode.
     FSOWVaris.clear();
     FPatt->RemoveSOWMobilizedParket(this);
-    inst.FSOWMobilizedParkets.removeOne(this);
+    state.FSOWMobilizedParkets.removeOne(this);
     FSOWMobilized = false;
 }
 
@@ -51,7 +53,7 @@ void TPatt::AddSOWMobilizedParket(TParket *parket)
     if (!FSOWMobilized) {
         FSOWMobilized = true;
         FSOWMobilizedParkets.clear();
-        currentInst()->FSOWMobilizedPatts.append(this);
+        SOW战阵(*currentInst()).FSOWMobilizedPatts.append(this);
         if (FPigure)
             FPigure->AddSOWMobilizedPatt(this);
     }
@@ -66,7 +68,7 @@ void TPatt::RemoveSOWMobilizedParket(TParket *parket)
         return;
     if (FPigure)
         FPigure->RemoveSOWMobilizedPatt(this);
-    currentInst()->FSOWMobilizedPatts.removeOne(this);
+    SOW战阵(*currentInst()).FSOWMobilizedPatts.removeOne(this);
     FSOWMobilized = false;
 }
 
@@ -76,7 +78,7 @@ void TPigure::AddSOWMobilizedPatt(TPatt *patt)
         FSOWMobilized = true;
         FSOWMobilizedPatts.clear();
         FSOWMobilizedPosites.clear();
-        currentInst()->FSOWMobilizedPigures.append(this);
+        SOW战阵(*currentInst()).FSOWMobilizedPigures.append(this);
     }
     FSOWMobilizedPatts.append(patt);
 }
@@ -90,17 +92,17 @@ void TPigure::RemoveSOWMobilizedPatt(TPatt *patt)
     // A figure leaving the mode takes its positions off the cells, so no cell
     // keeps a position of a figure that is no longer mobilised.
     ClearSOWMobilizedPosites();
-    currentInst()->FSOWMobilizedPigures.removeOne(this);
+    SOW战阵(*currentInst()).FSOWMobilizedPigures.removeOne(this);
     FSOWMobilized = false;
 }
 
 void TPigure::SOWMobilizePosites()
 {
-    const TInst &inst = modeTask("TPigure.SOWMobilizePosites");
+    const TSOW战阵 &state = modeState("TPigure.SOWMobilizePosites");
     for (TPosite *posite : Posites()) {
         bool usable = true;
         for (const auto &[lodger, count] : posite->Lodgers()) {
-            if (lodger->Fixed() || (!lodger->FSOWMobilized && !inst.FSOW允许触动消极课子)) {
+            if (lodger->Fixed() || (!lodger->FSOWMobilized && !state.FSOW允许触动消极课子)) {
                 usable = false;
                 break;
             }
@@ -127,7 +129,7 @@ void TBanDHour::AddSOWMobilizedPosite(TPosite *posite)
         FSOWMobilized = true;
         FSOWMobilizedPosites.clear();
         FSOWVaris.clear();
-        currentInst()->FSOWMobilizedBellites.append(this);
+        SOW战阵(*currentInst()).FSOWMobilizedBellites.append(this);
     }
     FSOWMobilizedPosites.append(posite);
 }
@@ -138,7 +140,7 @@ void TBanDHour::RemoveSOWMobilizedPosite(TPosite *posite)
         raise("TBanDHour.RemoveSOWMobilizedPosite");
     if (!FSOWMobilizedPosites.isEmpty())
         return;
-    currentInst()->FSOWMobilizedBellites.removeOne(this);
+    SOW战阵(*currentInst()).FSOWMobilizedBellites.removeOne(this);
     FSOWVaris.clear();
     FSOWMobilized = false;
 }

@@ -10,6 +10,7 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/rules/rules.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/tree/hit_ban.h"
 #include "engine/tree/hit_elem.h"
 #include "engine/tree/hit_small.h"
@@ -64,11 +65,12 @@ THITO::THITO(TInst &inst, const std::vector<TParket *> *placed) : THITStation(nu
         Build(placed);
         return;
     }
-    inst.FHITObj = this;
+    TSOW战阵 &state = SOW战阵(inst);
+    state.FHITObj = this;
     try {
         Build(nullptr);
     } catch (...) {
-        inst.FHITObj = nullptr;
+        state.FHITObj = nullptr;
         throw;
     }
 }
@@ -111,8 +113,8 @@ void THITO::Build(const std::vector<TParket *> *placed)
 
 THITO::~THITO()
 {
-    if (!FDetached && FInst.FHITObj == this)
-        FInst.FHITObj = nullptr;
+    if (TSOW战阵 *state = FDetached ? nullptr : SOW战阵If(FInst); state && state->FHITObj == this)
+        state->FHITObj = nullptr;
     // The nodes go in the reverse order of their making.
     HITTmxs.clear();
     HITReses.clear();
@@ -123,7 +125,11 @@ THITO::~THITO()
     FArena.Clear();
 }
 
-THITO *THITO::Of(const TInst &inst) { return static_cast<THITO *>(inst.FHITObj); }
+THITO *THITO::Of(const TInst &inst)
+{
+    const TSOW战阵 *state = SOW战阵If(inst);
+    return state ? static_cast<THITO *>(state->FHITObj) : nullptr;
+}
 
 THITO *THITO::Current()
 {
@@ -201,7 +207,8 @@ void BuildHITO(TInst &inst)
 void FreeHITO(TInst &inst)
 {
     delete THITO::Of(inst);
-    inst.FHITObj = nullptr;
+    if (TSOW战阵 *state = SOW战阵If(inst))
+        state->FHITObj = nullptr;
 }
 
 } // namespace pk

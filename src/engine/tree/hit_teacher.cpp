@@ -4,7 +4,6 @@
 
 #include "core/calendar.h"
 #include "core/fault.h"
-#include "engine/drive/teacher_tpg.h"
 #include "engine/index/pito.h"
 #include "engine/lessons/parket.h"
 #include "engine/rules/rules.h"
@@ -14,6 +13,7 @@
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"
 #include "model/entities/teacher.h"
+#include "model/entities/teacher_tpg.h"
 #include "model/inst.h"
 #include "model/plan/elem.h"
 #include "model/requirements/requirements.h"

@@ -8,6 +8,7 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/whatif/vito.h"
 #include "model/inst.h"
 #include "model/registry.h"
@@ -19,12 +20,13 @@ namespace pk {
 
 namespace {
 
-TInst &modeTask(const char *where)
+TSOW战阵 &modeState(const char *where)
 {
     TInst *inst = currentInst();
-    if (!inst || !inst->FThescened)
+    TSOW战阵 *state = inst ? SOW战阵If(*inst) : nullptr;
+    if (!state)
         raise(where);
-    return *inst;
+    return *state;
 }
 
 template <typename List, typename T>
@@ -57,7 +59,7 @@ TVari *TParket::QuestVari(TPosite *wantPosite) { return new TVari(this, wantPosi
 
 TVari::TVari(TParket *promoter, TPosite *targete) : FQ(promoter->Q())
 {
-    TInst &inst = modeTask("TVari.Create");
+    TSOW战阵 &state = modeState("TVari.Create");
     const TPigure *figure = promoter->Patt()->FPigure;
     // A take-off needs a placed piece, a put-on a target; a target is one of
     // the piece's own figure.
@@ -77,7 +79,7 @@ TVari::TVari(TParket *promoter, TPosite *targete) : FQ(promoter->Q())
         CalcPutOnParters(targete);
         AddBellites(targete);
     }
-    inst.FSOWVaris.append(FInstLink, this);
+    state.FSOWVaris.append(FInstLink, this);
     Register();
 }
 
@@ -260,9 +262,10 @@ void TVari::Execute()
 void TVari::FreeAll()
 {
     TInst *inst = currentInst();
-    if (!inst)
+    TSOW战阵 *state = inst ? SOW战阵If(*inst) : nullptr;
+    if (!state)
         return;
-    while (TVari *v = inst->FSOWVaris.last())
+    while (TVari *v = state->FSOWVaris.last())
         delete v;
 }
 
@@ -298,7 +301,8 @@ bool TVari::Check严格规则恶化_自动()
     // An automatic run looks the flexibility of each part up once, not once
     // per candidate and part.
     TInst *inst = currentInst();
-    TSOWAutoRun *run = inst ? inst->FSOWAutoRun : nullptr;
+    TSOW战阵 *state = inst ? SOW战阵If(*inst) : nullptr;
+    TSOWAutoRun *run = state ? state->FSOWAutoRun : nullptr;
     if (!run)
         return CheckStrict(false, nullptr);
     if (!run->StrictAutoPartsReady) {

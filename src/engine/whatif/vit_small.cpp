@@ -2,7 +2,6 @@
 
 #include "engine/whatif/vit_small.h"
 
-#include "engine/drive/teacher_tpg.h"
 #include "engine/index/pito.h"
 #include "engine/lessons/parket.h"
 #include "engine/rules/rules.h"
@@ -11,6 +10,7 @@
 #include "engine/whatif/vit_elem.h"
 #include "engine/whatif/vit_teacher.h"
 #include "model/entities/coursub.h"
+#include "model/entities/teacher_tpg.h"
 #include "model/requirements/requirements.h"
 
 namespace pk {

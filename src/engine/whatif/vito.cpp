@@ -254,27 +254,4 @@ TVITTeacher *TVITO::GetVITTeacherCINF(TTeacher *e) { return getStation(this, Arr
 TVITRes *TVITO::GetVITResCINF(TRes *e) { return getStation(this, ArrayVITReses, e); }
 TVITTmx *TVITO::GetVITTmxCINF(TTmx *e) { return getStation(this, ArrayVITTmxs, e); }
 
-// ---- the rules' read-outs of a move
-
-float TDeclaredRule::GetVITO错值(const TVITO *vito, int part) const
-{
-    if (!vito)
-        raise("TRule.GetVITO错值");
-    return Accums错值(vito->Changes, int(RuleClass()), part);
-}
-
-bool TDeclaredRule::TryGetVITO黄红变化趋势ID(const TVITO *vito, TEQ黄红变化趋势 &trend) const
-{
-    if (Parted() || !vito)
-        return TRule::TryGetVITO黄红变化趋势ID(vito, trend);
-    return AccumsTrend(vito->Changes, int(RuleClass()), 0, trend);
-}
-
-bool TDeclaredRule::TryGetVITO黄红变化趋势IDParted(int part, const TVITO *vito, TEQ黄红变化趋势 &trend) const
-{
-    if (!Parted() || !vito)
-        return TRule::TryGetVITO黄红变化趋势IDParted(part, vito, trend);
-    return AccumsTrend(vito->Changes, int(RuleClass()), part, trend);
-}
-
 } // namespace pk

@@ -42,8 +42,11 @@ TResWDHour *roomCell(TRes *res, const TParketElemWHour &link)
 // follow what it now has.
 void refreshIndexes(const QList<TPatt *> &patts)
 {
+    TInst *inst = currentInst();
+    if (!inst || !inst->F战阵)
+        return;
     for (TPatt *p : patts)
-        p->RefreshPITObj();
+        inst->F战阵->PattChanged(p);
 }
 
 } // namespace

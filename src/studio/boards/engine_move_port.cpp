@@ -13,7 +13,7 @@ namespace {
 TInst *scenedTask()
 {
     TInst *inst = currentInst();
-    return inst && inst->FThescened ? inst : nullptr;
+    return inst && inst->Thescened() ? inst : nullptr;
 }
 
 } // namespace

@@ -9,12 +9,13 @@
 #include "app/ui/main_window.h"
 #include "app/ui/progress_windows.h"
 #include "app/ui/small_dialogs.h"
-#include "app/widgets/file_dialogs.h"
 #include "app/ui/window_hooks.h"
+#include "app/widgets/file_dialogs.h"
 #include "core/calendar.h"
 #include "core/progress.h"
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
+#include "engine/runtime/run_time_state.h"
 #include "model/entities/groups.h"
 #include "model/entities/teacher.h"
 #include "ui_support.h"
@@ -61,12 +62,12 @@ public:
     void 战阵开场(TInst &inst) override
     {
         calls << QStringLiteral("开场");
-        inst.FThescened = true;
+        inst.F战阵 = std::make_unique<TSOW战阵>();
     }
     void 战阵收场(TInst &inst) override
     {
         calls << QStringLiteral("收场");
-        inst.FThescened = false;
+        inst.F战阵.reset();
     }
     QList<TParket *> CollectUnfixedSettled(const QList<TParket *> &called) override
     {
@@ -194,13 +195,13 @@ TEST_F(MainWindowTest, EditorGuardMasksThePageAndTearsTheRunTimeStateDown)
     trigger(QStringLiteral("科目"));
     EXPECT_EQ(editorCalls, 1);
     EXPECT_TRUE(tab->Masked());
-    EXPECT_FALSE(tab->Inst()->FThescened);
+    EXPECT_FALSE(tab->Inst()->Thescened());
     EXPECT_EQ(engine.calls, (QStringList{"check", "开场", "收场"}));
 
     // A timetable button asks for the timetable again: built and unmasked.
     window->Button(QStringLiteral("教师课表"))->click();
     EXPECT_FALSE(tab->Masked());
-    EXPECT_TRUE(tab->Inst()->FThescened);
+    EXPECT_TRUE(tab->Inst()->Thescened());
     EXPECT_EQ(window->DIM(), TDim::师);
 }
 
@@ -736,7 +737,7 @@ TEST_F(MainWindowTest, OpenAndAdjustReadTheLocalArchiveAndRefuseATaskOpenTwice)
     EXPECT_EQ(inst->Name(), QStringLiteral("本地任务"));
     EXPECT_EQ(inst->F存储位置, QChar(u'地'));
     EXPECT_TRUE(inst->FLiving);
-    EXPECT_TRUE(inst->FThescened);
+    EXPECT_TRUE(inst->Thescened());
     EXPECT_EQ(window->Pages()->tabText(0), QStringLiteral("本地任务"));
 
     choose(QStringLiteral("本地任务"));
@@ -759,7 +760,7 @@ TEST_F(MainWindowTest, TaskThatFailsValidationOpensMaskedWithItsMessage)
     window->OpenArchivedTask(smallTaskObject(), u'地', true, QStringLiteral("有错的"), QString(), false);
     ASSERT_EQ(window->Pages()->count(), 1);
     EXPECT_TRUE(currentStudioTab()->Masked());
-    EXPECT_FALSE(currentInst()->FThescened);
+    EXPECT_FALSE(currentInst()->Thescened());
     EXPECT_EQ(texts(notes), QStringList{QStringLiteral("请检查修正有关设置：")});
     EXPECT_EQ(engine.calls, QStringList{QStringLiteral("check")});
 }

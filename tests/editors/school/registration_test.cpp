@@ -13,6 +13,7 @@
 #include "school_fixture.h"
 
 #include "engine/lessons/parket.h"
+#include "engine/runtime/run_time_state.h"
 
 #include <QCheckBox>
 
@@ -44,8 +45,8 @@ class RecordingEngine final : public TEnginePort {
 public:
     bool SchedulingAvailable() const override { return true; }
     bool CheckBefore战阵开场(TInst &) override { return true; }
-    void 战阵开场(TInst &inst) override { inst.FThescened = true; }
-    void 战阵收场(TInst &inst) override { inst.FThescened = false; }
+    void 战阵开场(TInst &inst) override { inst.F战阵 = std::make_unique<TSOW战阵>(); }
+    void 战阵收场(TInst &inst) override { inst.F战阵.reset(); }
     QList<TParket *> CollectUnfixedSettled(const QList<TParket *> &called) override
     {
         QList<TParket *> placed;

@@ -3,14 +3,15 @@
 // that stand one after the other; nothing temporary survives the run, also
 // when it fails half-way.
 
-#include "../runtime/runtime_fixture.h"
 #include "../../core/expect_fault.h"
+#include "../runtime/runtime_fixture.h"
 
 #include "core/progress.h"
 #include "core/usage_log.h"
 #include "engine/drive/sow_run.h"
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/tree/hit.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ class Joint : public RuntimeSchool {
 protected:
     void TearDown() override
     {
-        if (inst && inst->FThescened)
+        if (inst && inst->Thescened())
             inst->战阵收场();
         RuntimeSchool::TearDown();
     }
@@ -67,14 +68,14 @@ protected:
     void expectNoJointPieces(int singles)
     {
         EXPECT_EQ(int(inst->FPatts.size()), patts);
-        EXPECT_EQ(inst->FSOWAutoRun, nullptr);
+        EXPECT_EQ(SOW战阵(*inst).FSOWAutoRun, nullptr);
         for (TParket *p : inst->FParkets)
             EXPECT_EQ(p->Patt()->PTK(), TPTK::swpt);
         for (TElem *e : elems)
             EXPECT_EQ(e->GetPattSimpleWell(QType::正, 1)->FParkets.size(), singles);
-        EXPECT_EQ(inst->State, TInstSegment::isNone);
-        EXPECT_TRUE(inst->FSOWVaris.isEmpty());
-        EXPECT_TRUE(inst->FSOWMobilizedParkets.isEmpty());
+        EXPECT_EQ(inst->State(), TInstSegment::isNone);
+        EXPECT_TRUE(SOW战阵(*inst).FSOWVaris.isEmpty());
+        EXPECT_TRUE(SOW战阵(*inst).FSOWMobilizedParkets.isEmpty());
     }
 
     TTeacher *zhang = nullptr;
@@ -150,7 +151,7 @@ TEST_F(Joint, AFailedRunLeavesNoModeNoJointPieceAndABuiltState)
     EXPECT_NE(std::find(sink.calls.begin(), sink.calls.end(), QStringLiteral("FormClose")), sink.calls.end());
     // The run-time state was built again from the timetable as it stands:
     // the two joint pieces placed became two pairs of lessons.
-    EXPECT_TRUE(inst->FThescened);
+    EXPECT_TRUE(inst->Thescened());
     EXPECT_NE(THITO::Of(*inst), nullptr);
     EXPECT_EQ(inst->FSettledParkets.size(), 4);
     const auto at = lessonsByClass();

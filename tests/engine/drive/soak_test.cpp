@@ -19,6 +19,7 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/rules/rules.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/tree/hit.h"
 #include "model/inst.h"
 
@@ -125,8 +126,8 @@ QStringList soak(const pkgen::TSchoolSpec &spec, quint64 seed, bool all, int &ga
     EXPECT_GT(moves, 0);
     for (const auto &[p, at] : locked)
         EXPECT_EQ(p->Postime(), at);
-    EXPECT_EQ(inst->State, TInstSegment::isNone);
-    EXPECT_TRUE(inst->FSOWVaris.isEmpty());
+    EXPECT_EQ(inst->State(), TInstSegment::isNone);
+    EXPECT_TRUE(SOW战阵(*inst).FSOWVaris.isEmpty());
     const QStringList result = placement(*inst);
     inst->战阵收场();
     return result;

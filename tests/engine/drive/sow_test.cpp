@@ -3,8 +3,8 @@
 // patterns in, its random choice, and that every operation leaves no mode,
 // move or temporary pattern behind, also when it fails half-way.
 
-#include "../runtime/runtime_fixture.h"
 #include "../../core/expect_fault.h"
+#include "../runtime/runtime_fixture.h"
 
 #include "core/progress.h"
 #include "core/usage_log.h"
@@ -13,6 +13,7 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/tree/hit.h"
 #include "engine/whatif/vari.h"
 #include "engine/whatif/vito.h"
@@ -52,13 +53,15 @@ QStringList placement(const TInst &inst)
 // Nothing of a scheduling operation is left on the task.
 void expectNoMode(const TInst &inst)
 {
-    EXPECT_EQ(inst.State, TInstSegment::isNone);
-    EXPECT_EQ(inst.FSOWAutoRun, nullptr);
-    EXPECT_TRUE(inst.FSOWVaris.isEmpty());
-    EXPECT_TRUE(inst.FSOWMobilizedParkets.isEmpty());
-    EXPECT_TRUE(inst.FSOWMobilizedPatts.isEmpty());
-    EXPECT_TRUE(inst.FSOWMobilizedPigures.isEmpty());
-    EXPECT_TRUE(inst.FSOWMobilizedBellites.isEmpty());
+    EXPECT_EQ(inst.State(), TInstSegment::isNone);
+    if (const TSOW战阵 *state = SOW战阵If(inst)) {
+        EXPECT_EQ(state->FSOWAutoRun, nullptr);
+        EXPECT_TRUE(state->FSOWVaris.isEmpty());
+        EXPECT_TRUE(state->FSOWMobilizedParkets.isEmpty());
+        EXPECT_TRUE(state->FSOWMobilizedPatts.isEmpty());
+        EXPECT_TRUE(state->FSOWMobilizedPigures.isEmpty());
+        EXPECT_TRUE(state->FSOWMobilizedBellites.isEmpty());
+    }
     for (const TParket *p : inst.FParkets)
         EXPECT_FALSE(p->FSOWMobilized);
 }
@@ -77,7 +80,7 @@ class Drive : public RuntimeSchool {
 protected:
     void TearDown() override
     {
-        if (inst && inst->FThescened)
+        if (inst && inst->Thescened())
             inst->战阵收场();
         RuntimeSchool::TearDown();
     }
@@ -201,7 +204,7 @@ TEST(DriveSchool, PatternsAreVisitedHeaviestFirstInAStableOrder)
     for (TParket *p : list)
         if (p->FSOWMobilized && !mobilised.contains(p->Patt()))
             mobilised.append(p->Patt());
-    const QList<TPatt *> sorted = school->FSOWMobilizedPatts;
+    const QList<TPatt *> sorted = SOW战阵(*school).FSOWMobilizedPatts;
     ASSERT_EQ(sorted.size(), mobilised.size());
     ASSERT_GT(sorted.size(), 10);
     int ties = 0;
@@ -310,9 +313,9 @@ TEST_F(Drive, WithdrawalTakesOffEveryUnlockedLesson)
     EXPECT_EQ(where(singles[1]), QStringLiteral("1,0"));
     expectNoMode(*inst);
     // Not while another mode is open.
-    inst->State = TInstSegment::is手动进行中;
+    SOW战阵(*inst).State = TInstSegment::is手动进行中;
     EXPECT_FAULT(inst->SOWUnSettles(all()), "TInst.SOWUnSettles");
-    inst->State = TInstSegment::isNone;
+    SOW战阵(*inst).State = TInstSegment::isNone;
 }
 
 // ---- the manual drag
@@ -334,7 +337,7 @@ TEST_F(Drive, ManualCancelLeavesEverythingAsItWas)
         EXPECT_FALSE(p->FSOWVaris.contains(p->Posite()));
         inst->SOWSingleManualCancel(p);
         expectNoMode(*inst);
-        EXPECT_FALSE(inst->FSOW允许触动消极课子);
+        EXPECT_FALSE(SOW战阵(*inst).FSOW允许触动消极课子);
     }
     EXPECT_EQ(placement(*inst), before);
     EXPECT_EQ(THITO::Of(*inst)->EVTotal.错, ev.错);

@@ -20,6 +20,11 @@ class PITTest : public TaskTest {
 protected:
     void TearDown() override
     {
+        // Indexes built without a run-time state are the fixture's to free.
+        if (inst) {
+            pk::ScopedCurrentTask current(inst.get());
+            pk::TPatt::FreePITObjs();
+        }
         inst.reset();
         TaskTest::TearDown();
     }

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/signin.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,7 @@ TEST(PITHarness, IndexesStayInStepThroughPlacementAndMaintenance)
         std::unique_ptr<TInst> inst = pkgen::makeSchool(spec);
         std::mt19937 rng(spec.Seed);
         pkgen::placeAtRandom(rng, 0.6);
-        inst->FThescened = true;
+        inst->F战阵 = std::make_unique<TSOW战阵>();
         TPatt::BuildPITObjs();
         ASSERT_EQ(indexFaults(*inst, inst->FPatts), QStringList());
         for (int i = 0; i < 200; ++i) {
@@ -151,7 +152,7 @@ TEST(PITHarness, IndexesStayInStepThroughPlacementAndMaintenance)
             ASSERT_EQ(faults, QStringList()) << "step " << i << ": " << did.toStdString();
         }
         TPatt::FreePITObjs();
-        inst->FThescened = false;
+        inst->F战阵.reset();
     }
 }
 

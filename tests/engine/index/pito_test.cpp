@@ -3,7 +3,8 @@
 
 #include "pit_fixture.h"
 
-#include "engine/drive/teacher_tpg.h"
+#include "engine/runtime/run_time_state.h"
+#include "model/entities/teacher_tpg.h"
 
 using namespace pk;
 
@@ -250,7 +251,7 @@ TEST_F(PITTest, IndexesFollowElementMaintenanceWhileBuilt)
     TBan *b = ban("一班");
     TElem *e = elem(course("语文"), {b});
     e->MNT_一周课数Change(QType::正, TWTASInt::Create(1, {2}));
-    inst->FThescened = true;
+    inst->F战阵 = std::make_unique<TSOW战阵>();
     TPatt::BuildPITObjs();
     e->MNT_非常节连数Change(QType::正, 2, TWTASInt::Create(1, {1}));
     TPatt *doubles = e->FPattSimpleWell[QType::正][2];
@@ -271,7 +272,7 @@ TEST_F(PITTest, IndexesFollowElementMaintenanceWhileBuilt)
         EXPECT_EQ(dumpIndex(*p->PITObj()), dumpIndex(TPITO(p)));
     }
     TPatt::FreePITObjs();
-    inst->FThescened = false;
+    inst->F战阵.reset();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 
 using namespace pk;
 using namespace pktest;
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        for (TParket *p : QList<TParket *>(inst->FSOWMobilizedParkets))
+        for (TParket *p : QList<TParket *>(SOW战阵(*inst).FSOWMobilizedParkets))
             p->SOWDemobilize();
         inst->战阵收场();
         RuntimeSchool::TearDown();
@@ -53,8 +54,8 @@ TEST_F(Mobilize, PositionsHeldByFixedOrPassiveLessons)
 {
     const int all = int(figure->Posites().size());
     waiting->SOWMobilize();
-    EXPECT_EQ(inst->FSOWMobilizedPatts, QList<TPatt *>{patt});
-    EXPECT_EQ(inst->FSOWMobilizedPigures, QList<TPigure *>{figure});
+    EXPECT_EQ(SOW战阵(*inst).FSOWMobilizedPatts, QList<TPatt *>{patt});
+    EXPECT_EQ(SOW战阵(*inst).FSOWMobilizedPigures, QList<TPigure *>{figure});
 
     struct Case {
         const char *name;
@@ -74,12 +75,12 @@ TEST_F(Mobilize, PositionsHeldByFixedOrPassiveLessons)
         if (c.placedMobilised != placed->FSOWMobilized)
             c.placedMobilised ? placed->SOWMobilize() : placed->SOWDemobilize();
         c.placedFixed ? placed->Fix() : placed->UnFix();
-        inst->FSOW允许触动消极课子 = c.touchPassive;
+        SOW战阵(*inst).FSOW允许触动消极课子 = c.touchPassive;
         figure->ClearSOWMobilizedPosites();
         figure->SOWMobilizePosites();
         EXPECT_EQ(figure->FSOWMobilizedPosites.contains(first), c.firstUsable);
         EXPECT_EQ(mobilisedPositions(), c.firstUsable ? all : all - 1);
-        EXPECT_EQ(inst->FSOWMobilizedBellites.size(), mobilisedPositions());
+        EXPECT_EQ(SOW战阵(*inst).FSOWMobilizedBellites.size(), mobilisedPositions());
     }
     EXPECT_FAULT(waiting->SOWMobilize(), "TParket.SOWMobilize");
 }
@@ -89,15 +90,15 @@ TEST_F(Mobilize, TheLastLessonTakesPatternFigureAndCellsOutOfTheMode)
     waiting->SOWMobilize();
     placed->SOWMobilize();
     figure->SOWMobilizePosites();
-    ASSERT_GT(inst->FSOWMobilizedBellites.size(), 0);
+    ASSERT_GT(SOW战阵(*inst).FSOWMobilizedBellites.size(), 0);
     waiting->SOWDemobilize();
     EXPECT_TRUE(patt->FSOWMobilized) << "one lesson is still mobilised";
     placed->SOWDemobilize();
     EXPECT_FALSE(patt->FSOWMobilized || figure->FSOWMobilized);
-    EXPECT_TRUE(inst->FSOWMobilizedParkets.isEmpty());
-    EXPECT_TRUE(inst->FSOWMobilizedPatts.isEmpty());
-    EXPECT_TRUE(inst->FSOWMobilizedPigures.isEmpty());
-    EXPECT_TRUE(inst->FSOWMobilizedBellites.isEmpty());
+    EXPECT_TRUE(SOW战阵(*inst).FSOWMobilizedParkets.isEmpty());
+    EXPECT_TRUE(SOW战阵(*inst).FSOWMobilizedPatts.isEmpty());
+    EXPECT_TRUE(SOW战阵(*inst).FSOWMobilizedPigures.isEmpty());
+    EXPECT_TRUE(SOW战阵(*inst).FSOWMobilizedBellites.isEmpty());
     EXPECT_TRUE(figure->FSOWMobilizedPosites.isEmpty());
     for (TPosite *p : figure->Posites())
         for (TBanDHour *cell : p->Bellites())

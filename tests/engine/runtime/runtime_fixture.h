@@ -6,7 +6,7 @@
 #include "../../model/school_fixture.h"
 
 #include "core/errors.h"
-#include "engine/drive/teacher_tpg.h"
+#include "model/entities/teacher_tpg.h"
 #include "model/tables/preset_table.h"
 #include "model/tables/warning_table.h"
 

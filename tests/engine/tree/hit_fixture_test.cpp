@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        if (inst && inst->FThescened)
+        if (inst && inst->Thescened())
             inst->战阵收场();
         RuntimeSchool::TearDown();
     }
@@ -60,7 +60,7 @@ protected:
 
     const THITO &tree()
     {
-        if (!inst->FThescened)
+        if (!inst->Thescened())
             inst->战阵开场();
         return *THITO::Of(*inst);
     }

@@ -10,6 +10,7 @@
 
 #include "core/signin.h"
 #include "engine/lessons/parket.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/tree/hit_ban.h"
 #include "engine/tree/hit_elem.h"
 #include "engine/tree/hit_small.h"
@@ -167,7 +168,8 @@ TEST(HITInvariants, RootIsTheWeightedSumOfItsStationsAndOrderDoesNotMatter)
         EXPECT_EQ(again->NodeCount(), o->NodeCount());
 
         inst->战阵收场();
-        EXPECT_EQ(inst->FHITObj, nullptr);
+        EXPECT_FALSE(inst->Thescened());
+        EXPECT_EQ(THITO::Of(*inst), nullptr);
     }
 }
 

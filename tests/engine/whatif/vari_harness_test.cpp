@@ -15,6 +15,7 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/whatif/vari.h"
 #include "model/entities/ban.h"
 #include "model/inst.h"
@@ -67,7 +68,7 @@ QStringList timetableFaults(const TInst &inst)
 QStringList registrationFaults(const TInst &inst)
 {
     QStringList faults;
-    const QList<TVari *> moves = inst.FSOWVaris;
+    const QList<TVari *> moves = SOW战阵(inst).FSOWVaris;
     const QSet<TVari *> live(moves.begin(), moves.end());
     for (TVari *v : moves) {
         for (TBanDHour *cell : v->Bellites())
@@ -94,7 +95,7 @@ QStringList registrationFaults(const TInst &inst)
                     for (TVari *v : cell->FSOWVaris)
                         if (!live.contains(v) || !v->Bellites().contains(cell))
                             faults.append(QStringLiteral("a cell lists a move that does not touch it"));
-    for (TParket *p : inst.FSOWMobilizedParkets)
+    for (TParket *p : SOW战阵(inst).FSOWMobilizedParkets)
         for (auto it = p->FSOWVaris.cbegin(); it != p->FSOWVaris.cend(); ++it) {
             TVari *v = it.value();
             const qsizetype i = live.contains(v) ? v->Parters().indexOf(p) : -1;
@@ -125,9 +126,9 @@ TEST(MoveHarness, RandomMovesKeepTheTimetableAndTheRegistrationsSound)
         for (TParket *p : inst->FParkets)
             if (p->Patt()->FPigure)
                 p->SOWMobilize();
-        for (TPigure *f : QList<TPigure *>(inst->FSOWMobilizedPigures))
+        for (TPigure *f : QList<TPigure *>(SOW战阵(*inst).FSOWMobilizedPigures))
             f->SOWMobilizePosites();
-        const QList<TParket *> pieces = inst->FSOWMobilizedParkets;
+        const QList<TParket *> pieces = SOW战阵(*inst).FSOWMobilizedParkets;
 
         int executed = 0, displaced = 0;
         for (int step = 0; step < 400; ++step) {
@@ -170,7 +171,7 @@ TEST(MoveHarness, RandomMovesKeepTheTimetableAndTheRegistrationsSound)
                 }
                 ASSERT_NEAR(settledWeight(*inst) - before, swc, 1e-3 * (1 + std::abs(before)));
                 ASSERT_EQ(timetableFaults(*inst), QStringList()) << "step " << step << ": " << what.toStdString();
-                for (TVari *v : inst->FSOWVaris) {
+                for (TVari *v : SOW战阵(*inst).FSOWVaris) {
                     for (TBanDHour *c : v->Bellites())
                         ASSERT_FALSE(cells.contains(c)) << "a move on a changed cell survived";
                     for (TParket *q : v->Parters())

@@ -2,14 +2,15 @@
 // whether it can be made, how it changes the placed weight, where it is
 // registered, what executing it frees, and the strict-rule tests.
 
-#include "../runtime/runtime_fixture.h"
 #include "../../core/expect_fault.h"
+#include "../runtime/runtime_fixture.h"
 
 #include "core/rule.h"
 #include "engine/lessons/cells.h"
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/whatif/vari.h"
 #include "engine/whatif/vito.h"
 
@@ -43,7 +44,7 @@ protected:
     void TearDown() override
     {
         TVari::FreeAll();
-        for (TParket *p : QList<TParket *>(inst->FSOWMobilizedParkets))
+        for (TParket *p : QList<TParket *>(SOW战阵(*inst).FSOWMobilizedParkets))
             p->SOWDemobilize();
         inst->战阵收场();
         RuntimeSchool::TearDown();
@@ -62,7 +63,7 @@ protected:
     {
         return p->Patt()->FPigure->PositeAt(currentCalen()->ArrayDHours()(d, h));
     }
-    static QList<TVari *> live() { return inst_()->FSOWVaris.toList(); }
+    static QList<TVari *> live() { return SOW战阵(*inst_()).FSOWVaris.toList(); }
     static TInst *inst_() { return currentInst(); }
     TBanDHour *cell(int d, int h) const { return c1->FArrayDHours(d, h); }
     static QString where(const TParket *p)

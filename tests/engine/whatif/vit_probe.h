@@ -11,6 +11,7 @@
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
 #include "engine/rules/rules.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/tree/hit_small.h"
 #include "engine/tree/hit_teacher.h"
 #include "engine/whatif/vari.h"
@@ -135,9 +136,9 @@ inline QList<pk::TParket *> mobilizeAll(pk::TInst &inst)
     for (pk::TParket *p : inst.FParkets)
         if (p->Patt()->FPigure)
             p->SOWMobilize();
-    for (pk::TPigure *f : QList<pk::TPigure *>(inst.FSOWMobilizedPigures))
+    for (pk::TPigure *f : QList<pk::TPigure *>(pk::SOW战阵(inst).FSOWMobilizedPigures))
         f->SOWMobilizePosites();
-    return inst.FSOWMobilizedParkets;
+    return pk::SOW战阵(inst).FSOWMobilizedParkets;
 }
 
 // A move of the piece to a random target of its figure, or off the

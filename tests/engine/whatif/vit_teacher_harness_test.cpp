@@ -15,6 +15,7 @@
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/whatif/vari.h"
 #include "engine/whatif/vito.h"
 #include "model/inst.h"
@@ -96,7 +97,7 @@ TEST_P(VitTeacherHarness, KeptTreeEqualsRebuildAndChangesEqualDifferences)
         TEVGeneral diff = after->EVTotal;
         diff.Minus(before->EVTotal);
         expectNear(diff, total, "EVTotalChange");
-        for (TVari *v : inst->FSOWVaris) {
+        for (TVari *v : SOW战阵(*inst).FSOWVaris) {
             TVITO *o = v->VITOIfBuilt();
             if (!o)
                 continue;

@@ -28,6 +28,7 @@
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
 #include "engine/rules/rules.h"
+#include "engine/runtime/run_time_state.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/exclusions.h"
@@ -225,7 +226,7 @@ struct Harness {
         ASSERT_EQ(differenceFaults(probeRoot(*rebuilt), before, change), QStringList())
             << "step " << step << ": rebuilt after − before is not the move's change";
 
-        const QList<TVari *> live = inst.FSOWVaris;
+        const QList<TVari *> live = SOW战阵(inst).FSOWVaris;
         for (TVari *v : live) {
             for (TBanDHour *c : v->Bellites())
                 ASSERT_FALSE(cells.contains(c)) << "step " << step << ": a move on a changed cell survived";
@@ -329,10 +330,10 @@ TEST_P(WhatIfHarness, ExecutedMovesKeepTheTreeEqualToARebuild)
     for (TParket *p : inst->FParkets)
         if (p->Patt()->FPigure)
             p->SOWMobilize();
-    for (TPigure *f : QList<TPigure *>(inst->FSOWMobilizedPigures))
+    for (TPigure *f : QList<TPigure *>(SOW战阵(*inst).FSOWMobilizedPigures))
         f->SOWMobilizePosites();
 
-    Harness h{*inst, rng, inst->FSOWMobilizedParkets};
+    Harness h{*inst, rng, SOW战阵(*inst).FSOWMobilizedParkets};
     for (int step = 0; step < 250; ++step) {
         QList<TVari *> evaluated;
         for (int k = 0; k < 8; ++k)

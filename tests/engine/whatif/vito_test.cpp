@@ -13,6 +13,7 @@
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
 #include "engine/rules/rules.h"
+#include "engine/runtime/run_time_state.h"
 #include "engine/tree/hit_ban.h"
 #include "model/entities/ban.h"
 #include "model/entities/exclusions.h"
@@ -46,9 +47,9 @@ protected:
     }
     void TearDown() override
     {
-        if (inst->FThescened) {
+        if (inst->Thescened()) {
             TVari::FreeAll();
-            for (TParket *p : QList<TParket *>(inst->FSOWMobilizedParkets))
+            for (TParket *p : QList<TParket *>(SOW战阵(*inst).FSOWMobilizedParkets))
                 p->SOWDemobilize();
             inst->战阵收场();
         }

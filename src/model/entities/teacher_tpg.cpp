@@ -1,4 +1,4 @@
-#include "engine/drive/teacher_tpg.h"
+#include "model/entities/teacher_tpg.h"
 
 #include "core/calendar.h"
 #include "core/fault.h"
