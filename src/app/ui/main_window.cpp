@@ -292,7 +292,6 @@ void TMainForm::buildMenus()
     const auto hooked = [](auto member) {
         return [member] { return bool(windowHooks().*member); };
     };
-    const auto scheduling = [] { return enginePort().SchedulingAvailable(); };
 
     // 任务
     auto *taskMenu = new QMenu(header);
@@ -371,25 +370,23 @@ void TMainForm::buildMenus()
 
     // 排课
     auto *pkMenu = new QMenu(header);
-    const auto allLessons = [this] { return currentTask() ? currentTask()->FParkets : QList<TParket *>(); };
-    command(pkMenu, QStringLiteral("全体自动排课"), [this, allLessons] { TryDoPK(allLessons(), true, true); }, scheduling);
-    command(
-        pkMenu, QStringLiteral("编排剩余课(其它保持不动)"),
-        [this] { TryDoPK(currentTask() ? currentTask()->FWaitingParkets : QList<TParket *>(), false, false); },
-        scheduling);
+    command(pkMenu, QStringLiteral("全体自动排课"), [this] { TryDoPK(TScheduleRequest::AllLessons()); }, {});
+    command(pkMenu, QStringLiteral("编排剩余课(其它保持不动)"), [this] { TryDoPK(TScheduleRequest::RemainingLessons()); },
+            {});
     command(pkMenu, QStringLiteral("编排当前所选课(其它保持不动)"), [] {})->setVisible(false);
     command(
         pkMenu, QStringLiteral("自动排课（任意班级,自定义方式）"),
         [this] {
-            QList<TParket *> lessons;
-            bool mode = false;
-            if (CheckInstPresent() && windowHooks().ShowPKDeskForAutoPK(this, lessons, mode))
-                TryDoPK(lessons, true, mode);
+            TScheduleRequest request;
+            request.Scope = TScheduleScope::Called;
+            request.允许触动消极课子 = false;
+            if (CheckInstPresent() && windowHooks().ShowPKDeskForAutoPK(this, request.Called, request.允许触动消极课子))
+                TryDoPK(request);
         },
-        [scheduling] { return scheduling() && bool(windowHooks().ShowPKDeskForAutoPK); });
+        hooked(&TWindowHooks::ShowPKDeskForAutoPK));
     command(
         pkMenu, QStringLiteral("全体撤销排课"),
-        [this] { TryUnPK(currentTask() ? currentTask()->FSettledParkets : QList<TParket *>(), true); }, scheduling);
+        [this] { TryUnPK(currentTask() ? currentTask()->FSettledParkets : QList<TParket *>(), true); }, {});
     command(pkMenu, QStringLiteral("撤销当前所选课(其它保持不动)"), [] {})->setVisible(false);
     command(
         pkMenu, QStringLiteral("撤销排课（任意班级,自定义方式）"),
@@ -398,7 +395,7 @@ void TMainForm::buildMenus()
             if (CheckInstPresent() && windowHooks().ShowPKDeskForUndoPK(this, lessons))
                 TryUnPK(lessons, true);
         },
-        [scheduling] { return scheduling() && bool(windowHooks().ShowPKDeskForUndoPK); });
+        hooked(&TWindowHooks::ShowPKDeskForUndoPK));
     command(pkMenu, QStringLiteral("排课优化调节"), [this] { TuneRules(); }, hooked(&TWindowHooks::ShowRuleTuning));
 
     // 课表
@@ -510,7 +507,7 @@ void TMainForm::buildMenus()
     row->addWidget(toolButton(QStringLiteral("打开"), command(nullptr, QStringLiteral("打开"), [this] { OpenTask(); })));
     row->addWidget(toolButton(QStringLiteral("保存"), save));
     m_autoButton = toolButton(QStringLiteral("自动排课"),
-                              command(nullptr, QStringLiteral("自动排课"), [this, allLessons] { TryDoPK(allLessons(), true, true); }));
+                              command(nullptr, QStringLiteral("自动排课"), [this] { TryDoPK(TScheduleRequest::AllLessons()); }));
     row->addWidget(m_autoButton);
     const char *dimCaptions[3] = {"班级课表", "教师课表", "场地课表"};
     for (int i = 0; i < 3; ++i) {
@@ -664,7 +661,7 @@ void TMainForm::UpdateCommands()
     for (const auto &[action, available] : m_availability)
         action->setEnabled(available());
     if (m_autoButton && m_pages)
-        m_autoButton->setEnabled(m_pages->count() > 0 && enginePort().SchedulingAvailable());
+        m_autoButton->setEnabled(m_pages->count() > 0);
 }
 
 // ---- Guards ----------------------------------------------------------------------------------
@@ -725,7 +722,7 @@ void TMainForm::warnWhenLessonsWait()
                                                                   "强烈建议您启用“优化调节”功能选项，完美提升排课效果！！"));
 }
 
-bool TMainForm::TryDoPK(const QList<TParket *> &called, bool unsettleFirst, bool mode)
+bool TMainForm::TryDoPK(const TScheduleRequest &request)
 {
     if (!CheckInstPresent() || !CheckInstNotLSTZ() || !CheckInstLiving() || !EnsureInstScened())
         return false;
@@ -735,14 +732,7 @@ bool TMainForm::TryDoPK(const QList<TParket *> &called, bool unsettleFirst, bool
         // Whatever the run does, the window comes back.
         setEnabled(false);
         const auto enable = qScopeGuard([this] { setEnabled(true); });
-        if (unsettleFirst) {
-            const QList<TParket *> placed = enginePort().CollectUnfixedSettled(called);
-            if (!placed.isEmpty())
-                enginePort().SOWUnSettles(inst, placed);
-        }
-        enginePort().SOWAutoArrange(inst, called, 30, mode);
-        enginePort().战阵收场(inst);
-        enginePort().战阵开场(inst);
+        enginePort().Schedule(inst, request);
     }
     if (tab->Masked())
         tab->doMaskOff();
@@ -799,15 +789,14 @@ bool TMainForm::TryNewTask()
         return true;
     }
     tab->RefreshAllEQs();
-    if (scheduleAtOnce && enginePort().SchedulingAvailable()) {
+    if (scheduleAtOnce) {
         {
             setEnabled(false);
             const auto enable = qScopeGuard([this] { setEnabled(true); });
-            enginePort().SOWAutoArrange(*inst, inst->FParkets, 30, true);
-            // Joint pieces split after the run leave the evaluation behind
-            // the timetable: it is built again, as after every other run.
-            enginePort().战阵收场(*inst);
-            enginePort().战阵开场(*inst);
+            // Lessons the wizard placed keep their places.
+            TScheduleRequest request = TScheduleRequest::AllLessons();
+            request.TakeOffFirst = false;
+            enginePort().Schedule(*inst, request);
         }
         tab->RefreshAfter课表大排大撤();
         warnWhenLessonsWait();
@@ -887,7 +876,7 @@ void TMainForm::CSPInstCertain()
 {
     // Scheduling is offered again once a page is there.
     if (m_autoButton)
-        m_autoButton->setEnabled(enginePort().SchedulingAvailable());
+        m_autoButton->setEnabled(true);
 }
 
 bool TMainForm::CloseTab(TStudioTabBase *tab)
