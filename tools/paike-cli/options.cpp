@@ -6,7 +6,7 @@
 
 namespace pkcli {
 
-bool Options::read(const QStringList &args, std::initializer_list<OptionSpec> known)
+bool Options::read(const QStringList &args, std::initializer_list<KnownOption> known)
 {
     positional.clear();
     m_values.clear();
@@ -16,13 +16,13 @@ bool Options::read(const QStringList &args, std::initializer_list<OptionSpec> kn
             positional.append(a);
             continue;
         }
-        const OptionSpec *spec = nullptr;
-        for (const OptionSpec &s : known)
+        const KnownOption *option = nullptr;
+        for (const KnownOption &s : known)
             if (a == QLatin1String(s.name))
-                spec = &s;
-        if (!spec)
+                option = &s;
+        if (!option)
             return false;
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             m_values.insert(a, QString());
         } else if (i + 1 < args.size()) {
             m_values.insert(a, args.at(++i));

@@ -16,7 +16,7 @@ namespace pkcli {
 
 // One option a subcommand knows: a flag ("--json") or a name with a value
 // ("--seed N").
-struct OptionSpec {
+struct KnownOption {
     const char *name;
     bool takesValue;
 };
@@ -27,7 +27,7 @@ struct OptionSpec {
 class Options {
 public:
     // False on an option the command does not know or one without its value.
-    bool read(const QStringList &args, std::initializer_list<OptionSpec> known);
+    bool read(const QStringList &args, std::initializer_list<KnownOption> known);
 
     bool has(const QString &name) const { return m_values.contains(name); }
     QString value(const QString &name, const QString &fallback = QString()) const
