@@ -44,10 +44,8 @@ void TTreeProbe::add(const QString &name, const TEVHaonao &h)
 
 void TTreeProbe::add(const QString &node, const QString &rule, double v)
 {
-    if (!Named) {
-        values.push_back({QString(), v, QString(), QString(), false});
-        return;
-    }
+    if (!Named)
+        return number(v, false);
     values.push_back({joined(node, rule), v, node, rule, false});
 }
 
@@ -55,7 +53,7 @@ void TTreeProbe::add(const QString &node, const QString &rule, const TEVGeneral 
 {
     if (!Named) {
         for (double v : {double(g.好), double(g.矬), double(g.错)})
-            values.push_back({QString(), v, QString(), QString(), false});
+            number(v, false);
         return;
     }
     add(node, rule + QStringLiteral(".好"), g.好);
@@ -67,7 +65,7 @@ void TTreeProbe::add(const QString &node, const QString &rule, const TEVHaonao &
 {
     if (!Named) {
         for (double v : {double(h.好), double(h.孬)})
-            values.push_back({QString(), v, QString(), QString(), false});
+            number(v, false);
         return;
     }
     add(node, rule + QStringLiteral(".好"), h.好);
@@ -79,7 +77,7 @@ void TTreeProbe::addTotal(const QString &node, const TEVGeneral &g)
     const double v[] = {g.好, g.矬, g.错};
     if (!Named) {
         for (double x : v)
-            values.push_back({QString(), x, QString(), QString(), true});
+            number(x, true);
         return;
     }
     const QString parts[] = {QStringLiteral(".好"), QStringLiteral(".矬"), QStringLiteral(".错")};
@@ -111,9 +109,14 @@ void AddRootAccums(TTreeProbe &p, const THITOAccums &a, const TEVGeneral &total)
     p.add(kRoot, QStringLiteral("班级科目一天半天不相容"), a.EV班级科目一天半天不相容);
 }
 
-TTreeProbe ProbeEvaluationTree(const THITO &o, bool teacherSide, bool named)
+namespace {
+
+// Fills p (emptied first; its buffers are kept) with the reading of o.
+void probeInto(TTreeProbe &p, const THITO &o, bool teacherSide, bool named)
 {
-    TTreeProbe p;
+    p.values.clear();
+    p.Numbers.clear();
+    p.Totals.clear();
     p.Named = named;
     const TInst &inst = o.Inst();
     // Titles are made only for a reading with names.
@@ -285,6 +288,14 @@ TTreeProbe ProbeEvaluationTree(const THITO &o, bool teacherSide, bool named)
         p.addTotal(title(s), s->EVTotal);
     for (const THITTmx *s : o.HITTmxs)
         p.addTotal(title(s), s->EVTotal);
+}
+
+} // namespace
+
+TTreeProbe ProbeEvaluationTree(const THITO &o, bool teacherSide, bool named)
+{
+    TTreeProbe p;
+    probeInto(p, o, teacherSide, named);
     return p;
 }
 
@@ -345,11 +356,15 @@ std::vector<TProbeDifference> KeptVersusRebuilt(TInst &inst, bool teacherSide)
     const std::unique_ptr<THITO> rebuilt = THITO::BuildDetached(inst, placed);
     const THITO &kept = *THITO::Of(inst);
     // Values first, names only when something differs.
-    const TTreeProbe a = ProbeEvaluationTree(kept, teacherSide, false);
-    const TTreeProbe b = ProbeEvaluationTree(*rebuilt, teacherSide, false);
-    std::vector<TProbeDifference> d = ProbeDifferences(a, b);
-    if (d.empty())
-        return d;
+    // The readings are large; their buffers serve every check of the thread.
+    thread_local TTreeProbe a, b;
+    probeInto(a, kept, teacherSide, false);
+    probeInto(b, *rebuilt, teacherSide, false);
+    bool same = a.Numbers.size() == b.Numbers.size();
+    for (std::size_t i = 0; same && i < a.Numbers.size(); ++i)
+        same = std::fabs(a.Numbers[i] - b.Numbers[i]) <= toleranceOf(a.Totals[i], a.Numbers[i], b.Numbers[i]);
+    if (same)
+        return {};
     return ProbeDifferences(ProbeEvaluationTree(kept, teacherSide), ProbeEvaluationTree(*rebuilt, teacherSide));
 }
 

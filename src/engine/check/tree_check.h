@@ -52,8 +52,18 @@ public:
     // A node's total over every rule: its name starts with Σ.
     void addTotal(const QString &node, const TEVGeneral &g);
 
+    // A reading with names; without, the values and whether each is a total.
     std::vector<TProbeValue> values;
+    std::vector<double> Numbers;
+    std::vector<bool> Totals;
     bool Named = true;
+
+private:
+    void number(double v, bool total)
+    {
+        Numbers.push_back(v);
+        Totals.push_back(total);
+    }
 };
 
 // The class-side accumulators of a root, or the change fields of a move (in
