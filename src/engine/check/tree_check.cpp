@@ -13,6 +13,7 @@
 #include "model/plan/elem.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ void TTreeProbe::add(const QString &node, const QString &rule, double v)
 {
     if (!Named)
         return number(v, false);
-    values.push_back({joined(node, rule), v, node, rule, false});
+    values.push_back({joined(node, rule), v, node, rule, false, InRoot});
 }
 
 void TTreeProbe::add(const QString &node, const QString &rule, const TEVGeneral &g)
@@ -82,11 +83,13 @@ void TTreeProbe::addTotal(const QString &node, const TEVGeneral &g)
     }
     const QString parts[] = {QStringLiteral(".好"), QStringLiteral(".矬"), QStringLiteral(".错")};
     for (int i = 0; i < 3; ++i)
-        values.push_back({u'Σ' + node + parts[i], v[i], node, QStringLiteral("总评价") + parts[i], true});
+        values.push_back({u'Σ' + node + parts[i], v[i], node, QStringLiteral("总评价") + parts[i], true, InRoot});
 }
 
 void AddRootAccums(TTreeProbe &p, const THITOAccums &a, const TEVGeneral &total)
 {
+    p.InRoot = true;
+    const auto leave = qScopeGuard([&p] { p.InRoot = false; });
     p.addTotal(kRoot, total);
     p.add(kRoot, QStringLiteral("科目单时班数上限"), a.EV科目单时班数上限);
     p.add(kRoot, QStringLiteral("科目指定日节不排"), a.EV科目指定日节不排);
@@ -117,6 +120,7 @@ void probeInto(TTreeProbe &p, const THITO &o, bool teacherSide, bool named)
     p.values.clear();
     p.Numbers.clear();
     p.Totals.clear();
+    p.RootSums.clear();
     p.Named = named;
     const TInst &inst = o.Inst();
     // Titles are made only for a reading with names.
@@ -135,6 +139,8 @@ void probeInto(TTreeProbe &p, const THITO &o, bool teacherSide, bool named)
     };
     AddRootAccums(p, o, o.EVTotal);
     if (teacherSide) {
+        p.InRoot = true;
+        const auto leave = qScopeGuard([&p] { p.InRoot = false; });
         p.add(kRoot, QStringLiteral("教师单时课数禁超一"), o.EV教师单时课数禁超一);
         p.add(kRoot, QStringLiteral("教师单日课数上限"), o.EV教师单日课数上限);
         p.add(kRoot, QStringLiteral("资源单时用量不超限"), o.EV资源单时用量不超限);
@@ -301,15 +307,22 @@ TTreeProbe ProbeEvaluationTree(const THITO &o, bool teacherSide, bool named)
 
 namespace {
 
-double toleranceOf(bool total, double x, double y)
+double toleranceOf(bool total, bool rootSum, double x, double y)
 {
     const double m = std::max(std::fabs(x), std::fabs(y));
-    return total ? 10.0 + 2e-4 * m : 1e-3 + 2e-5 * m;
+    if (total)
+        return 10.0 + (rootSum ? 2e-3 : 2e-4) * m;
+    if (rootSum)
+        return 0.05 + 1e-4 * m;
+    return 1e-3 + 2e-5 * m;
 }
 
 } // namespace
 
-double ProbeTolerance(const QString &name, double x, double y) { return toleranceOf(name.startsWith(u'Σ'), x, y); }
+double ProbeTolerance(const QString &name, double x, double y)
+{
+    return toleranceOf(name.startsWith(u'Σ'), false, x, y);
+}
 
 QString TProbeDifference::Text() const
 {
@@ -331,7 +344,7 @@ std::vector<TProbeDifference> ProbeDifferences(const TTreeProbe &kept, const TTr
             r.push_back({a.node, a.rule + QStringLiteral(" / ") + b.name, a.value, b.value});
             continue;
         }
-        if (!(std::fabs(a.value - b.value) <= toleranceOf(a.total, a.value, b.value)))
+        if (!(std::fabs(a.value - b.value) <= toleranceOf(a.total, a.rootSum, a.value, b.value)))
             r.push_back({a.node, a.rule, a.value, b.value});
     }
     return r;
@@ -362,7 +375,8 @@ std::vector<TProbeDifference> KeptVersusRebuilt(TInst &inst, bool teacherSide)
     probeInto(b, *rebuilt, teacherSide, false);
     bool same = a.Numbers.size() == b.Numbers.size();
     for (std::size_t i = 0; same && i < a.Numbers.size(); ++i)
-        same = std::fabs(a.Numbers[i] - b.Numbers[i]) <= toleranceOf(a.Totals[i], a.Numbers[i], b.Numbers[i]);
+        same = std::fabs(a.Numbers[i] - b.Numbers[i]) <=
+               toleranceOf(a.Totals[i], a.RootSums[i], a.Numbers[i], b.Numbers[i]);
     if (same)
         return {};
     return ProbeDifferences(ProbeEvaluationTree(kept, teacherSide), ProbeEvaluationTree(*rebuilt, teacherSide));

@@ -35,6 +35,8 @@ struct TProbeValue {
     QString rule;
     // A node's total over every rule (its name starts with Σ).
     bool total = false;
+    // A root's sum over the whole school.
+    bool rootSum = false;
 };
 
 // The values of one reading in a fixed order; two readings of trees of the
@@ -43,7 +45,10 @@ struct TProbeValue {
 // those and names just the values that differ.
 class TTreeProbe {
 public:
-    void add(const QString &name, double v) { values.push_back({name, v, name, QString(), name.startsWith(u'Σ')}); }
+    void add(const QString &name, double v)
+    {
+        values.push_back({name, v, name, QString(), name.startsWith(u'Σ'), false});
+    }
     void add(const QString &name, const TEVGeneral &g);
     void add(const QString &name, const TEVHaonao &h);
     void add(const QString &node, const QString &rule, double v);
@@ -52,17 +57,21 @@ public:
     // A node's total over every rule: its name starts with Σ.
     void addTotal(const QString &node, const TEVGeneral &g);
 
-    // A reading with names; without, the values and whether each is a total.
+    // A reading with names; without, the values and what each is.
     std::vector<TProbeValue> values;
     std::vector<double> Numbers;
     std::vector<bool> Totals;
+    std::vector<bool> RootSums;
     bool Named = true;
+    // Set while the root's sums are read.
+    bool InRoot = false;
 
 private:
     void number(double v, bool total)
     {
         Numbers.push_back(v);
         Totals.push_back(total);
+        RootSums.push_back(InRoot);
     }
 };
 
@@ -80,7 +89,13 @@ TTreeProbe ProbeEvaluationTree(const THITO &o, bool teacherSide, bool named = tr
 // share. Totals (names starting with Σ) add every rule value times its
 // rule's strength (up to 999999), so the rounding of each value, so
 // weighted, moves a kept total away from a recount by up to a fraction of a
-// unit.
+// unit. A root's rule sums take every move's change of the whole school in
+// single precision: their drift grows with the moves, by about the rounding
+// of the sum per move (a few thousandths after 600 moves of a 60-class
+// school), so they get 0.05 plus 1e-4 of the value, and the root's total,
+// which carries that drift times the rules' strengths, 2e-3 of its value;
+// every station below keeps the tight tolerance, so a wrong change still
+// shows where it is.
 double ProbeTolerance(const QString &name, double x, double y);
 
 struct TProbeDifference {
