@@ -14,6 +14,7 @@
 
 #include "core/errors.h"
 #include "core/signin.h"
+#include "engine/drive/sow_schedule.h"
 #include "engine/lessons/parket.h"
 #include "engine/whatif/vito.h"
 #include "model/inst.h"
@@ -64,7 +65,7 @@ void BM_AutoArrange(benchmark::State &state, pkgen::TSchoolSpec spec)
         lessons = int(inst->FParkets.size());
         const auto built0 = TVITO::BuiltCount(), rebuilt0 = TVITO::RebuiltCount();
         state.ResumeTiming();
-        moves = inst->SOWAutoArrange(inst->FParkets.toList(), 30, true, 1, &passes);
+        moves = inst->SOWAutoArrange(inst->FParkets.toList(), kSOWPassLimit, true, 1, &passes);
         state.PauseTiming();
         built = double(TVITO::BuiltCount() - built0);
         rebuilt = double(TVITO::RebuiltCount() - rebuilt0);

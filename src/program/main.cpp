@@ -1,7 +1,6 @@
 // paike: the timetabling program. Every layer registers its windows in the
 // shell's hooks before the start-up runs.
 #include "app/ui/command.h"
-#include "app/ui/scheduling_engine.h"
 #include "app/ui/startup.h"
 #include "constraints/constraint_windows.h"
 #include "editors/editor_windows.h"
@@ -15,7 +14,6 @@ int main(int argc, char **argv)
 {
     pk::TApplication app(argc, argv);
     pk::InitRules();
-    pk::setEnginePort(&pk::schedulingEngine());
     pk::RegisterStudioWindows();
     pk::boards::setManualMovePort(&pk::boards::engineMovePort());
     pk::RegisterEditorWindows();

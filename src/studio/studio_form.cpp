@@ -5,6 +5,10 @@
 #include "app/ui/window_hooks.h"
 #include "core/array_routines.h"
 #include "core/calendar.h"
+#include "engine/lessons/parket.h"
+#include "model/entities/ban.h"
+#include "model/entities/res.h"
+#include "model/entities/teacher.h"
 #include "model/inst.h"
 #include "studio/boards/drag.h"
 #include "studio/boards/entity_board.h"
@@ -138,7 +142,60 @@ TStudioForm::TStudioForm(TStudioTab *tab) : QWidget(tab), m_tab(tab)
     Recalc分表HATopHeights();
     FDragingInfo.Clear();
     m_drag = new boards::TDragController(this);
+    m_drag->SetMovedHandler([this](const boards::TLessonsMoved &m) { onLessonsMoved(m); });
     RebuildBoards();
+}
+
+namespace {
+
+// The classes, teachers and rooms whose rows show the lessons.
+QList<const TObject *> entitiesOf(const QList<TParket *> &lessons)
+{
+    QList<const TObject *> r;
+    const auto add = [&r](const TObject *o) {
+        if (o && !r.contains(o))
+            r.append(o);
+    };
+    for (TParket *p : lessons) {
+        for (TBan *b : p->GetBans())
+            add(b);
+        for (TTeacher *t : p->GetTeachers())
+            add(t);
+        for (TRes *x : p->GetReses())
+            add(x);
+    }
+    return r;
+}
+
+} // namespace
+
+void TStudioForm::onLessonsMoved(const boards::TLessonsMoved &m)
+{
+    QList<TParket *> moved = m.Displaced;
+    moved.prepend(m.Parket);
+    const QList<const TObject *> touched = entitiesOf(moved);
+    if (auto *board = OverallBoard())
+        board->RefreshEntities(touched);
+    if (auto *board = EntityBoard())
+        board->RefreshEntities(touched);
+    if (候表::TScrb *pool = PoolBoard()) {
+        if (m.SourceKind == u'候')
+            pool->RemoveTileOf(m.Parket);
+        else if (!m.Target)
+            pool->DoOnParketUnSettle(m.Parket);
+        // Displaced lessons get their tiles at once, whatever the source.
+        const TObject *mast = m_tab->Get分表MastObjActive();
+        for (TParket *p : m.Displaced) {
+            const bool involves = !mast || p->GetBans().contains(dynamic_cast<TBan *>(const_cast<TObject *>(mast)))
+                || p->GetTeachers().contains(dynamic_cast<TTeacher *>(const_cast<TObject *>(mast)));
+            if (involves && !p->Settled())
+                pool->DoOnParketUnSettle(p);
+        }
+    }
+    if (分表::TScrbAssist *strip = SideStrip())
+        strip->迷你图表内容Get();
+    if (F监察form)
+        F监察form->RefreshAllEQs();
 }
 
 TStudioForm::~TStudioForm()

@@ -20,6 +20,7 @@ class TStudioTab;
 
 namespace boards {
 class TDragController;
+struct TLessonsMoved;
 }
 namespace 总表 {
 class TScrb;
@@ -97,6 +98,9 @@ public:
 
 private:
     void destroyBoards();
+    // A drop moved lessons: the boards, the pool, the side strip and the
+    // inspection show them again.
+    void onLessonsMoved(const boards::TLessonsMoved &moved);
     void gridCommand(void (总表::TScrb::*overall)(), void (分表::TScrb::*entity)());
 
     void buildToolBar(QWidget *bar);

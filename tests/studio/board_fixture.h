@@ -16,6 +16,7 @@
 #include "model/entities/coursub.h"
 #include "model/entities/res.h"
 #include "model/entities/teacher.h"
+#include "core/fault.h"
 #include "model/inst.h"
 #include "model/plan/elem.h"
 #include "studio/boards/drag.h"
@@ -155,13 +156,17 @@ public:
     QHash<pk::TDHour *, pk::boards::TMoveFacts> facts;
     int begun = 0, completed = 0, cancelled = 0;
     QList<pk::TPosite *> completedAt;
+    // The move fails, as an engine fault would.
+    bool failComplete = false;
 
-    void Begin(pk::TParket *) override { ++begun; }
+    void Begin(pk::TInst &, pk::TParket *) override { ++begun; }
     pk::boards::TMoveFacts Facts(pk::TParket *, pk::TPosite *target) override;
     QList<pk::TParket *> Complete(pk::TParket *, pk::TPosite *target) override
     {
         ++completed;
         completedAt.append(target);
+        if (failComplete)
+            throw pk::Fault("TFakeMovePort.Complete");
         return {};
     }
     void Cancel(pk::TParket *) override { ++cancelled; }

@@ -276,6 +276,33 @@ TEST_F(Drag, ASleepingTaskShowsItsMessageAndKeepsTheTimetable)
     EXPECT_EQ(yu->Postime(), dh(0, 2));
 }
 
+// A drop is a user command like any other: a move that fails ends with the
+// command's error message, the drag ended and the boards usable.
+TEST_F(Drag, AMoveThatFailsOnTheDropIsShownAsACommandsError)
+{
+    school();
+    TFakeMovePort port;
+    port.facts[dh(0, 5)] = {true, true, {}, 1, 0};
+    ScopedMovePort movePort(&port);
+    show();
+    detailed();
+    QWidget *vp = overall()->viewport();
+    port.failComplete = true;
+    dragFrom(vp, cell(0, 0, 3));
+    dropOn(vp, vp, cell(0, 0, 6));
+    EXPECT_EQ(port.completed, 1);
+    EXPECT_EQ(port.cancelled, 0) << "the failed move ended the drag already";
+    EXPECT_EQ(texts(notes), QStringList{QStringLiteral("程序内部错误：TFakeMovePort.Complete")});
+    EXPECT_FALSE(form->Drag()->Dragging());
+    EXPECT_FALSE(form->Drag()->Movable());
+    // The next drag works as before.
+    port.failComplete = false;
+    dragFrom(vp, cell(0, 0, 3));
+    dropOn(vp, vp, cell(0, 0, 6));
+    EXPECT_EQ(port.completed, 2);
+    EXPECT_TRUE(paired(port));
+}
+
 TEST_F(Drag, PlainMovesPlaceWithdrawAndGiveDisplacedLessonsTilesAtOnce)
 {
     school();

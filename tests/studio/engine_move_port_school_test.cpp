@@ -6,7 +6,9 @@
 
 #include "../engine/tree/hit_probe.h"
 
+#include "core/current_task.h"
 #include "core/errors.h"
+#include "engine/check/tree_check.h"
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
 #include "engine/lessons/pigure.h"
@@ -47,14 +49,20 @@ protected:
             inst->战阵收场();
     }
 
+    TParket *firstUnlockedPlaced() const
+    {
+        for (TParket *p : inst->FSettledParkets)
+            if (!p->Fixed())
+                return p;
+        return nullptr;
+    }
+
+    // The engine's own check (the assertion mode's), as text.
     QStringList keptVersusRebuilt() const
     {
-        const std::vector<TParket *> placed(inst->FSettledParkets.begin(), inst->FSettledParkets.end());
-        const std::unique_ptr<THITO> fresh = THITO::BuildDetached(*inst, placed);
-        QStringList diffs = probeDiff(probeTreeValues(*THITO::Of(*inst)), probeTreeValues(*fresh));
-        if (!nearlyEqual(THITO::Of(*inst)->EVTotal.错, fresh->EVTotal.错) ||
-            !nearlyEqual(THITO::Of(*inst)->EVTotal.矬, fresh->EVTotal.矬))
-            diffs.append(QStringLiteral("EVTotal"));
+        QStringList diffs;
+        for (const TProbeDifference &d : KeptVersusRebuilt(*inst, true))
+            diffs.append(d.Text());
         return diffs;
     }
 
@@ -72,7 +80,7 @@ TEST_F(EngineMovePortSchool, DropsMakeTheEnginesMovesAndKeepTheEvaluationCurrent
         TParket *parket = all[int(rng() % all.size())];
         if (parket->Fixed() || !parket->Patt()->FPigure)
             continue;
-        port.Begin(parket);
+        port.Begin(*inst, parket);
         ASSERT_EQ(inst->State(), TInstSegment::is手动进行中);
         // Every acceptable target of the figure, in figure order.
         QList<TPosite *> acceptable;
@@ -117,16 +125,11 @@ TEST_F(EngineMovePortSchool, DropsMakeTheEnginesMovesAndKeepTheEvaluationCurrent
 
 TEST_F(EngineMovePortSchool, ACancelledDragLeavesTheEvaluationAndTheLessonAsTheyWere)
 {
-    TParket *placed = nullptr;
-    for (TParket *p : inst->FSettledParkets)
-        if (!p->Fixed()) {
-            placed = p;
-            break;
-        }
+    TParket *placed = firstUnlockedPlaced();
     ASSERT_NE(placed, nullptr);
     TPosite *at = placed->Posite();
     const TreeProbe before = probeTreeValues(*THITO::Of(*inst));
-    port.Begin(placed);
+    port.Begin(*inst, placed);
     for (TPosite *posite : placed->Patt()->FPigure->Posites())
         port.Facts(placed, posite);
     port.Cancel(placed);
@@ -137,14 +140,9 @@ TEST_F(EngineMovePortSchool, ACancelledDragLeavesTheEvaluationAndTheLessonAsThey
 
 TEST_F(EngineMovePortSchool, ADropOnThePoolTakesThePlacedLessonOff)
 {
-    TParket *placed = nullptr;
-    for (TParket *p : inst->FSettledParkets)
-        if (!p->Fixed()) {
-            placed = p;
-            break;
-        }
+    TParket *placed = firstUnlockedPlaced();
     ASSERT_NE(placed, nullptr);
-    port.Begin(placed);
+    port.Begin(*inst, placed);
     const TMoveFacts f = port.Facts(placed, nullptr);
     EXPECT_TRUE(f.HasMove);
     EXPECT_TRUE(f.Passable);
@@ -153,22 +151,34 @@ TEST_F(EngineMovePortSchool, ADropOnThePoolTakesThePlacedLessonOff)
     EXPECT_EQ(keptVersusRebuilt(), QStringList());
 
     // A waiting lesson has no take-off.
-    port.Begin(placed);
+    port.Begin(*inst, placed);
     EXPECT_FALSE(port.Facts(placed, nullptr).HasMove);
     port.Cancel(placed);
+}
+
+// The drag works on the task it began on, whichever task is current (the
+// user may have another tab in front by the time the drop lands).
+TEST_F(EngineMovePortSchool, TheDragWorksOnItsOwnTaskWhicheverIsCurrent)
+{
+    TParket *placed = firstUnlockedPlaced();
+    ASSERT_NE(placed, nullptr);
+    ScopedCurrentTask none(nullptr);
+    port.Begin(*inst, placed);
+    EXPECT_EQ(inst->State, TInstSegment::is手动进行中) << "the engine's drag, not the plain one";
+    EXPECT_TRUE(port.Facts(placed, nullptr).Passable);
+    EXPECT_TRUE(port.Complete(placed, nullptr).isEmpty());
+    EXPECT_FALSE(placed->Settled());
+    EXPECT_EQ(inst->State, TInstSegment::isNone);
+    EXPECT_EQ(currentTask(), nullptr);
+    EXPECT_EQ(keptVersusRebuilt(), QStringList());
 }
 
 TEST_F(EngineMovePortSchool, WithoutTheRunTimeStateTheDragIsPlain)
 {
     inst->战阵收场();
-    TParket *placed = nullptr;
-    for (TParket *p : inst->FSettledParkets)
-        if (!p->Fixed()) {
-            placed = p;
-            break;
-        }
+    TParket *placed = firstUnlockedPlaced();
     ASSERT_NE(placed, nullptr);
-    port.Begin(placed);
+    port.Begin(*inst, placed);
     EXPECT_EQ(inst->State(), TInstSegment::isNone);
     EXPECT_TRUE(port.Facts(placed, nullptr).HasMove);
     port.Complete(placed, nullptr);

@@ -26,12 +26,12 @@ TEST_F(EngineMovePortTest, DragsReadMakeAndDropTheEnginesMoves)
     const auto at = [](TParket *p, int d, int h) { return p->Patt()->FPigure->PositeAt(dh(d, h)); };
 
     // Without the run-time state it moves as the plain port does.
-    port.Begin(y0);
+    port.Begin(*inst, y0);
     EXPECT_TRUE(port.Facts(y0, at(y0, 2, 0)).HasMove);
     port.Cancel(y0);
 
     inst->战阵开场();
-    port.Begin(y0);
+    port.Begin(*inst, y0);
     EXPECT_EQ(inst->State(), TInstSegment::is手动进行中);
     const boards::TMoveFacts off = port.Facts(y0, nullptr);
     EXPECT_TRUE(off.HasMove && off.Passable);
@@ -42,7 +42,7 @@ TEST_F(EngineMovePortTest, DragsReadMakeAndDropTheEnginesMoves)
     EXPECT_EQ(y0->Postime(), dh(0, 0));
 
     // A waiting lesson put on a placed one sends it to the pool.
-    port.Begin(s1);
+    port.Begin(*inst, s1);
     EXPECT_FALSE(port.Facts(s1, nullptr).HasMove);
     EXPECT_EQ(port.Complete(s1, at(s1, 1, 0)), QList<TParket *>{s0});
     EXPECT_EQ(s1->Postime(), dh(1, 0));
@@ -50,7 +50,7 @@ TEST_F(EngineMovePortTest, DragsReadMakeAndDropTheEnginesMoves)
     EXPECT_EQ(inst->State(), TInstSegment::isNone);
     EXPECT_TRUE(SOW战阵(*inst).FSOWVaris.isEmpty());
     // A placed lesson moved onto another's place swaps with it: none pooled.
-    port.Begin(y0);
+    port.Begin(*inst, y0);
     EXPECT_EQ(port.Complete(y0, at(y0, 1, 0)), QList<TParket *>{});
     EXPECT_EQ(y0->Postime(), dh(1, 0));
     EXPECT_EQ(s1->Postime(), dh(0, 0));

@@ -40,6 +40,19 @@ r2 = run('--seed', '7', valid, out2)
 assert r2.returncode == 0, r2.stderr
 assert open(out1, 'rb').read() == open(out2, 'rb').read()
 
+# The assertion mode checks every executed move and decides nothing: the
+# same file again, and the check's own line after the summary.
+out_a = os.path.join(work, 'assert.json')
+ra = run('--assert', '--seed', '7', valid, out_a)
+assert ra.returncode == 0, (ra.returncode, ra.stdout, ra.stderr)
+lines = ra.stdout.splitlines(keepends=True)
+assert len(lines) == 2 and summary.match(lines[0]), ra.stdout
+assert lines[1] == 'assert: ok, %d moves checked\n' % moves, ra.stdout
+assert open(out1, 'rb').read() == open(out_a, 'rb').read()
+env = dict(os.environ, PAIKE_ASSERT='1')
+re_ = subprocess.run([cli, 'schedule', '--seed', '7', valid, out_a], capture_output=True, text=True, env=env)
+assert re_.returncode == 0 and re_.stdout.endswith('assert: ok, %d moves checked\n' % moves), re_.stdout
+
 # The remaining scope: every lesson placed by the first run stays where it is.
 r3 = run('--scope', 'remaining', '--seed', '3', out1, out3)
 assert r3.returncode == 0, r3.stderr
@@ -59,9 +72,11 @@ bad = run('--seed', '1', invalid, out3)
 assert bad.returncode == 3, (bad.returncode, bad.stdout, bad.stderr)
 assert 'validation: failed' in bad.stdout
 assert open(out3).read() == 'keep'
-for args in (['--scope', 'some', valid, out3], ['--seed', 'x', valid, out3], [valid], ['--seed']):
+for args in (['--scope', 'some', valid, out3], ['--seed', 'x', valid, out3], [valid], ['--seed'],
+             ['--no-such-option', valid, out3]):
     u = run(*args)
     assert u.returncode == 2, (args, u.returncode)
+    assert u.stderr.startswith('usage: paike-cli schedule [--account FILE]'), (args, u.stderr)
 assert open(out3).read() == 'keep'
 
 # A report that cannot be written (a folder stands at its path) fails the

@@ -3,6 +3,7 @@
 #include "core/calendar.h"
 #include "core/errors.h"
 #include "model/inst.h"
+#include "options.h"
 #include "task_io.h"
 
 namespace pkcli {
@@ -18,16 +19,13 @@ const char16_t *const kCounted[] = {
 
 } // namespace
 
-int runCheck(const QStringList &arguments, Io &io)
+int runCheck(const QStringList &args, Io &io)
 {
-    QStringList args = arguments;
-    QString account;
-    if (!takeAccountOption(args, account) || args.size() != 1) {
-        io.err << "usage: paike-cli check [--account FILE] FILE\n";
-        return 2;
-    }
-    return withAccount(account, io, [&] {
-        const QJsonObject jo = readTaskObject(args.at(0));
+    Options o;
+    if (!o.read(args, {{"--account", true}}) || o.positional.size() != 1)
+        return usageError(io, "check");
+    return withAccount(o.account(), io, [&] {
+        const QJsonObject jo = readTaskObject(o.positional.at(0));
         std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(jo);
         printReadNotes(*inst, io);
         const pk::TCalen &calen = *inst->FCalen;
@@ -41,11 +39,8 @@ int runCheck(const QStringList &arguments, Io &io)
         io.out << "lessons: " << inst->FSettledParkets.size() << " placed, " << inst->FWaitingParkets.size()
                << " waiting\n";
         // A valid task also builds its run-time state once, as opening it does.
-        pk::TError2 err;
-        if (!inst->Try战阵开场(err)) {
-            io.out << "validation: failed\n" << pk::TInst::CheckBefore战阵开场Caption() << "\n" << err.Text() << "\n";
+        if (!buildRunTimeState(*inst, io))
             return 3;
-        }
         inst->战阵收场();
         io.out << "validation: ok\n";
         return 0;

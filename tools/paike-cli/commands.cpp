@@ -15,10 +15,10 @@ const std::vector<Command> &commands()
     static const std::vector<Command> all = {
         {"xls-dump", "xls-dump FILE", runXlsDump},
         {"check", "check [--account FILE] FILE", runCheck},
-        {"convert", "convert [--account FILE] IN OUT", runConvert},
+        {"convert", "convert [--account FILE] IN OUT  (.json, .pk, .jsz or .pks)", runConvert},
         {"export", "export [--account FILE] TASK OUT.xls", runExport},
         {"evaluate", "evaluate [--account FILE] [--json] TASK", runEvaluate},
-        {"schedule", "schedule [--account FILE] [--seed N] [--scope all|remaining] [--report FILE] IN OUT",
+        {"schedule", "schedule [--account FILE] [--seed N] [--scope all|remaining] [--report FILE] [--assert] IN OUT",
          runSchedule},
     };
     return all;

@@ -5,6 +5,7 @@
 #include "engine/rules/rules.h"
 #include "engine/tree/hit.h"
 #include "model/inst.h"
+#include "options.h"
 #include "task_io.h"
 
 #include <QJsonArray>
@@ -93,23 +94,17 @@ QJsonObject evaluationObject(const pk::TInst &inst)
     };
 }
 
-int runEvaluate(const QStringList &arguments, Io &io)
+int runEvaluate(const QStringList &args, Io &io)
 {
-    QStringList args = arguments;
-    QString account;
-    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
-    if (!takeAccountOption(args, account) || args.size() != 1) {
-        io.err << "usage: paike-cli evaluate [--account FILE] [--json] TASK\n";
-        return 2;
-    }
-    return withAccount(account, io, [&] {
-        std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(readTaskObject(args.at(0)));
+    Options o;
+    if (!o.read(args, {{"--account", true}, {"--json", false}}) || o.positional.size() != 1)
+        return usageError(io, "evaluate");
+    const bool json = o.has(QStringLiteral("--json"));
+    return withAccount(o.account(), io, [&] {
+        std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(readTaskObject(o.positional.at(0)));
         printReadNotes(*inst, io);
-        pk::TError2 err;
-        if (!inst->Try战阵开场(err)) {
-            io.out << "validation: failed\n" << pk::TInst::CheckBefore战阵开场Caption() << "\n" << err.Text() << "\n";
+        if (!buildRunTimeState(*inst, io))
             return 3;
-        }
         if (json) {
             io.out << QString::fromUtf8(QJsonDocument(evaluationObject(*inst)).toJson(QJsonDocument::Compact)) << "\n";
         } else {

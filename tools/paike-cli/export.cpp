@@ -2,26 +2,26 @@
 
 #include "core/signin.h"
 #include "model/inst.h"
+#include "options.h"
 #include "reports/output/timetable_export.h"
 #include "task_io.h"
 
 namespace pkcli {
 
-int runExport(const QStringList &arguments, Io &io)
+int runExport(const QStringList &args, Io &io)
 {
-    QStringList args = arguments;
-    QString account;
+    Options o;
     TaskFormat format;
-    if (!takeAccountOption(args, account) || args.size() != 2 || !taskFormatOf(args.at(0), format) ||
-        !args.at(1).endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) {
-        io.err << "usage: paike-cli export [--account FILE] TASK OUT.xls\n";
-        return 2;
-    }
-    return withAccount(account, io, [&] {
-        std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(readTaskObject(args.at(0)));
+    if (!o.read(args, {{"--account", true}}) || o.positional.size() != 2 ||
+        !taskFormatOf(o.positional.at(0), format) ||
+        !o.positional.at(1).endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+        return usageError(io, "export");
+    const QStringList &files = o.positional;
+    return withAccount(o.account(), io, [&] {
+        std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(readTaskObject(files.at(0)));
         printReadNotes(*inst, io);
         QString error;
-        if (!pk::reports::ExportTimetablesToXls(args.at(1), error)) {
+        if (!pk::reports::ExportTimetablesToXls(files.at(1), error)) {
             io.err << "paike-cli: " << error << "\n";
             return 1;
         }

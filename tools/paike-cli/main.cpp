@@ -9,11 +9,12 @@
 
 namespace {
 
-void usage(QTextStream &err)
+void usage(QTextStream &s)
 {
-    err << "usage: paike-cli --version\n";
+    s << "usage: paike-cli --version\n";
+    s << "       paike-cli --help\n";
     for (const auto &c : pkcli::commands())
-        err << "       paike-cli " << c.usage << "\n";
+        s << "       paike-cli " << c.usage << "\n";
 }
 
 } // namespace
@@ -28,6 +29,10 @@ int main(int argc, char **argv)
     if (args.isEmpty()) {
         usage(err);
         return 2;
+    }
+    if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        usage(out);
+        return 0;
     }
     if (args.first() == QLatin1String("--version")) {
         out << "paike-cli " << PAIKE_VERSION_TEXT << "\n";

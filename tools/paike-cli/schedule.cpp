@@ -2,34 +2,21 @@
 
 #include "app/archive_bytes.h"
 #include "core/errors.h"
+#include "engine/check/tree_check.h"
 #include "engine/drive/sow_run.h"
-#include "engine/lessons/parket.h"
+#include "engine/drive/sow_schedule.h"
 #include "engine/tree/hit.h"
 #include "evaluate.h"
 #include "model/inst.h"
+#include "options.h"
 #include "task_io.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QSaveFile>
 
 namespace pkcli {
 
 namespace {
-
-// Splits "NAME VALUE" off the arguments; false when the name comes without
-// a value.
-bool takeOption(QStringList &args, const QString &name, QString &value)
-{
-    const qsizetype i = args.indexOf(name);
-    if (i < 0)
-        return true;
-    if (i + 1 >= args.size())
-        return false;
-    value = args.at(i + 1);
-    args.remove(i, 2);
-    return true;
-}
 
 QString number(double v) { return QString::number(pk::EVIsZero(v) ? 0.0 : v); }
 
@@ -51,68 +38,62 @@ QJsonValue seedValue(quint64 seed)
 
 } // namespace
 
-int runSchedule(const QStringList &arguments, Io &io)
+int runSchedule(const QStringList &args, Io &io)
 {
-    QStringList args = arguments;
-    QString account, seedText, scope = QStringLiteral("all"), report;
-    TaskFormat format;
+    Options o;
+    const bool read = o.read(args, {{"--account", true},
+                                    {"--seed", true},
+                                    {"--scope", true},
+                                    {"--report", true},
+                                    {"--assert", false}});
+    const QString scope = o.value(QStringLiteral("--scope"), QStringLiteral("all"));
     bool seedOk = true;
-    const bool parsed = takeAccountOption(args, account) && takeOption(args, QStringLiteral("--seed"), seedText) &&
-                        takeOption(args, QStringLiteral("--scope"), scope) &&
-                        takeOption(args, QStringLiteral("--report"), report);
-    const quint64 seed = seedText.isEmpty() ? pk::ClockSeed() : seedText.toULongLong(&seedOk);
-    if (!parsed || !seedOk || (scope != QLatin1String("all") && scope != QLatin1String("remaining")) ||
-        args.size() != 2 || !taskFormatOf(args.at(0), format) || !taskFormatOf(args.at(1), format)) {
-        io.err << "usage: paike-cli schedule [--account FILE] [--seed N] [--scope all|remaining] [--report FILE] IN "
-                  "OUT\n";
-        return 2;
-    }
-    return withAccount(account, io, [&] {
-        std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(readTaskObject(args.at(0)));
+    const quint64 seed = o.has(QStringLiteral("--seed")) ? o.value(QStringLiteral("--seed")).toULongLong(&seedOk)
+                                                        : pk::ClockSeed();
+    TaskFormat format;
+    if (!read || !seedOk || (scope != QLatin1String("all") && scope != QLatin1String("remaining")) ||
+        o.positional.size() != 2 || !taskFormatOf(o.positional.at(0), format) ||
+        !taskFormatOf(o.positional.at(1), format))
+        return usageError(io, "schedule");
+    const QString report = o.value(QStringLiteral("--report"));
+    const QString &in = o.positional.at(0), &out = o.positional.at(1);
+    return withAccount(o.account(), io, [&] {
+        std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(readTaskObject(in));
         printReadNotes(*inst, io);
-        pk::TError2 err;
-        if (!inst->Try战阵开场(err)) {
-            io.out << "validation: failed\n" << pk::TInst::CheckBefore战阵开场Caption() << "\n" << err.Text() << "\n";
-            return 3;
+        pk::TScheduleRequest request = scope == QLatin1String("all") ? pk::TScheduleRequest::AllLessons()
+                                                                     : pk::TScheduleRequest::RemainingLessons();
+        request.Seed = seed;
+        request.Assert = o.has(QStringLiteral("--assert"));
+        pk::TScheduleSummary s;
+        try {
+            s = pk::SOWSchedule(*inst, request);
+        } catch (const pk::TAssertionFailure &f) {
+            // Nothing is written: the run stopped at the first difference.
+            if (inst->Thescened())
+                inst->战阵收场();
+            io.out << "assert: failed\n" << f.where() << "\n";
+            return 1;
         }
-        QElapsedTimer timer;
-        timer.start();
-        int passes = 0;
-        int moves = 0;
-        if (scope == QLatin1String("all")) {
-            const QList<pk::TParket *> called = inst->FParkets.toList();
-            QList<pk::TParket *> placed;
-            for (pk::TParket *p : called)
-                if (p->Settled() && !p->Fixed())
-                    placed.append(p);
-            inst->SOWUnSettles(placed);
-            moves = inst->SOWAutoArrange(called, 30, true, seed, &passes);
-        } else {
-            moves = inst->SOWAutoArrange(inst->GetWaitingParkets(), 30, false, seed, &passes);
-        }
-        // The evaluation is made again from the timetable as it now stands.
-        inst->战阵收场();
-        inst->战阵开场();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (!s.Validated)
+            return validationFailed(io, s.ValidationText);
         const QJsonObject result = evaluationObject(*inst);
-        const pk::TEVGeneral ev = pk::THITO::Of(*inst)->EVTotal;
-        const auto placedCount = inst->FSettledParkets.size();
-        const auto waitingCount = inst->FWaitingParkets.size();
-        const auto total = inst->FParkets.size();
         // The report first: a report that cannot be written leaves OUT as it was.
         if (!report.isEmpty()) {
             QJsonObject r = result;
-            r.insert(QStringLiteral("moves"), moves);
-            r.insert(QStringLiteral("passes"), passes);
-            r.insert(QStringLiteral("seconds"), seconds);
+            r.insert(QStringLiteral("moves"), s.Moves);
+            r.insert(QStringLiteral("passes"), s.Passes);
+            r.insert(QStringLiteral("seconds"), s.Seconds);
             r.insert(QStringLiteral("seed"), seedValue(seed));
             writeReport(report, r);
         }
-        writeTaskObject(args.at(1), inst->SaveToJosn());
+        writeTaskObject(out, inst->SaveToJosn());
         inst->战阵收场();
-        io.out << "placed " << placedCount << "/" << total << ", waiting " << waitingCount << ", moves " << moves
-               << ", passes " << passes << ", ev " << number(ev.错) << "/" << number(ev.矬) << "/" << number(ev.好)
-               << ", seconds " << QString::number(seconds, 'f', 2) << ", seed " << seed << "\n";
+        io.out << "placed " << s.Placed << "/" << inst->FParkets.size() << ", waiting " << s.Waiting << ", moves "
+               << s.Moves << ", passes " << s.Passes << ", ev " << number(s.Evaluation.错) << "/"
+               << number(s.Evaluation.矬) << "/" << number(s.Evaluation.好) << ", seconds "
+               << QString::number(s.Seconds, 'f', 2) << ", seed " << seed << "\n";
+        if (request.Assert || pk::AssertModeFromEnvironment())
+            io.out << "assert: ok, " << s.CheckedMoves << " moves checked\n";
         return 0;
     });
 }

@@ -81,19 +81,6 @@ void printReadNotes(const pk::TInst &inst, Io &io)
         io.err << note << "\n";
 }
 
-bool takeAccountOption(QStringList &args, QString &accountFile)
-{
-    accountFile = pk::defaultSignInPayloadPath();
-    const qsizetype i = args.indexOf(QStringLiteral("--account"));
-    if (i < 0)
-        return true;
-    if (i + 1 >= args.size())
-        return false;
-    accountFile = args.at(i + 1);
-    args.remove(i, 2);
-    return true;
-}
-
 int withAccount(const QString &accountFile, Io &io, const std::function<int()> &body)
 {
     int code = 1;

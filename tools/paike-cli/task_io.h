@@ -27,10 +27,6 @@ void writeTaskObject(const QString &fileName, const QJsonObject &object);
 // the task is still read.
 void printReadNotes(const pk::TInst &inst, Io &io);
 
-// Splits "--account FILE" off the arguments; the default is the sample
-// sign-in payload that ships with the program. False on a malformed option.
-bool takeAccountOption(QStringList &args, QString &accountFile);
-
 // Runs body with the account of the payload file signed in, catching every
 // error of reading and writing: it goes to stderr and the exit code is 1.
 int withAccount(const QString &accountFile, Io &io, const std::function<int()> &body);

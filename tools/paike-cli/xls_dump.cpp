@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "options.h"
 #include "xls/workbook_reader.h"
 
 #include <QJsonArray>
@@ -9,13 +10,12 @@ namespace pkcli {
 // Prints a workbook as one JSON object, for looking into a user's file.
 int runXlsDump(const QStringList &args, Io &io)
 {
-    if (args.size() != 1) {
-        io.err << "usage: paike-cli xls-dump FILE\n";
-        return 2;
-    }
+    Options o;
+    if (!o.read(args, {}) || o.positional.size() != 1)
+        return usageError(io, "xls-dump");
     pk::xls::Workbook book;
     pk::xls::Error error;
-    if (!pk::xls::readWorkbookFile(args.first(), book, error)) {
+    if (!pk::xls::readWorkbookFile(o.positional.first(), book, error)) {
         io.err << error.message << "\n";
         return 1;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/drive/sow_schedule.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,20 +10,15 @@ namespace pk {
 class TInst;
 class TParket;
 
-// What the shell asks of the scheduling engine, in one place. The engine's
-// issue completes it by installing its own port at start (setEnginePort);
-// until then the default port validates tasks and builds and tears down their
-// run-time state, and reports scheduling as not available: the scheduling
-// commands are disabled.
+// What the shell asks of the scheduling engine, in one place: the scheduling
+// engine itself (scheduling_engine.h) unless a test installs its own
+// (setEnginePort).
 //
 // The progress windows (core/progress.h) and the usage log (core/usage_log.h)
 // are reached by the engine itself through core, which links no widgets.
 class TEnginePort {
 public:
     virtual ~TEnginePort() = default;
-
-    // Whether the automatic scheduling and the withdrawal can run.
-    virtual bool SchedulingAvailable() const = 0;
 
     // TInst.CheckBefore战阵开场: on a refusal it has shown its message under
     // "请检查修正有关设置：" and answers false.
@@ -31,13 +28,11 @@ public:
     virtual void 战阵开场(TInst &inst) = 0;
     virtual void 战阵收场(TInst &inst) = 0;
 
-    // The called lessons that are placed and not locked.
-    virtual QList<TParket *> CollectUnfixedSettled(const QList<TParket *> &called) = 0;
-    // TInst.SOWUnSettles and TInst.SOWAutoArrange (pass limit, whether lessons
-    // outside the called ones may be moved aside); the latter drives the
-    // progress window and writes the usage log.
+    // TInst.SOWUnSettles: takes the lessons off the timetable.
     virtual void SOWUnSettles(TInst &inst, const QList<TParket *> &parkets) = 0;
-    virtual int SOWAutoArrange(TInst &inst, const QList<TParket *> &called, int passLimit, bool mode) = 0;
+    // The automatic run (SOWSchedule): it drives the progress window and
+    // writes the usage log; the run-time state is built again after it.
+    virtual TScheduleSummary Schedule(TInst &inst, const TScheduleRequest &request) = 0;
 
     // The 孬 part of the evaluation tree's value for the rule
     // 教师同一时间不得多处上课: below 0 while some teacher has two lessons at
@@ -45,7 +40,7 @@ public:
     virtual float Teacher单时课数禁超一孬(const TInst &inst) = 0;
 };
 
-// The installed port; the "not available" one when none is installed.
+// The installed port; the scheduling engine when none is installed.
 TEnginePort &enginePort();
 TEnginePort *setEnginePort(TEnginePort *port);
 
@@ -59,8 +54,5 @@ public:
 private:
     TEnginePort *m_previous;
 };
-
-// What a scheduling command says while the engine is not there.
-QString SchedulingNotAvailableText();
 
 } // namespace pk

@@ -302,8 +302,6 @@ std::function<bool()> hooked(Member member)
     return [member] { return bool(windowHooks().*member); };
 }
 
-bool schedulingAvailable() { return enginePort().SchedulingAvailable(); }
-
 } // namespace
 
 QAction *TMainForm::entry(QMenu *menu, const MenuEntry &e)
@@ -433,27 +431,23 @@ QMenu *TMainForm::buildSettingsMenu()
 
 QMenu *TMainForm::buildSchedulingMenu()
 {
-    const auto byDesk = [](auto hook) {
-        return [hook] { return schedulingAvailable() && bool(windowHooks().*hook); };
-    };
     return menuOf({
-        {.caption = "全体自动排课", .run = [this] { TryDoPK(allLessons(), true, true); }, .available = schedulingAvailable},
-        {.caption = "编排剩余课(其它保持不动)",
-         .run = [this] { TryDoPK(currentTask() ? currentTask()->FWaitingParkets : QList<TParket *>(), false, false); },
-         .available = schedulingAvailable},
+        {.caption = "全体自动排课", .run = [this] { TryDoPK(TScheduleRequest::AllLessons()); }},
+        {.caption = "编排剩余课(其它保持不动)", .run = [this] { TryDoPK(TScheduleRequest::RemainingLessons()); }},
         {.caption = "编排当前所选课(其它保持不动)", .hidden = true},
         {.caption = "自动排课（任意班级,自定义方式）",
          .run =
              [this] {
-                 QList<TParket *> lessons;
-                 bool mode = false;
-                 if (CheckInstPresent() && windowHooks().ShowPKDeskForAutoPK(this, lessons, mode))
-                     TryDoPK(lessons, true, mode);
+                 TScheduleRequest request;
+                 request.Scope = TScheduleScope::Called;
+                 request.允许触动消极课子 = false;
+                 if (CheckInstPresent() &&
+                     windowHooks().ShowPKDeskForAutoPK(this, request.Called, request.允许触动消极课子))
+                     TryDoPK(request);
              },
-         .available = byDesk(&TWindowHooks::ShowPKDeskForAutoPK)},
+         .available = hooked(&TWindowHooks::ShowPKDeskForAutoPK)},
         {.caption = "全体撤销排课",
-         .run = [this] { TryUnPK(currentTask() ? currentTask()->FSettledParkets : QList<TParket *>(), true); },
-         .available = schedulingAvailable},
+         .run = [this] { TryUnPK(currentTask() ? currentTask()->FSettledParkets : QList<TParket *>(), true); }},
         {.caption = "撤销当前所选课(其它保持不动)", .hidden = true},
         {.caption = "撤销排课（任意班级,自定义方式）",
          .run =
@@ -462,7 +456,7 @@ QMenu *TMainForm::buildSchedulingMenu()
                  if (CheckInstPresent() && windowHooks().ShowPKDeskForUndoPK(this, lessons))
                      TryUnPK(lessons, true);
              },
-         .available = byDesk(&TWindowHooks::ShowPKDeskForUndoPK)},
+         .available = hooked(&TWindowHooks::ShowPKDeskForUndoPK)},
         {.caption = "排课优化调节", .run = [this] { TuneRules(); }, .available = hooked(&TWindowHooks::ShowRuleTuning)},
     });
 }
@@ -571,11 +565,6 @@ void TMainForm::fillGroupReportMenu(TDim dim)
     }
 }
 
-QList<TParket *> TMainForm::allLessons() const
-{
-    return currentTask() ? currentTask()->FParkets : QList<TParket *>();
-}
-
 void TMainForm::buildMenus()
 {
     QMenu *task = buildTaskMenu();
@@ -601,7 +590,7 @@ void TMainForm::buildMenus()
          nullptr},
         {"打开", own({.caption = "打开", .run = [this] { OpenTask(); }}), nullptr},
         {"保存", Action(QStringLiteral("保存")), nullptr},
-        {"自动排课", own({.caption = "自动排课", .run = [this] { TryDoPK(allLessons(), true, true); }}), nullptr},
+        {"自动排课", own({.caption = "自动排课", .run = [this] { TryDoPK(TScheduleRequest::AllLessons()); }}), nullptr},
         {"班级课表", nullptr, nullptr},
         {"教师课表", nullptr, nullptr},
         {"场地课表", nullptr, nullptr},
@@ -763,7 +752,7 @@ void TMainForm::UpdateCommands()
     for (const auto &[action, available] : m_availability)
         action->setEnabled(available());
     if (m_autoButton && m_pages)
-        m_autoButton->setEnabled(m_pages->count() > 0 && enginePort().SchedulingAvailable());
+        m_autoButton->setEnabled(m_pages->count() > 0);
 }
 
 // ---- Guards ----------------------------------------------------------------------------------
@@ -824,7 +813,7 @@ void TMainForm::warnWhenLessonsWait()
                                                                   "强烈建议您启用“优化调节”功能选项，完美提升排课效果！！"));
 }
 
-bool TMainForm::TryDoPK(const QList<TParket *> &called, bool unsettleFirst, bool mode)
+bool TMainForm::TryDoPK(const TScheduleRequest &request)
 {
     if (!CheckInstPresent() || !CheckInstNotLSTZ() || !CheckInstLiving() || !EnsureInstScened())
         return false;
@@ -834,14 +823,7 @@ bool TMainForm::TryDoPK(const QList<TParket *> &called, bool unsettleFirst, bool
         // Whatever the run does, the window comes back.
         setEnabled(false);
         const auto enable = qScopeGuard([this] { setEnabled(true); });
-        if (unsettleFirst) {
-            const QList<TParket *> placed = enginePort().CollectUnfixedSettled(called);
-            if (!placed.isEmpty())
-                enginePort().SOWUnSettles(inst, placed);
-        }
-        enginePort().SOWAutoArrange(inst, called, 30, mode);
-        enginePort().战阵收场(inst);
-        enginePort().战阵开场(inst);
+        enginePort().Schedule(inst, request);
     }
     if (tab->Masked())
         tab->doMaskOff();
@@ -898,15 +880,14 @@ bool TMainForm::TryNewTask()
         return true;
     }
     tab->RefreshAllEQs();
-    if (scheduleAtOnce && enginePort().SchedulingAvailable()) {
+    if (scheduleAtOnce) {
         {
             setEnabled(false);
             const auto enable = qScopeGuard([this] { setEnabled(true); });
-            enginePort().SOWAutoArrange(*inst, inst->FParkets, 30, true);
-            // Joint pieces split after the run leave the evaluation behind
-            // the timetable: it is built again, as after every other run.
-            enginePort().战阵收场(*inst);
-            enginePort().战阵开场(*inst);
+            // Lessons the wizard placed keep their places.
+            TScheduleRequest request = TScheduleRequest::AllLessons();
+            request.TakeOffFirst = false;
+            enginePort().Schedule(*inst, request);
         }
         tab->RefreshAfter课表大排大撤();
         warnWhenLessonsWait();
@@ -986,7 +967,7 @@ void TMainForm::CSPInstCertain()
 {
     // Scheduling is offered again once a page is there.
     if (m_autoButton)
-        m_autoButton->setEnabled(enginePort().SchedulingAvailable());
+        m_autoButton->setEnabled(true);
 }
 
 bool TMainForm::CloseTab(TStudioTabBase *tab)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/studio_tab_base.h"
+#include "engine/drive/sow_schedule.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -51,7 +52,9 @@ public:
     bool PrepareInstForEditing();
 
     // ---- commands
-    bool TryDoPK(const QList<TParket *> &called, bool unsettleFirst, bool mode);
+    // The automatic run on the current task, the window disabled while it
+    // lasts; a warning when lessons are left waiting.
+    bool TryDoPK(const TScheduleRequest &request);
     // Withdraws the called lessons. With askWhenAll, a withdrawal that would
     // leave the timetable empty asks first (否 preset).
     bool TryUnPK(const QList<TParket *> &called, bool askWhenAll = false);
@@ -128,7 +131,6 @@ private:
     QMenu *buildPrintMenu();
     void fillGroupReportMenu(TDim dim);
     void buildServiceLabels();
-    QList<TParket *> allLessons() const;
     void buildFooter();
     void loadWelcomePage();
     // Widens the window, not past the screen, until the header shows whole.

@@ -6,8 +6,8 @@ namespace pk {
 
 // The scheduling engine as the shell reaches it: validation, the run-time
 // state, withdrawal and the automatic run (seeded from the clock; the
-// progress window and the usage log the program installs). The program
-// installs it at start with setEnginePort.
+// progress window and the usage log the program installs). enginePort()
+// answers it unless a test installed another.
 TEnginePort &schedulingEngine();
 
 } // namespace pk

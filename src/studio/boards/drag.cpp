@@ -1,5 +1,6 @@
 #include "studio/boards/drag.h"
 
+#include "app/ui/command.h"
 #include "core/calendar.h"
 #include "core/current_task.h"
 #include "core/notifier.h"
@@ -74,24 +75,6 @@ TDragController::~TDragController()
 namespace {
 
 bool movingDim(TDim dim) { return dim == TDim::班 || dim == TDim::师; }
-
-QList<const TObject *> entitiesOf(const QList<TParket *> &lessons)
-{
-    QList<const TObject *> r;
-    const auto add = [&r](const TObject *o) {
-        if (o && !r.contains(o))
-            r.append(o);
-    };
-    for (TParket *p : lessons) {
-        for (TBan *b : p->GetBans())
-            add(b);
-        for (TTeacher *t : p->GetTeachers())
-            add(t);
-        for (TRes *x : p->GetReses())
-            add(x);
-    }
-    return r;
-}
 
 } // namespace
 
@@ -197,7 +180,7 @@ void TDragController::begin()
             strip->try增强大图构建On分表PicDragStart(m_source.Entity, m_source.D, m_source.H);
     m_facts.clear();
     if (movingDim(dim) && info.TheParket && !info.TheParket->Fixed()) {
-        manualMovePort().Begin(info.TheParket);
+        manualMovePort().Begin(*tab->Inst(), info.TheParket);
         m_begun = true;
         if (TDropBoard *board = MapBoard())
             board->ShowDropMap();
@@ -223,48 +206,27 @@ void TDragController::end(const std::optional<TCellRef> &cell, bool toPool)
         }
     }
     TParket *parket = info.TheParket;
-    bool dropped = false;
     if (m_begun && (cell || toPool)) {
         TInst *inst = tab->Inst();
         if (!inst->FLiving) {
             notifier().information(QStringLiteral("提示"), QStringLiteral("当前任务处于休眠状态未激活，无法进行有关操作！"));
         } else {
             TPosite *target = cell ? DropTargetPosite(cell->D, cell->H) : nullptr;
-            const QList<TParket *> displaced = manualMovePort().Complete(parket, target);
+            // The move ends the drag's mode also when it fails; a failure is
+            // shown as every other command's is.
             m_begun = false;
-            dropped = true;
-            QList<TParket *> moved = displaced;
-            moved.prepend(parket);
-            const QList<const TObject *> touched = entitiesOf(moved);
-            if (auto *board = m_form->OverallBoard())
-                board->RefreshEntities(touched);
-            if (auto *board = m_form->EntityBoard())
-                board->RefreshEntities(touched);
-            if (候表::TScrb *pool = m_form->PoolBoard()) {
-                if (m_kind == u'候')
-                    pool->RemoveTileOf(parket);
-                else if (!target)
-                    pool->DoOnParketUnSettle(parket);
-                // Displaced lessons get their tiles at once, whatever the source.
-                const TObject *mast = tab->Get分表MastObjActive();
-                for (TParket *p : displaced) {
-                    const bool involves = !mast || p->GetBans().contains(dynamic_cast<TBan *>(const_cast<TObject *>(mast)))
-                        || p->GetTeachers().contains(dynamic_cast<TTeacher *>(const_cast<TObject *>(mast)));
-                    if (involves && !p->Settled())
-                        pool->DoOnParketUnSettle(p);
-                }
-            }
-            if (分表::TScrbAssist *strip = m_form->SideStrip())
-                strip->迷你图表内容Get();
-            if (TFMStudio监察 *eq = m_form->监察Form())
-                eq->RefreshAllEQs();
+            const QChar source = m_kind;
+            RunCommand([&] {
+                const TLessonsMoved moved{parket, target, manualMovePort().Complete(parket, target), source};
+                if (m_onMoved)
+                    m_onMoved(moved);
+            });
         }
     }
     if (m_begun) {
         manualMovePort().Cancel(parket);
         m_begun = false;
     }
-    (void)dropped;
     info.Clear();
     m_facts.clear();
     m_dragging = false;
@@ -345,7 +307,7 @@ TPosite *TDragController::DropTargetPosite(int d, int h) const
     const TDragingInfo &info = m_form->FDragingInfo;
     if (!info.TheParket || h < info.Hur)
         return nullptr;
-    const TCalen *calen = currentCalen();
+    const TCalen *calen = m_form->StudioTab()->Inst()->FCalen;
     if (!calen)
         return nullptr;
     TDHour *start = calen->ArrayDHours()(d, h - info.Hur);

@@ -17,6 +17,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -25,6 +26,7 @@ class QWidget;
 namespace pk {
 
 class TObject;
+class TParket;
 class TPosite;
 class TStudioForm;
 
@@ -60,6 +62,16 @@ public:
     virtual void SetDragHover(void *pic) = 0;
     // Builds again what these classes, teachers and rooms show.
     virtual void RefreshEntities(const QList<const TObject *> &entities) = 0;
+};
+
+// What a drop did: the lesson moved to the target (nullptr: to the pool),
+// the other lessons it sent to the pool, and where the drag began ('候': a
+// pool tile).
+struct TLessonsMoved {
+    TParket *Parket = nullptr;
+    TPosite *Target = nullptr;
+    QList<TParket *> Displaced;
+    QChar SourceKind;
 };
 
 // The grabbed link of a cell for the drag record.
@@ -102,6 +114,9 @@ public:
     const QLabel *HintLabel() const;
     // Whether the drag holds a lesson that may move (the map is shown).
     bool Movable() const { return m_begun; }
+    // Told of every drop that moved lessons, after the move; the form
+    // refreshes its boards from it.
+    void SetMovedHandler(std::function<void(const TLessonsMoved &)> handler) { m_onMoved = std::move(handler); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -126,6 +141,7 @@ private:
     QPoint m_pressPos;
     void *m_hoverPic = nullptr;
     QPointer<QLabel> m_hintLabel;
+    std::function<void(const TLessonsMoved &)> m_onMoved;
 };
 
 } // namespace boards

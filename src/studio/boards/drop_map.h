@@ -10,6 +10,7 @@
 
 namespace pk {
 
+class TInst;
 class TParket;
 class TPosite;
 
@@ -44,7 +45,8 @@ TDropVerdict DropLadder(bool hasPosition, const TMoveFacts &facts);
 class TManualMovePort {
 public:
     virtual ~TManualMovePort() = default;
-    virtual void Begin(TParket *parket) = 0;
+    // inst: the task of the tab the drag belongs to.
+    virtual void Begin(TInst &inst, TParket *parket) = 0;
     virtual TMoveFacts Facts(TParket *parket, TPosite *target) = 0;
     // Executes the stored move; answers the other lessons it sent to the pool.
     virtual QList<TParket *> Complete(TParket *parket, TPosite *target) = 0;
@@ -57,7 +59,7 @@ public:
 // Every move changes nothing in the rules' eyes (错 = 矬 = 0).
 class TPlainMovePort final : public TManualMovePort {
 public:
-    void Begin(TParket *) override {}
+    void Begin(TInst &, TParket *) override {}
     TMoveFacts Facts(TParket *parket, TPosite *target) override;
     QList<TParket *> Complete(TParket *parket, TPosite *target) override;
     void Cancel(TParket *) override {}

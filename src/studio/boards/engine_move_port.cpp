@@ -1,35 +1,33 @@
 #include "studio/boards/engine_move_port.h"
 
+#include "core/current_task.h"
 #include "core/rule.h"
 #include "engine/lessons/parket.h"
 #include "engine/whatif/vari.h"
 #include "engine/whatif/vito.h"
 #include "model/inst.h"
 
+#include <utility>
+
 namespace pk::boards {
 
-namespace {
+// Every call works on the drag's own task: the model and the engine read the
+// current task, which another tab may have become meanwhile.
 
-TInst *scenedTask()
+void TEngineMovePort::Begin(TInst &inst, TParket *parket)
 {
-    TInst *inst = currentInst();
-    return inst && inst->Thescened() ? inst : nullptr;
-}
-
-} // namespace
-
-void TEngineMovePort::Begin(TParket *parket)
-{
-    TInst *inst = scenedTask();
-    m_engine = inst != nullptr;
+    ScopedCurrentTask current(&inst);
+    m_inst = &inst;
+    m_engine = inst.Thescened();
     if (m_engine)
-        inst->SOWSingleManualBegin(parket);
+        inst.SOWSingleManualBegin(parket);
     else
-        m_plain.Begin(parket);
+        m_plain.Begin(inst, parket);
 }
 
 TMoveFacts TEngineMovePort::Facts(TParket *parket, TPosite *target)
 {
+    ScopedCurrentTask current(m_inst);
     if (!m_engine)
         return m_plain.Facts(parket, target);
     TMoveFacts f;
@@ -55,24 +53,27 @@ TMoveFacts TEngineMovePort::Facts(TParket *parket, TPosite *target)
 
 QList<TParket *> TEngineMovePort::Complete(TParket *parket, TPosite *target)
 {
-    if (!m_engine)
+    // The drag ends here, also when the move fails.
+    TInst *inst = std::exchange(m_inst, nullptr);
+    ScopedCurrentTask current(inst);
+    if (!std::exchange(m_engine, false))
         return m_plain.Complete(parket, target);
-    m_engine = false;
     QList<TParket *> pooled;
     if (TVari *v = parket->FSOWVaris.value(target))
         for (qsizetype i = 1; i < v->Parters().size(); ++i)
             if (v->ParterInfos()[i].dr < 0)
                 pooled.append(v->Parters()[i]);
-    currentInst()->SOWSingleManualComplete(parket, target);
+    inst->SOWSingleManualComplete(parket, target);
     return pooled;
 }
 
 void TEngineMovePort::Cancel(TParket *parket)
 {
-    if (!m_engine)
+    TInst *inst = std::exchange(m_inst, nullptr);
+    ScopedCurrentTask current(inst);
+    if (!std::exchange(m_engine, false))
         return m_plain.Cancel(parket);
-    m_engine = false;
-    currentInst()->SOWSingleManualCancel(parket);
+    inst->SOWSingleManualCancel(parket);
 }
 
 TEngineMovePort &engineMovePort()

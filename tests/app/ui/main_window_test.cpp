@@ -44,14 +44,12 @@ namespace {
 // The engine as the shell sees it, recording each call.
 class FakeEngine final : public TEnginePort {
 public:
-    bool available = true;
     bool validates = true;
     bool takesOff = false; // withdrawals take the lessons off the timetable
     float clash = 0;
     QStringList calls;
     std::function<void()> duringRun;
 
-    bool SchedulingAvailable() const override { return available; }
     bool CheckBefore战阵开场(TInst &) override
     {
         calls << QStringLiteral("check");
@@ -69,11 +67,6 @@ public:
         calls << QStringLiteral("收场");
         inst.F战阵.reset();
     }
-    QList<TParket *> CollectUnfixedSettled(const QList<TParket *> &called) override
-    {
-        calls << QStringLiteral("collect %1").arg(called.size());
-        return called;
-    }
     void SOWUnSettles(TInst &, const QList<TParket *> &parkets) override
     {
         calls << QStringLiteral("unsettle %1").arg(parkets.size());
@@ -82,12 +75,17 @@ public:
                 if (p->Settled())
                     p->TakeOff();
     }
-    int SOWAutoArrange(TInst &, const QList<TParket *> &called, int passLimit, bool mode) override
+    // "schedule SCOPE TAKE-OFF-FIRST MODE"
+    TScheduleSummary Schedule(TInst &, const TScheduleRequest &r) override
     {
-        calls << QStringLiteral("arrange %1 %2 %3").arg(called.size()).arg(passLimit).arg(int(mode));
+        const char *scope[] = {"all", "remaining", "called"};
+        calls << QStringLiteral("schedule %1 %2 %3")
+                     .arg(QLatin1String(scope[int(r.Scope)]))
+                     .arg(int(r.TakeOffFirst))
+                     .arg(int(r.允许触动消极课子));
         if (duringRun)
             duringRun();
-        return 0;
+        return {};
     }
     float Teacher单时课数禁超一孬(const TInst &) override { return clash; }
 };
@@ -225,7 +223,7 @@ TEST_F(MainWindowTest, AutomaticRunsCallTheEngineInOrderAndWarnOfWaitingLessons)
     ASSERT_EQ(tab->Inst()->FWaitingParkets.size(), 3);
 
     trigger(QStringLiteral("全体自动排课"));
-    EXPECT_EQ(engine.calls, (QStringList{"check", "开场", "collect 3", "unsettle 3", "arrange 3 30 1", "收场", "开场"}));
+    EXPECT_EQ(engine.calls, (QStringList{"check", "开场", "schedule all 1 1"}));
     ASSERT_EQ(notes.messages.size(), 1u);
     EXPECT_EQ(notes.messages[0].kind, RecordingNotifier::Kind::Warning);
     EXPECT_EQ(notes.messages[0].caption, QStringLiteral("警告"));
@@ -235,7 +233,7 @@ TEST_F(MainWindowTest, AutomaticRunsCallTheEngineInOrderAndWarnOfWaitingLessons)
     // The remaining lessons only: nothing taken off first, others stay put.
     engine.calls.clear();
     trigger(QStringLiteral("编排剩余课(其它保持不动)"));
-    EXPECT_EQ(engine.calls, (QStringList{"arrange 3 30 0", "收场", "开场"}));
+    EXPECT_EQ(engine.calls, (QStringList{"schedule remaining 0 0"}));
 
     // Withdrawing builds nothing again.
     engine.calls.clear();
@@ -265,15 +263,10 @@ TEST_F(MainWindowTest, FailedRunShowsItsErrorAndLeavesWindowEnabledAndProgressCl
     EXPECT_EQ(notes.messages[0].text, QStringLiteral("无法连接服务：测试"));
 }
 
-TEST_F(MainWindowTest, SchedulingCommandsAreDisabledWhileTheEngineIsMissing)
+TEST_F(MainWindowTest, EntriesWhoseWindowsAreNotRegisteredAreDisabled)
 {
-    engine.available = false;
     openTask(QStringLiteral("任务"));
     window->UpdateCommands();
-    for (const char *caption : {"全体自动排课", "编排剩余课(其它保持不动)", "全体撤销排课"})
-        EXPECT_FALSE(window->Action(QString::fromUtf8(caption))->isEnabled()) << caption;
-    EXPECT_FALSE(window->Button(QStringLiteral("自动排课"))->isEnabled());
-    // Entries whose windows are not registered are disabled too.
     EXPECT_FALSE(window->Action(QStringLiteral("教师"))->isEnabled());
     EXPECT_TRUE(window->Action(QStringLiteral("科目"))->isEnabled());
 }

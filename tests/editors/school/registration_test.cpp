@@ -43,29 +43,22 @@ protected:
 // The scheduler as the shell calls it: what each run was handed.
 class RecordingEngine final : public TEnginePort {
 public:
-    bool SchedulingAvailable() const override { return true; }
     bool CheckBefore战阵开场(TInst &) override { return true; }
     void 战阵开场(TInst &inst) override { inst.F战阵 = std::make_unique<TSOW战阵>(); }
     void 战阵收场(TInst &inst) override { inst.F战阵.reset(); }
-    QList<TParket *> CollectUnfixedSettled(const QList<TParket *> &called) override
-    {
-        QList<TParket *> placed;
-        for (TParket *p : called)
-            if (p->Settled() && !p->Fixed())
-                placed.append(p);
-        return placed;
-    }
     void SOWUnSettles(TInst &, const QList<TParket *> &parkets) override { unsettled.append(parkets); }
-    int SOWAutoArrange(TInst &, const QList<TParket *> &lessons, int, bool mayMovePlaced) override
+    TScheduleSummary Schedule(TInst &, const TScheduleRequest &r) override
     {
-        called.append(lessons);
-        modes.append(mayMovePlaced);
-        return 0;
+        EXPECT_EQ(r.Scope, TScheduleScope::Called);
+        called.append(r.Called);
+        modes.append(r.允许触动消极课子);
+        takeOffFirst.append(r.TakeOffFirst);
+        return {};
     }
     float Teacher单时课数禁超一孬(const TInst &) override { return 0; }
 
     QList<QList<TParket *>> called, unsettled;
-    QList<bool> modes;
+    QList<bool> modes, takeOffFirst;
 };
 
 TEST_F(Registration, MenuEntriesOpenTheEditorsOnTheCurrentTask)
@@ -170,14 +163,14 @@ TEST_F(Registration, CustomScopeHandsTheChosenLessonsToTheScheduler)
     const struct {
         const char *what;
         bool remainingOnly, mayMove;
-        QList<TParket *> called, unsettled;
+        QList<TParket *> called;
     } runs[] = {
-        {"二班, placed or not", false, false, lessons[1], {placed}},
-        {"二班's remaining lessons, moving placed ones", true, true, {lessons[1][1]}, {}},
+        {"二班, placed or not", false, false, lessons[1]},
+        {"二班's remaining lessons, moving placed ones", true, true, {lessons[1][1]}},
     };
     for (const auto &r : runs) {
         engine.called.clear();
-        engine.unsettled.clear();
+        engine.takeOffFirst.clear();
         engine.modes.clear();
         onModal<TfmPKDesk>([&r](TfmPKDesk *d) {
             EXPECT_EQ(d->windowTitle(), U("自动排课"));
@@ -193,8 +186,7 @@ TEST_F(Registration, CustomScopeHandsTheChosenLessonsToTheScheduler)
         a->trigger();
         EXPECT_EQ(engine.called, QList<QList<TParket *>>{r.called}) << r.what;
         EXPECT_EQ(engine.modes, QList<bool>{r.mayMove}) << r.what;
-        EXPECT_EQ(engine.unsettled, r.unsettled.isEmpty() ? QList<QList<TParket *>>() : QList<QList<TParket *>>{r.unsettled})
-            << r.what << ": placed lessons of the scope are taken off first";
+        EXPECT_EQ(engine.takeOffFirst, QList<bool>{true}) << r.what << ": placed lessons of the scope are taken off first";
     }
 
     // Withdrawal: the placed lessons of the chosen classes.

@@ -1,20 +1,21 @@
-// Soak test of the automatic run over generated schools and seeds, with the
-// invariant harness on: after every executed move the kept evaluation tree
-// equals one rebuilt from the placement, no executed move lowers the placed
-// weight, a move that keeps it is made only when it improves the evaluation,
-// no class cell holds two lessons, no rule part strict for automatic runs
-// gets worse; locked lessons keep their places and the same seed gives the
-// same timetable.
+// Soak test of the automatic run over generated schools and seeds, in the
+// assertion mode and with checks of its own: after every executed move the
+// kept evaluation tree equals one rebuilt from the placement, no executed
+// move lowers the placed weight, a move that keeps it is made only when it
+// improves the evaluation, no class cell holds two lessons, no rule part
+// strict for automatic runs gets worse; locked lessons keep their places and
+// the same seed gives the same timetable.
 
+#include "placement.h"
 #include "school_gen.h"
-
-#include "../whatif/vit_check.h"
 
 #include "core/calendar.h"
 #include "core/errors.h"
 #include "core/rule.h"
 #include "core/signin.h"
+#include "engine/check/tree_check.h"
 #include "engine/drive/sow_run.h"
+#include "engine/drive/sow_schedule.h"
 #include "engine/lessons/cells.h"
 #include "engine/lessons/parket.h"
 #include "engine/lessons/patt.h"
@@ -30,7 +31,7 @@
 #include <string>
 
 using namespace pk;
-using namespace pktest;
+using pktest::placement;
 
 namespace {
 
@@ -41,15 +42,6 @@ bool classCellsSound(const TInst &inst)
             if (!link.FBellite || link.FBellite->FBellet != &link)
                 return false;
     return true;
-}
-
-QStringList placement(const TInst &inst)
-{
-    QStringList r;
-    for (const TParket *p : inst.FParkets)
-        r.append(p->Settled() ? QStringLiteral("%1.%2").arg(p->Postime()->Day->Index).arg(p->Postime()->Hour->Index)
-                              : QStringLiteral("-"));
-    return r;
 }
 
 struct Strict {
@@ -107,11 +99,6 @@ QStringList soak(const pkgen::TSchoolSpec &spec, quint64 seed, bool all, int &ga
             ++gainsAtACost;
         if (!classCellsSound(*inst))
             faults.append(QStringLiteral("a class cell holds two lessons"));
-        // Within the what-if layer's tolerances: totals carry the rounding of
-        // rule values weighted by strengths up to 999999.
-        const QStringList diff = keptVersusRebuilt(*inst, true);
-        if (!diff.isEmpty())
-            faults.append(QStringLiteral("after move %1 the kept tree differs: ").arg(moves) + diff.first());
         const std::vector<float> now = strictValues();
         for (std::size_t i = 0; i < now.size(); ++i)
             if (now[i] < before[i] - 1e-3f)
@@ -120,8 +107,18 @@ QStringList soak(const pkgen::TSchoolSpec &spec, quint64 seed, bool all, int &ga
                                                                 .arg(now[i]));
         before = now;
     });
-    // Every lesson called, placed ones movable, or only the waiting ones.
-    inst->SOWAutoArrange(all ? inst->FParkets.toList() : inst->GetWaitingParkets(), 30, all, seed);
+    // Every lesson called, placed ones movable, or only the waiting ones; in
+    // the assertion mode, which compares the kept tree with a rebuilt one
+    // after every move, after the checks above.
+    TScheduleRequest request = all ? TScheduleRequest::AllLessons() : TScheduleRequest::RemainingLessons();
+    request.TakeOffFirst = false;
+    request.Seed = seed;
+    request.Assert = true;
+    try {
+        EXPECT_EQ(SOWSchedule(*inst, request).CheckedMoves, moves);
+    } catch (const TAssertionFailure &f) {
+        ADD_FAILURE() << f.where().toStdString();
+    }
     EXPECT_EQ(faults, QStringList());
     EXPECT_GT(moves, 0);
     for (const auto &[p, at] : locked)

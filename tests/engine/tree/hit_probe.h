@@ -1,9 +1,10 @@
 #pragma once
 
-// Reading an evaluation tree for comparisons: the root's accumulators and
-// total, every station's total and the counts its items hold, as named
-// numbers; two probes compare within the verdict tolerance.
+// Reading an evaluation tree for the tree's own tests: the root's
+// accumulators and total, every station's total and the counts its items
+// hold, as named numbers; two probes compare within the verdict tolerance.
 
+#include "engine/check/tree_check.h"
 #include "engine/tree/hit.h"
 #include "engine/tree/hit_ban.h"
 #include "engine/tree/hit_elem.h"
@@ -20,27 +21,10 @@
 
 namespace pktest {
 
-struct ProbeValue {
-    QString name;
-    double value;
-};
-
-class TreeProbe {
-public:
-    void add(const QString &name, double v) { values.push_back({name, v}); }
-    void add(const QString &name, const pk::TEVGeneral &g)
-    {
-        add(name + QStringLiteral(".好"), g.好);
-        add(name + QStringLiteral(".矬"), g.矬);
-        add(name + QStringLiteral(".错"), g.错);
-    }
-    void add(const QString &name, const pk::TEVHaonao &h)
-    {
-        add(name + QStringLiteral(".好"), h.好);
-        add(name + QStringLiteral(".孬"), h.孬);
-    }
-    std::vector<ProbeValue> values;
-};
+// The engine's reading (engine/check/tree_check.h), with the tests' own
+// comparisons below.
+using ProbeValue = pk::TProbeValue;
+using TreeProbe = pk::TTreeProbe;
 
 // Equal within the tolerance, relative for large values.
 inline bool nearlyEqual(double a, double b)

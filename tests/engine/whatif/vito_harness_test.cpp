@@ -171,21 +171,21 @@ struct Harness {
         ASSERT_TRUE(fresh->IsPassable());
         const TVITO &a = *v->VITO(), &b = *fresh->VITO();
         const TreeProbe pa = probeChanges(a), pb = probeChanges(b);
-        EXPECT_EQ(probeDiffTight(pa, pb), QStringList()) << "a rebuilt evaluation differs from a fresh one";
+        EXPECT_EQ(ProbeDifferenceTexts(pa, pb), QStringList()) << "a rebuilt evaluation differs from a fresh one";
         delete fresh;
     }
 
     static TreeProbe probeChanges(const TVITO &o)
     {
         TreeProbe p;
-        addAccums(p, o.Changes, o.EVTotalChange);
+        AddRootAccums(p, o.Changes, o.EVTotalChange);
         return p;
     }
 
     static TreeProbe probeRoot(const THITO &o)
     {
         TreeProbe p;
-        addAccums(p, o, o.EVTotal);
+        AddRootAccums(p, o, o.EVTotal);
         return p;
     }
 
@@ -196,7 +196,7 @@ struct Harness {
         QStringList faults;
         for (std::size_t i = 0; i < after.values.size(); ++i) {
             const double x = after.values[i].value, y = before.values[i].value, c = change.values[i].value;
-            const double tol = probeTolerance(after.values[i].name, std::max(std::fabs(x), std::fabs(y)), c);
+            const double tol = ProbeTolerance(after.values[i].name, std::max(std::fabs(x), std::fabs(y)), c);
             if (!(std::fabs(x - y - c) <= tol))
                 faults.append(after.values[i].name + QStringLiteral(": ") + QString::number(x - y, 'g', 10) +
                               QStringLiteral(" vs ") + QString::number(c, 'g', 10));
@@ -276,7 +276,7 @@ struct Harness {
             go = p->QuestVari(to);
         if (!go->IsPassable() || go->Parters().size() != 1)
             return;
-        const TreeProbe start = probeWhatIfSides(*THITO::Of(inst), kTeacherSide);
+        const TreeProbe start = ProbeEvaluationTree(*THITO::Of(inst), kTeacherSide);
         if (go->VITO()->Debuilded())
             go->VITO()->ReBuild();
         const TEVGeneral first = go->VITO()->EVTotalChange;
@@ -286,10 +286,10 @@ struct Harness {
         ASSERT_EQ(back->Parters().size(), 1);
         const TEVGeneral second = back->VITO()->EVTotalChange;
         execute(back, step);
-        EXPECT_EQ(probeDiffTight(probeWhatIfSides(*THITO::Of(inst), kTeacherSide), start), QStringList())
+        EXPECT_EQ(ProbeDifferenceTexts(ProbeEvaluationTree(*THITO::Of(inst), kTeacherSide), start), QStringList())
             << "step " << step << ": A → T → A changed the tree";
         for (auto [a, b] : {std::pair{first.好, second.好}, {first.矬, second.矬}, {first.错, second.错}})
-            EXPECT_LE(std::fabs(a + b), probeTolerance(QStringLiteral("Σ"), a, b)) << "step " << step << ": the way back";
+            EXPECT_LE(std::fabs(a + b), ProbeTolerance(QStringLiteral("Σ"), a, b)) << "step " << step << ": the way back";
         ++returns;
     }
 };
