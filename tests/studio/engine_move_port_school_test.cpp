@@ -164,11 +164,11 @@ TEST_F(EngineMovePortSchool, TheDragWorksOnItsOwnTaskWhicheverIsCurrent)
     ASSERT_NE(placed, nullptr);
     ScopedCurrentTask none(nullptr);
     port.Begin(*inst, placed);
-    EXPECT_EQ(inst->State, TInstSegment::is手动进行中) << "the engine's drag, not the plain one";
+    EXPECT_EQ(inst->State(), TInstSegment::is手动进行中) << "the engine's drag, not the plain one";
     EXPECT_TRUE(port.Facts(placed, nullptr).Passable);
     EXPECT_TRUE(port.Complete(placed, nullptr).isEmpty());
     EXPECT_FALSE(placed->Settled());
-    EXPECT_EQ(inst->State, TInstSegment::isNone);
+    EXPECT_EQ(inst->State(), TInstSegment::isNone);
     EXPECT_EQ(currentTask(), nullptr);
     EXPECT_EQ(keptVersusRebuilt(), QStringList());
 }

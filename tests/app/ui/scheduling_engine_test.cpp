@@ -31,7 +31,7 @@ TEST(SchedulingEngine, SchedulesWithdrawsAndReadsDoubleBookings)
     // run-time state is built again after it.
     const TScheduleSummary s = engine.Schedule(*inst, TScheduleRequest::AllLessons());
     EXPECT_GT(s.Moves, 0);
-    EXPECT_TRUE(inst->FThescened);
+    EXPECT_TRUE(inst->Thescened());
     EXPECT_EQ(inst->FWaitingParkets.size(), 0);
     EXPECT_EQ(s.Waiting, 0);
     EXPECT_LE(engine.Teacher单时课数禁超一孬(*inst), 0.0f);

@@ -79,7 +79,7 @@ TEST_F(Schedule, ScopesTakeOffScheduleAndKeepWhatTheySay)
         ScopedSOWMoveObserver observer([&](const TSOWExecutedMove &) { ++observed; });
         const TScheduleSummary s = SOWSchedule(*inst, seeded(c.request));
         ASSERT_TRUE(s.Validated) << s.ValidationText.toStdString();
-        EXPECT_TRUE(inst->FThescened) << "the run-time state is built again after the run";
+        EXPECT_TRUE(inst->Thescened()) << "the run-time state is built again after the run";
         EXPECT_EQ(s.Seed, 5u);
         EXPECT_EQ(s.Moves, observed);
         EXPECT_GT(s.Moves, 0);
@@ -176,8 +176,8 @@ TEST_F(Schedule, AssertionModeStopsAtACorruptedTreeNode)
     }
     EXPECT_EQ(moves, 3);
     // The failed run rebuilt the state from the timetable: no difference now.
-    EXPECT_TRUE(inst->FThescened);
-    EXPECT_EQ(inst->State, TInstSegment::isNone);
+    EXPECT_TRUE(inst->Thescened());
+    EXPECT_EQ(inst->State(), TInstSegment::isNone);
     EXPECT_TRUE(KeptVersusRebuilt(*inst, true).empty());
     inst->战阵收场();
 }
