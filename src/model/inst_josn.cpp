@@ -5,6 +5,7 @@
 #include "core/numeric.h"
 #include "core/signin.h"
 #include "core/text_utils.h"
+#include "core/timaking.h"
 #include "engine/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
@@ -56,6 +57,89 @@ float weight(const QJsonObject &jo, const char16_t *k, float fallback)
     if (!w || *w < 0)
         refuseJosnSetting(key(k), QString(), v, QStringLiteral("权重应在 0 到 3.4e38 之间"));
     return *w;
+}
+
+// A setting read by f; a fault inside is refused naming the key, with what
+// it may hold.
+template <typename F>
+decltype(auto) readSetting(const QJsonObject &jo, const QString &k, const QString &allowed, F &&f)
+{
+    try {
+        return std::forward<F>(f)();
+    } catch (const TJosnError &) {
+        throw;
+    } catch (const Fault &) {
+        refuseJosnSetting(k, QString(), jo.value(k), allowed);
+    } catch (const ConvertError &) {
+        refuseJosnSetting(k, QString(), jo.value(k), allowed);
+    }
+}
+
+// A make-up day text: one 0 or 1 for each day.
+bool isDayFlags(const QString &text, int days)
+{
+    if (text.size() < days)
+        return false;
+    for (int d = 0; d < days; ++d)
+        if (text[d] != u'0' && text[d] != u'1')
+            return false;
+    return true;
+}
+
+// The calendar's faults name the key they met ("TCalen.CreateFromJosn.天数")
+// or the step that read it; the refusal names the key under "Calen" and what
+// it may hold.
+[[noreturn]] void refuseCalendar(const QJsonObject &calen, const QString &where)
+{
+    using namespace calen_limits;
+    const QString prefix = QStringLiteral("TCalen.CreateFromJosn.");
+    QString sub;
+    if (where.startsWith(prefix)) {
+        sub = where.mid(prefix.size());
+    } else if (where.startsWith(u"TDAP正补表") || where.startsWith(u"TTimaking.DecideDAP正补表")) {
+        const int days = calen.value(QStringLiteral("天数")).toVariant().toInt();
+        sub = isDayFlags(calen.value(QStringLiteral("上午补课日次")).toString(), days) ? QStringLiteral("下午补课日次")
+                                                                                     : QStringLiteral("上午补课日次");
+    } else if (where.startsWith(u"T作息") || where.startsWith(u"TDH作息表")) {
+        sub = QStringLiteral("作息时间");
+    } else if (where.startsWith(u"TTimaking.Decide大间")) {
+        sub = QStringLiteral("大间");
+    } else if (where.startsWith(u"TTimaking.Decide好节次")) {
+        sub = QStringLiteral("好节次");
+    } else if (where.startsWith(u"TTimaking.Decide最好节次")) {
+        sub = QStringLiteral("最好节次");
+    } else if (where.startsWith(u"TDay.FNS_TO_TitleArray")) {
+        sub = QStringLiteral("DayTitles");
+    } else if (where.startsWith(u"TDay.") || where.startsWith(u"TTimaking.Create")) {
+        sub = QStringLiteral("DayIDs");
+    }
+    const auto range = [](int lo, int hi) { return QStringLiteral("应在 %1 到 %2 之间").arg(lo).arg(hi); };
+    QString allowed;
+    if (sub == u"天数")
+        allowed = range(1, MaxDays);
+    else if (sub == u"NXH" || sub == u"周数")
+        allowed = range(0, 2);
+    else if (sub == u"早节数" || sub == u"晚节数")
+        allowed = range(0, MaxStageHours);
+    else if (sub == u"上午节数")
+        allowed = range(MinMorningHours, MaxStageHours);
+    else if (sub == u"下午节数")
+        allowed = range(MinAfternoonHours, MaxStageHours);
+    else if (sub == u"节数")
+        allowed = QStringLiteral("一天至多 %1 节，一周至多 %2 节").arg(MaxDayHours).arg(MaxWeekHours);
+    else if (sub == u"DayIDs")
+        allowed = QStringLiteral("应为每天一个字符的天代号");
+    else if (sub == u"DayTitles")
+        allowed = QStringLiteral("应为每天一个名称，以逗号隔开");
+    else if (sub == u"上午补课日次" || sub == u"下午补课日次")
+        allowed = QStringLiteral("应为每天一个 0 或 1");
+    else if (sub == u"作息时间")
+        allowed = QStringLiteral("应为每天一串 0 和 1，一节一个，以逗号隔开");
+    else if (sub == u"大间" || sub == u"好节次" || sub == u"最好节次" || sub == u"师同嫌节次")
+        allowed = QStringLiteral("应为以逗号隔开的节序号，在一天的节数之内");
+    if (sub.isEmpty() || allowed.isEmpty())
+        refuseJosnSetting(QStringLiteral("Calen"), QString(), calen, QStringLiteral("课表设置不完整或写法不对"));
+    refuseJosnSetting(QStringLiteral("Calen"), sub, calen.value(sub), allowed);
 }
 
 } // namespace
@@ -161,17 +245,29 @@ void TInst::ReadQECSettings()
 void TInst::ReadFromJosn(const QJsonObject &jo)
 {
     // 2. The calendar stores itself as this task's calendar.
-    std::unique_ptr<TCalen> calen = TCalen::CreateFromJosn(jo.value(QStringLiteral("Calen")).toObject());
+    const QJsonObject calenObject = jo.value(QStringLiteral("Calen")).toObject();
+    std::unique_ptr<TCalen> calen;
+    try {
+        calen = TCalen::CreateFromJosn(calenObject);
+    } catch (const Fault &e) {
+        refuseCalendar(calenObject, e.where());
+    }
     if (calen.get() != FCalen)
         raise("TInst.CreateFromJosn.Calen");
     calen.release();
     // 3 - 11: settings.
     Set节次起止时间标签ArrayBySS(jo.value(QStringLiteral("SS节次起止时间标签")).toString());
-    ReadLLLEnabled(jo.value(QStringLiteral("多节连课Enabled")).toString());
+    const QString lll = QStringLiteral("多节连课Enabled");
+    readSetting(jo, lll, QStringLiteral("应为以逗号隔开的课型加连堂节数，如 正2,补3，课型为 正、补、早 或 晚"),
+                [&] { ReadLLLEnabled(jo.value(lll).toString()); });
     GetArray周期影响波单元();
     FCSNEnabled = jo.value(QStringLiteral("CSNEnabled")).toBool();
-    F常规节连模式 = TT常规节连模式Helper::IDTo(jo.value(QStringLiteral("常规节连模式")).toString());
-    FSchoolKind = TSchoolKindHelper::NameTo(jo.value(QStringLiteral("SchoolKind")).toString());
+    const QString mode = QStringLiteral("常规节连模式");
+    F常规节连模式 = readSetting(jo, mode, QStringLiteral("应为 11、12 或 22"),
+                                [&] { return TT常规节连模式Helper::IDTo(jo.value(mode).toString()); });
+    const QString kind = QStringLiteral("SchoolKind");
+    FSchoolKind = readSetting(jo, kind, QStringLiteral("学校类型应为 学前、小学、初中、高中 或 院校"),
+                              [&] { return TSchoolKindHelper::NameTo(jo.value(kind).toString()); });
     F班维权重 = weight(jo, u"班维权重", F班维权重);
     F师维权重 = weight(jo, u"师维权重", F师维权重);
     F资维权重 = weight(jo, u"资维权重", F资维权重);
@@ -180,8 +276,10 @@ void TInst::ReadFromJosn(const QJsonObject &jo)
 
     // 12. The school data, each step after what it refers to; tables that
     // name objects of a later kind are read in a second pass.
-    TXiao::CreateItemsFromJosn(jo);
-    TGrade::CreateItemsFromJosn(jo);
+    readSetting(jo, QStringLiteral("Xiaos"), QStringLiteral("校区名称应以逗号隔开，不得为空或重复"),
+                [&] { TXiao::CreateItemsFromJosn(jo); });
+    readSetting(jo, QStringLiteral("Grades"), QStringLiteral("年级名称应以逗号隔开，不得为空或重复"),
+                [&] { TGrade::CreateItemsFromJosn(jo); });
     TCourse::CreateItemsFromJosn(jo);
     T前后节互斥科目对::CreateItemsFromJosn(jo);
     TCoursub::CreateItemsFromJosn(jo);

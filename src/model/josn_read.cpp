@@ -36,7 +36,47 @@ QString shown(const QJsonValue &v)
     throw TJosnError(QStringLiteral("任务数据有误：%1 的值 \"%2\" 不能接受（%3）").arg(where, shown(value), why));
 }
 
+// The readers' faults by the routine (or its prefix) that met the value.
+struct FaultText {
+    const char *where;
+    const char16_t *text;
+};
+
+const FaultText kFaultTexts[] = {
+    {"TTGKHelper.FNSTo", u"教师组类型应为 ALL、ZHUREN、GRADE、COURSE、COURSUB 或 CUSTOM"},
+    {"TBGKHelper.FNSTo", u"班级组类型应为 ALL、XIAO、GRADE 或 CUSTOM"},
+    {"TXiao.GetItem", u"所指的校区不存在"},
+    {"TGrade.GetItem", u"所指的年级不存在"},
+    {"TCourse.GetItem", u"所指的科目不存在"},
+    {"TCoursub.GetItem", u"所指的科目分型不存在"},
+    {"TBan.GetItem", u"所指的班级不存在"},
+    {"TTeacher.GetItem", u"所指的教师不存在"},
+    {"TTeacher.TryGetItem", u"所指的教师不存在"},
+    {"TRes.GetItem", u"所指的场地不存在"},
+    {"TElean.GetItem", u"所指的班级不在这一教学计划之中"},
+    {"TRuleGate.FNSParse", u"不是这条规则可用的设定：应为空或 ~（自动），或级别符号后接这条规则的方式和数值"},
+    {"DGType.FNSTo", u"程度应为 0、1，或 ↑、↓ 后接整数"},
+    {"TKexHelper.ParseCHCHAR", u"课性应为 文、理、体 或 趣"},
+    {"ETypeHelper.ParseChar", u"标记应为 √、○ 或 ×"},
+    {"QTypeHelper.CHCHARTo", u"课型应为 正、补、早 或 晚"},
+    {"FNSToWArray", u"应为一个数，或每周一个数以\"|\"隔开"},
+    {"TDay.", u"时间应写作 D天序号H节序号，天序号在课表的天数之内"},
+    {"THour.", u"时间应写作 D天序号H节序号，节序号在一天的节数之内"},
+    {"TDHour.", u"时间应写作 D天序号H节序号，且在课表之内"},
+    {"TRG预排", u"预排表的每项应为课表之内的时间加所排的科目，两周的表每周一段以\"|\"隔开"},
+    {"TRG日节警戒", u"时间表的每项应为课表之内的时间加 √、○ 或 × 标记，两周的表每周一段以\"|\"隔开"},
+    {"TTimapDH.", u"时间范围应为课表之内的时间"},
+};
+
 } // namespace
+
+QString readingFaultText(const QString &where)
+{
+    for (const FaultText &f : kFaultTexts)
+        if (where.startsWith(QString::fromUtf8(f.where)))
+            return QString::fromUtf16(f.text);
+    return QStringLiteral("写法不对，不是这一项可以取的值");
+}
 
 QString TJosnItem::Text(const QString &key) const
 {

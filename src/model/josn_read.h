@@ -20,6 +20,10 @@ public:
     explicit TJosnError(const QString &message) : Fault(message) {}
 };
 
+// What a value that made a reader meet `where` should have been, in the
+// user's words: the fault names a routine, never shown to the user.
+QString readingFaultText(const QString &where);
+
 // One object of an entity array of the task object, while it is read.
 class TJosnItem {
 public:
@@ -54,7 +58,7 @@ public:
         } catch (const TJosnError &) {
             throw;
         } catch (const Fault &e) {
-            Refuse(key, e.where());
+            Refuse(key, readingFaultText(e.where()));
         } catch (const ConvertError &) {
             Refuse(key, QStringLiteral("应为整数"));
         }

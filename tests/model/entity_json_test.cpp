@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -178,7 +179,13 @@ TEST_F(EntityJson, MalformedEntityDataIsRefusedNamingTheKeyAndTheValue)
         {"class named like a campus's group",
          [](QJsonObject &jo) { edit(jo, "Bans", "Name", "B1", "Name", text("东校")); }, "\"BanGroups\" 第2项"},
         {"unknown group kind", [](QJsonObject &jo) { edit(jo, "BanGroups", "NameSpecified", "实验班", "GroupKind", text("custom")); },
-         "TBGKHelper.FNSTo"},
+         "\"GroupKind\" 的值 \"custom\" 不能接受（班级组类型应为 ALL、XIAO、GRADE 或 CUSTOM）"},
+        {"unknown teacher group kind",
+         [](QJsonObject &jo) { edit(jo, "TeacherGroups", "NameSpecified", "骨干", "GroupKind", text("COURSECOURSE")); },
+         "\"TeacherGroups\" 第"},
+        {"unknown teacher group kind, what is allowed",
+         [](QJsonObject &jo) { edit(jo, "TeacherGroups", "NameSpecified", "骨干", "GroupKind", QString()); },
+         "\"GroupKind\" 的值 \"\" 不能接受（教师组类型应为 ALL、ZHUREN、GRADE、COURSE、COURSUB 或 CUSTOM）"},
         {"a grade's teacher group twice",
          [](QJsonObject &jo) { edit(jo, "TeacherGroups", "GKPARM", "高二", "GKPARM", text("高一")); },
          "重复的教师组"},
@@ -200,13 +207,20 @@ TEST_F(EntityJson, MalformedEntityDataIsRefusedNamingTheKeyAndTheValue)
          [](QJsonObject &jo) { edit(jo, "TeacherGroups", "GKPARM", "数学-高一", "GKPARM", text("语文")); },
          "不分型的科目没有分型教师组"},
         {"unknown grade of a class", [](QJsonObject &jo) { edit(jo, "Bans", "Name", "B1", "Grade", text("高三")); },
-         "TGrade.GetItem"},
+         "\"Grade\" 的值 \"高三\" 不能接受（所指的年级不存在）"},
         {"unknown custom member", [](QJsonObject &jo) { edit(jo, "BanGroups", "NameSpecified", "实验班", "GKPARM", text("A1,C1")); },
          "\"GKPARM\" 的值 \"A1,C1\""},
         {"custom member twice", [](QJsonObject &jo) { edit(jo, "TeacherGroups", "NameSpecified", "骨干", "GKPARM", text("张,张")); },
          "成员重复"},
         {"unknown teacher in a class's pre-set table",
-         [](QJsonObject &jo) { edit(jo, "Bans", "Name", "A1", "RG个设预排", text("D0H1:语文&赵")); }, "TTeacher.GetItem"},
+         [](QJsonObject &jo) { edit(jo, "Bans", "Name", "A1", "RG个设预排", text("D0H1:语文&赵")); },
+         "\"RG个设预排\" 的值 \"D0H1:语文&赵\" 不能接受（所指的教师不存在）"},
+        {"a pre-set table of three weeks",
+         [](QJsonObject &jo) { edit(jo, "Bans", "Name", "A1", "RG个设预排", text("D0H1:语文|D|C")); },
+         "\"Bans\" 第1项 \"RG个设预排\" 的值 \"D0H1:语文|D|C\" 不能接受（预排表的每项应为课表之内的时间加所排的科目，两周的表每周一段以\"|\"隔开）"},
+        {"a day outside the calendar in a pre-set table",
+         [](QJsonObject &jo) { edit(jo, "Bans", "Name", "A1", "RG个设预排", text("D9H1:语文")); },
+         "\"RG个设预排\" 的值 \"D9H1:语文\" 不能接受（预排表的每项"},
         {"unknown course in a no-consecutive table",
          [](QJsonObject &jo) {
              edit(jo, "Bans", "Name", "A1", "RG不排节连个设1",
@@ -215,12 +229,12 @@ TEST_F(EntityJson, MalformedEntityDataIsRefusedNamingTheKeyAndTheValue)
          },
          "\"RG不排节连个设1\""},
         {"a day outside the calendar", [](QJsonObject &jo) { edit(jo, "Reses", "Name", "操场", "RG不排", text("D7H0×")); },
-         "TDay.LeftPickupDIndex"},
+         "\"Reses\" 第1项 \"RG不排\" 的值 \"D7H0×\" 不能接受（时间应写作 D天序号H节序号，天序号在课表的天数之内）"},
         {"unknown subdivision suffix in an exception",
          [](QJsonObject &jo) { edit(jo, "Courses", "Name", "数学", "RG统设不排例外", text("D2H1(高三)")); },
          "\"RG统设不排例外\""},
         {"subdivision of an unknown course", [](QJsonObject &jo) { edit(jo, "Coursubs", "Name", "体育", "Name", text("美术")); },
-         "TCourse.GetItem"},
+         "\"Name\" 的值 \"美术\" 不能接受（所指的科目不存在）"},
         {"subdivision suffix with a comma",
          [](QJsonObject &jo) { edit(jo, "Coursubs", "Name", "数学-高二", "Name", text("数学-高,二")); },
          "\"Coursubs\" 第3项"},
@@ -232,9 +246,9 @@ TEST_F(EntityJson, MalformedEntityDataIsRefusedNamingTheKeyAndTheValue)
          },
          "缺少科目\"体育\"的分型"},
         {"bad importance", [](QJsonObject &jo) { edit(jo, "Teachers", "Name", "李", "Importance", text("↑x")); },
-         "DGType.FNSTo"},
+         "\"Importance\" 的值 \"↑x\" 不能接受（程度应为 0、1，或 ↑、↓ 后接整数）"},
         {"bad setting text", [](QJsonObject &jo) { edit(jo, "Teachers", "Name", "李", "RG一天不多强备课组", text("Q")); },
-         "\"RG一天不多强备课组\""},
+         "\"RG一天不多强备课组\" 的值 \"Q\" 不能接受（不是这条规则可用的设定"},
         {"a number where a text belongs", [](QJsonObject &jo) { edit(jo, "Bans", "Name", "A2", "Grade", 2); }, "应为文本"},
         {"a text where an object belongs", [](QJsonObject &jo) { edit(jo, "Bans", "Name", "A1", "RG不排节连个设2", text("D0H3×")); },
          "应为对象"},
@@ -246,7 +260,10 @@ TEST_F(EntityJson, MalformedEntityDataIsRefusedNamingTheKeyAndTheValue)
          },
          "\"Reses\" 第2项"},
         {"unknown class of an element", [](QJsonObject &jo) { edit(jo, "Elems", "Bans", "B1", "Bans", text("B9")); },
-         "TBan.GetItem"},
+         "\"Elems\" 第"},
+        {"unknown class of an element, what is wrong",
+         [](QJsonObject &jo) { edit(jo, "Elems", "Bans", "B1", "Bans", text("B9")); },
+         "\"Bans\" 的值 \"B9\" 不能接受（所指的班级不存在）"},
         {"two elements of one course in a class",
          [](QJsonObject &jo) { edit(jo, "Elems", "Bans", "A2", "Bans", text("A1")); }, "已有该科目的教学计划"},
         {"a room need without a count", [](QJsonObject &jo) { edit(jo, "Elems", "Bans", "B1", "ResNeeds", text("操场")); },
@@ -260,7 +277,8 @@ TEST_F(EntityJson, MalformedEntityDataIsRefusedNamingTheKeyAndTheValue)
         {"exclusion group naming a teacher twice",
          [](QJsonObject &jo) { edit(jo, "Tmxs", "Teachers", "张,李", "Teachers", text("张,李,张")); }, "教师重复"},
         {"exclusion group ending in a comma",
-         [](QJsonObject &jo) { edit(jo, "Tmxs", "Teachers", "张,李", "Teachers", text("张,李,")); }, "TTeacher.GetItem"},
+         [](QJsonObject &jo) { edit(jo, "Tmxs", "Teachers", "张,李", "Teachers", text("张,李,")); },
+         "\"Teachers\" 的值 \"张,李,\" 不能接受（所指的教师不存在）"},
     };
     for (const Case &c : cases) {
         QJsonObject jo = fullTask();
@@ -272,6 +290,11 @@ TEST_F(EntityJson, MalformedEntityDataIsRefusedNamingTheKeyAndTheValue)
             message = f.where();
         }
         EXPECT_TRUE(message.contains(text(c.named))) << c.what << ": " << message.toStdString();
+        // A refusal is the user's message, never a routine's name.
+        QString unquoted = message;
+        unquoted.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")));
+        EXPECT_FALSE(unquoted.contains(QRegularExpression(QStringLiteral("[A-Z]\\w*\\.[A-Z]"))))
+            << c.what << ": " << message.toStdString();
         EXPECT_EQ(currentTask(), nullptr) << c.what;
     }
 }

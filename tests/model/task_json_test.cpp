@@ -142,18 +142,35 @@ TEST_F(TaskJson, MalformedSettingsAreRefusedAndThePartlyReadTaskFreed)
         QJsonValue value;
         const char *fault;
     };
+    const auto calen = [](const char *key, const QJsonValue &value) {
+        QJsonObject c = calenObject(1, 5, 0, 4, 3, 0);
+        c.insert(QString::fromUtf8(key), value);
+        return c;
+    };
     const Case cases[] = {
-        {"SchoolKind", QStringLiteral("高中 "), "TSchoolKindHelper.NameTo"},
-        {"常规节连模式", QStringLiteral("21"), "TT常规节连模式Helper.IDTo"},
-        {"常规节连模式", QJsonValue(), "TT常规节连模式Helper.IDTo"},
-        {"多节连课Enabled", QStringLiteral("甲2"), "QTypeHelper.CHCHARTo"},
-        {"多节连课Enabled", QStringLiteral("正2,,正3"), "QTypeHelper.CHCHARTo"},
-        {"多节连课Enabled", QStringLiteral("正x"), "ConvertError"},
-        {"多节连课Enabled", QStringLiteral("正"), "ConvertError"},
-        {"多节连课Enabled", QStringLiteral("正0"), "TInst.CreateFromJosn.多节连课Enabled"},
-        {"多节连课Enabled", QStringLiteral("晚4"), "TInst.CreateFromJosn.多节连课Enabled"},
-        {"多节连课Enabled", QStringLiteral("正23"), "TInst.CreateFromJosn.多节连课Enabled"},
-        {"Grades", QStringLiteral("高一,高一"), "TGrade.Create"},
+        // The calendar's keys, named under "Calen" with what they may hold.
+        {"Calen", calen("天数", 21), "任务数据有误：\"Calen\" \"天数\" 的值 \"21\" 不能接受（应在 1 到 20 之间）"},
+        {"Calen", calen("晚节数", QStringLiteral("12")),
+         "任务数据有误：\"Calen\" \"晚节数\" 的值 \"12\" 不能接受（应在 0 到 9 之间）"},
+        {"Calen", calen("上午补课日次", QStringLiteral("10x00")),
+         "任务数据有误：\"Calen\" \"上午补课日次\" 的值 \"10x00\" 不能接受（应为每天一个 0 或 1）"},
+        {"Calen", calen("下午补课日次", QStringLiteral("1")),
+         "任务数据有误：\"Calen\" \"下午补课日次\" 的值 \"1\" 不能接受（应为每天一个 0 或 1）"},
+        {"Calen", calen("好节次", QStringLiteral("0,99")),
+         "任务数据有误：\"Calen\" \"好节次\" 的值 \"0,99\" 不能接受（应为以逗号隔开的节序号，在一天的节数之内）"},
+        {"Calen", QJsonObject{},
+         "任务数据有误：\"Calen\" \"上午节数\" 的值 \"(无)\" 不能接受（应在 2 到 9 之间）"},
+        {"SchoolKind", QStringLiteral("高中 "), "任务数据有误：\"SchoolKind\" 的值 \"高中 \" 不能接受（学校类型应为 学前、小学、初中、高中 或 院校）"},
+        {"常规节连模式", QStringLiteral("21"), "任务数据有误：\"常规节连模式\" 的值 \"21\" 不能接受（应为 11、12 或 22）"},
+        {"常规节连模式", QJsonValue(), "任务数据有误：\"常规节连模式\" 的值 \"(无)\" 不能接受（应为 11、12 或 22）"},
+        {"多节连课Enabled", QStringLiteral("甲2"), "任务数据有误：\"多节连课Enabled\" 的值 \"甲2\" 不能接受（应为以逗号隔开的课型加连堂节数，如 正2,补3，课型为 正、补、早 或 晚）"},
+        {"多节连课Enabled", QStringLiteral("正2,,正3"), "任务数据有误：\"多节连课Enabled\" 的值 \"正2,,正3\" 不能接受（应为以逗号隔开的课型加连堂节数，如 正2,补3，课型为 正、补、早 或 晚）"},
+        {"多节连课Enabled", QStringLiteral("正x"), "任务数据有误：\"多节连课Enabled\" 的值 \"正x\" 不能接受（应为以逗号隔开的课型加连堂节数，如 正2,补3，课型为 正、补、早 或 晚）"},
+        {"多节连课Enabled", QStringLiteral("正"), "任务数据有误：\"多节连课Enabled\" 的值 \"正\" 不能接受（应为以逗号隔开的课型加连堂节数，如 正2,补3，课型为 正、补、早 或 晚）"},
+        {"多节连课Enabled", QStringLiteral("正0"), "任务数据有误：\"多节连课Enabled\" 的值 \"正0\" 不能接受（应为以逗号隔开的课型加连堂节数，如 正2,补3，课型为 正、补、早 或 晚）"},
+        {"多节连课Enabled", QStringLiteral("晚4"), "任务数据有误：\"多节连课Enabled\" 的值 \"晚4\" 不能接受（应为以逗号隔开的课型加连堂节数，如 正2,补3，课型为 正、补、早 或 晚）"},
+        {"多节连课Enabled", QStringLiteral("正23"), "任务数据有误：\"多节连课Enabled\" 的值 \"正23\" 不能接受（应为以逗号隔开的课型加连堂节数，如 正2,补3，课型为 正、补、早 或 晚）"},
+        {"Grades", QStringLiteral("高一,高一"), "任务数据有误：\"Grades\" 的值 \"高一,高一\" 不能接受（年级名称应以逗号隔开，不得为空或重复）"},
         {"Teachers", QJsonObject{}, "任务数据有误：\"Teachers\" 应为数组"},
         {"Patts", QStringLiteral("[]"), "任务数据有误：\"Patts\" 应为数组"},
         // Numbers a 32-bit float cannot hold, which would be saved as null,
@@ -274,7 +291,8 @@ TEST_F(TaskJson, AFailedCopyFreesItsPermanentTaskToo)
     QJsonObject bad = taskObject();
     bad.insert(QStringLiteral("SchoolKind"), QStringLiteral("大学"));
     std::unique_ptr<TInst> perm = TInst::CreateFromJosn正式(taskObject(), u'地', QStringLiteral("T1"), QStringLiteral("课表"), true);
-    EXPECT_EQ(faultOf([&] { TInst::CreateFromJosn调整(bad, std::move(perm)); }), QStringLiteral("TSchoolKindHelper.NameTo"));
+    EXPECT_EQ(faultOf([&] { TInst::CreateFromJosn调整(bad, std::move(perm)); }),
+              QStringLiteral("任务数据有误：\"SchoolKind\" 的值 \"大学\" 不能接受（学校类型应为 学前、小学、初中、高中 或 院校）"));
     EXPECT_EQ(currentTask(), nullptr);
 }
 

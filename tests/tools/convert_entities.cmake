@@ -32,7 +32,7 @@ set(cases
   "\"Name\": \"王\"|\"Name\": \"王-五\"|\"Teachers\" 第3项 \"Name\""
   "\"Name\": \"A2\"|\"Name\": \"A1\"|班级名称不得与其他班级或班级组重复"
   "\"NameSpecified\": \"实验班\"|\"NameSpecified\": \"A1\"|\"BanGroups\" 第6项 \"NameSpecified\""
-  "\"GroupKind\": \"ZHUREN\"|\"GroupKind\": \"HEAD\"|TTGKHelper.FNSTo"
+  "\"GroupKind\": \"ZHUREN\"|\"GroupKind\": \"HEAD\"|\"GroupKind\" 的值 \"HEAD\" 不能接受（教师组类型应为 ALL、ZHUREN"
   "\"Xiaos\": \"东校,西校\"|\"Xiaos\": \"东校,西校,南校\"|南校"
   "\"Teachers\": \"李\"|\"Teachers\": \"赵\"|\"Elems\" 第3项 \"Teachers\""
   "\"Name\": \"体育\"|\"Name\": \"体~育\"|\"Courses\" 第3项 \"Name\""

@@ -24,7 +24,7 @@ function(refused name from to error)
   endif()
 endfunction()
 
-refused(school-kind "\"初中\"" "\"幼儿园\"" "TSchoolKindHelper.NameTo")
+refused(school-kind "\"初中\"" "\"幼儿园\"" "\"SchoolKind\" 的值 \"幼儿园\" 不能接受（学校类型应为 学前、小学、初中、高中 或 院校）")
 # Numbers beyond the float range, which would be saved as null.
 refused(weight "\"班维权重\": 1," "\"班维权重\": 1e39," "\"班维权重\" 的值 \"1e")
 refused(scaling "\"Scaling\": 2," "\"Scaling\": 2e39," "\"RU教师饭从容_午间\" \"Scaling\" 的值")

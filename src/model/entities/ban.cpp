@@ -668,7 +668,7 @@ void forGoodPeriods(QType q, int gh12, const char *where, F f)
 
 } // namespace
 
-quint8 TBan::Calc预置节数(QType q, int gh12, TCourse *course) const
+int TBan::Calc预置节数(QType q, int gh12, TCourse *course) const
 {
     if (!FRG预排表)
         raise("TBan.Calc预置节数");
@@ -681,10 +681,10 @@ quint8 TBan::Calc预置节数(QType q, int gh12, TCourse *course) const
                 ++n;
         }
     });
-    return quint8(n);
+    return n;
 }
 
-quint8 TBan::Calc一周不排节数(QType q, int gh12) const
+int TBan::Calc一周不排节数(QType q, int gh12) const
 {
     if (!FRG不排表)
         raise("TBan.Calc一周不排节数");
@@ -693,7 +693,7 @@ quint8 TBan::Calc一周不排节数(QType q, int gh12) const
         if (FRG不排表->CheckDH(d, h))
             ++n;
     });
-    return quint8(n);
+    return n;
 }
 
 bool TBan::LSTZ_CheckAdjusted(TBan *banPERM, TLSTZReportBan &aLSTZReportBan) const

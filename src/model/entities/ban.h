@@ -195,8 +195,8 @@ public:
     // not-scheduled level is Y or R. Both read the effective tables, which
     // exist only while the run-time state is built ("TBan.Calc预置节数",
     // "TBan.Calc一周不排节数" otherwise).
-    quint8 Calc预置节数(QType q, int gh12, TCourse *course) const;
-    quint8 Calc一周不排节数(QType q, int gh12) const;
+    int Calc预置节数(QType q, int gh12, TCourse *course) const;
+    int Calc一周不排节数(QType q, int gh12) const;
 
     bool LSTZ_CheckAdjusted(TBan *banPERM, TLSTZReportBan &aLSTZReportBan) const;
 

@@ -1,6 +1,7 @@
 #include "model/plan/elem.h"
 
 #include "core/calendar.h"
+#include "core/calendar_runs.h"
 #include "core/enums.h"
 #include "core/numeric.h"
 #include "core/text_utils.h"
@@ -494,8 +495,12 @@ void TElem::CreateItemsFromJosn(const QJsonObject &joInst)
     const TCalen &calen = gridCalen("TElem.CreateItemsFromJosn");
     const TInst &inst = taskFor("TElem.CreateItemsFromJosn");
     const int weeks = calen.NUM_W();
-    // No kind can have more lessons a week than the grid has periods.
-    const int maxPerWeek = calen.NUM_D() * calen.NUM_H();
+    // A kind has no more lessons a week than its working periods, and no more
+    // blocks than those periods hold (files may keep blocks across a break).
+    TQArray<std::array<int, 4>> most{};
+    for (QType q : AllQTypes)
+        for (int lll = 1; lll <= 3; ++lll)
+            most[q][lll] = CalcWeekRuns(calen, q, 1) / lll;
     for (const TJosnItem &item : josnItems(joInst, QStringLiteral("Elems"))) {
         TSeedInfo seed;
         const QString coursub = item.Text(kCoursub);
@@ -511,7 +516,7 @@ void TElem::CreateItemsFromJosn(const QJsonObject &joInst)
         } else if (ext != u"?") {
             seed.Coursub = seed.Course->FExts_Coursub.value(ext, nullptr);
             if (!seed.Coursub)
-                item.Refuse(kCoursub, QStringLiteral("TCoursub.GetItem"));
+                item.Refuse(kCoursub, QStringLiteral("所指的科目分型不存在"));
         }
         seed.Bans = item.Read(kBans, [&] { return TBan::ToItemArray(item.Text(kBans), u','); });
         seed.Teachers = item.Read(kTeachers, [&] { return TTeacher::ToItemArray(item.Text(kTeachers), u','); });
@@ -519,13 +524,13 @@ void TElem::CreateItemsFromJosn(const QJsonObject &joInst)
         for (QType q : AllQTypes) {
             const QString key = countKey(q);
             seed.课节数[q] = calen.QArray_Checked()[q]
-                                 ? readCount(item, key, weeks, maxPerWeek, QStringLiteral("一周节数"))
+                                 ? readCount(item, key, weeks, most[q][1], QStringLiteral("一周节数"))
                                  : TWTASInt::Create(weeks, {0});
             for (int mlll = 2; mlll <= 3; ++mlll) {
                 const QString bkey = blockKey(q, mlll);
                 seed.课多节连数[q][mlll] =
                     inst.FLLLEnabled[q][mlll]
-                        ? readCount(item, bkey, weeks, maxPerWeek / mlll, QStringLiteral("连课次数"))
+                        ? readCount(item, bkey, weeks, most[q][mlll], QStringLiteral("连课次数"))
                         : TWTASInt::Create(weeks, {0});
             }
             // Named by the first length that no longer fits.

@@ -11,19 +11,6 @@
 
 namespace pk {
 
-namespace {
-
-// The counts are 8-bit values; a class beyond them is outside the broker's
-// range rather than shared on wrapped numbers.
-int within8Bits(int n, const char *where)
-{
-    if (n < 0 || n > 255)
-        raise(where);
-    return n;
-}
-
-} // namespace
-
 // ---- one grade
 
 int TGHBBanHGR::Calc范围工作节数() const
@@ -34,7 +21,7 @@ int TGHBBanHGR::Calc范围工作节数() const
     if (qob)
         for (const TDHour *dh : qob->GH12Array_DHours[GH])
             n += dh->Work() ? 1 : 0;
-    return within8Bits(n * calen.NUM_W(), "TGHBBanHGR.Calc范围工作节数");
+    return n * calen.NUM_W();
 }
 
 float TGHBBanHGR::Calc初始拟竞标的() const
@@ -52,7 +39,7 @@ int TGHBBanHGR::Calc竞排各科QQP合计(const QList<TGHBBanCourse *> &list)
     int sum = 0;
     for (const TGHBBanCourse *c : list)
         sum += c->QQP;
-    return within8Bits(sum, "TGHBBanHGR.Calc竞排各科QQP合计");
+    return sum;
 }
 
 QList<float> TGHBBanHGR::Calc未决竞排各科瓜分比重(int qqp, const QList<TGHBBanCourse *> &list)
@@ -164,7 +151,7 @@ void TGHBBan::AddCourse(TCourse *course)
         raise("TGHBBan.AddCourse");
     const TElem *elem = record->Elem;
     auto c = std::make_unique<TGHBBanCourse>(CV, course, Ban);
-    c->QQP = quint8(within8Bits(elem->F课节数[CV].Total, "TGHBBan.AddCourse"));
+    c->QQP = elem->F课节数[CV].Total;
     for (int gh = 1; gh <= 2; ++gh) {
         if (!calen.GH12Array_Checked()[gh])
             continue;

@@ -29,8 +29,10 @@ public:
     TBan *Ban;
     TCourse *Course;
     // The course's weight: the element's total of the kind over the cycle.
-    quint8 QQP = 0;
-    TGH12Array<quint8> GH12Array_预置{};
+    // Counted in full: a class of a long two-week cycle holds more than 255
+    // lessons of a kind.
+    int QQP = 0;
+    TGH12Array<int> GH12Array_预置{};
     TGH12Array<bool> GH12Array_有权{};
     // The result: slots of the grade wanted; 0 for a course without the right.
     TGH12Array<float> GH12Array_Want{};
@@ -51,14 +53,12 @@ public:
     // course, each course left keeps its pre-set count and sharing ends.
     void Share(float pool);
 
-    // Working day-periods of the kind at the grade, over the cycle. Counts
-    // beyond 8 bits raise "TGHBBanHGR.Calc范围工作节数".
+    // Working day-periods of the kind at the grade, over the cycle.
     int Calc范围工作节数() const;
     // The range less the class's not-scheduled slots and the pre-sets of the
     // courses without the right.
     float Calc初始拟竞标的() const;
-    // The weights' sum; beyond 8 bits raises
-    // "TGHBBanHGR.Calc竞排各科QQP合计".
+    // The weights' sum.
     static int Calc竞排各科QQP合计(const QList<TGHBBanCourse *> &list);
     static QList<float> Calc未决竞排各科瓜分比重(int qqp, const QList<TGHBBanCourse *> &list);
     static QList<float> Calc未决竞排各科想要(const QList<TGHBBanCourse *> &list, const QList<float> &ratios,
@@ -77,9 +77,8 @@ public:
 
 class TGHBBan {
 public:
-    // Builds the broker for the class and kind and computes every share. A
-    // weight beyond 8 bits raises "TGHBBan.AddCourse"; the counts of the
-    // class's run-time tables must exist.
+    // Builds the broker for the class and kind and computes every share; the
+    // counts of the class's run-time tables must exist.
     TGHBBan(QType cv, TBan *ban);
     TGHBBan(const TGHBBan &) = delete;
     TGHBBan &operator=(const TGHBBan &) = delete;

@@ -20,9 +20,9 @@ QString text(const char *s) { return QString::fromUtf8(s); }
 // A task with courses 语文 (undivided), 数学 (subdivided 甲, 乙) and 自习,
 // classes 一班, 二班 and 三班, teachers 张 and 李, room 操场, and the elements
 // given, on a two-week calendar without evening periods.
-QJsonObject planTask(const QJsonArray &elems)
+QJsonObject planTask(const QJsonArray &elems, const QJsonObject &calen = calenObject(2, 5, 0, 4, 3, 0))
 {
-    QJsonObject jo = taskObject(calenObject(2, 5, 0, 4, 3, 0));
+    QJsonObject jo = taskObject(calen);
     const auto named = [](std::initializer_list<const char *> names) {
         QJsonArray a;
         for (const char *n : names)
@@ -123,8 +123,8 @@ TEST_F(Elem, JsonRefusesCountsThePlanCannotHold)
         {"正课节数", "0x5", "一周节数应在 0 到 35 之间"},
         {"正课节数", "1|2|3", "一周节数应为一个数，或每周一个数以\"|\"隔开"},
         {"ResNeeds", "操场", "ResNeeds"},
-        {"ResNeeds", "礼堂~1", "TRes.GetItem"},
-        {"RG一天半天不多堂", "Q", "RG一天半天不多堂"},
+        {"ResNeeds", "礼堂~1", "所指的场地不存在"},
+        {"RG一天半天不多堂", "Q", "不是这条规则可用的设定"},
         {"Teachers", "张,张", "教师重复"},
     };
     for (const Case &c : cases) {
@@ -135,6 +135,50 @@ TEST_F(Elem, JsonRefusesCountsThePlanCannotHold)
         } catch (const TJosnError &e) {
             EXPECT_TRUE(e.where().contains(QStringLiteral("\"Elems\" 第2项 \"%1\"").arg(text(c.key)))) << e.where().toStdString();
             EXPECT_TRUE(e.where().contains(text(c.why))) << e.where().toStdString();
+        }
+        EXPECT_EQ(currentTask(), nullptr);
+    }
+}
+
+// Make-up, early and evening counts are bounded by their own kind's working
+// periods, not by the whole week: a week of 5 days with one early period, a
+// morning of 4 (make-up on day 1), an afternoon of 3 and two evening periods,
+// one of them a rest period, holds 31 regular, 4 make-up, 5 early and 9
+// evening lessons.
+TEST_F(Elem, JsonRefusesCountsTheirKindCannotHold)
+{
+    QJsonObject calen = calenObject(1, 5, 1, 4, 3, 2, {{4, 9}});
+    calen.insert(QStringLiteral("上午补课日次"), QStringLiteral("10000"));
+    struct Case {
+        const char *key;
+        const char *value;
+        const char *why; // empty: taken
+    };
+    const Case cases[] = {
+        {"正课节数", "31", ""},
+        {"正课节数", "32", "一周节数应在 0 到 31 之间"},
+        {"补课节数", "4", ""},
+        {"补课节数", "5", "一周节数应在 0 到 4 之间"},
+        {"早课节数", "5", ""},
+        {"早课节数", "6", "一周节数应在 0 到 5 之间"},
+        {"晚课节数", "9", ""},
+        {"晚课节数", "10", "一周节数应在 0 到 9 之间"},
+        {"晚课节数", "35", "一周节数应在 0 到 9 之间"},
+        {"补课2连数", "3", "连课次数应在 0 到 2 之间"},
+        {"晚课3连数", "4", "连课次数应在 0 到 3 之间"},
+        {"早课2连数", "2147483647", "连课次数应在 0 到 2 之间"},
+    };
+    for (const Case &c : cases) {
+        const QJsonArray elems{elemObject("自习", "一班", {{"正课节数", "0"}, {c.key, c.value}})};
+        const QString why = text(c.why);
+        try {
+            std::unique_ptr<TInst> task = TInst::CreateFromJosn(planTask(elems, calen));
+            EXPECT_TRUE(why.isEmpty()) << c.key << " " << c.value << " was taken";
+        } catch (const TJosnError &e) {
+            EXPECT_TRUE(e.where().contains(QStringLiteral("\"Elems\" 第1项 \"%1\" 的值 \"%2\"").arg(text(c.key), text(c.value))))
+                << e.where().toStdString();
+            EXPECT_FALSE(why.isEmpty()) << e.where().toStdString();
+            EXPECT_TRUE(e.where().contains(why)) << e.where().toStdString();
         }
         EXPECT_EQ(currentTask(), nullptr);
     }

@@ -38,8 +38,8 @@ TEST_P(SharingPasses, GiveEachCourseItsShareOrItsPresets)
     std::vector<std::unique_ptr<TGHBBanCourse>> records;
     for (const Wanted &w : c.courses) {
         records.push_back(std::make_unique<TGHBBanCourse>(QType::正, nullptr, nullptr));
-        records.back()->QQP = quint8(w.qqp);
-        records.back()->GH12Array_预置[1] = quint8(w.preset);
+        records.back()->QQP = w.qqp;
+        records.back()->GH12Array_预置[1] = w.preset;
         level.有权各科.append(records.back().get());
     }
     level.Share(c.pool);
@@ -72,18 +72,20 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(SharingPassesRange, WeightsBeyondEightBitsAreOutsideTheBrokersRange)
+// A class of a long two-week cycle holds more than 255 lessons of a kind:
+// the weights and pre-sets are counted in full, not wrapped or refused.
+TEST(SharingPassesRange, WeightsBeyondEightBitsAreSharedInFull)
 {
     TGHBBanHGR level(QType::正, 1, nullptr);
     TGHBBanCourse a(QType::正, nullptr, nullptr), b(QType::正, nullptr, nullptr);
-    a.QQP = 200;
-    b.QQP = 56;
+    a.QQP = 300;
+    b.QQP = 100;
+    b.GH12Array_预置[1] = 260;
     level.有权各科 = {&a, &b};
-    EXPECT_FAULT(level.Share(16), "TGHBBanHGR.Calc竞排各科QQP合计");
-    b.QQP = 55;
-    level.Share(255);
-    EXPECT_FLOAT_EQ(a.GH12Array_Want[1], 200);
-    EXPECT_FLOAT_EQ(b.GH12Array_Want[1], 55);
+    // B's share of 400 is 100, below its 260 pre-sets: B keeps them, A gets the other 140.
+    level.Share(400);
+    EXPECT_FLOAT_EQ(a.GH12Array_Want[1], 140);
+    EXPECT_FLOAT_EQ(b.GH12Array_Want[1], 260);
 }
 
 // ---- on a class of a task
@@ -93,10 +95,11 @@ TEST(SharingPassesRange, WeightsBeyondEightBitsAreOutsideTheBrokersRange)
 // mornings on day 0 when asked.
 class Broker : public School {
 protected:
-    void openWith(bool best, bool makeUp)
+    void openWith(bool best, bool makeUp) { openOn(calenObject(1, 4, 0, 4, 3, 0), best, makeUp); }
+
+    void openOn(QJsonObject calen, bool best, bool makeUp, const QString &good = QStringLiteral("0,1,2,3"))
     {
-        QJsonObject calen = calenObject(1, 4, 0, 4, 3, 0);
-        calen.insert(QStringLiteral("好节次"), QStringLiteral("0,1,2,3"));
+        calen.insert(QStringLiteral("好节次"), good);
         calen.insert(QStringLiteral("最好节次"), best ? QStringLiteral("0") : QString());
         if (makeUp)
             calen.insert(QStringLiteral("上午补课日次"), QStringLiteral("1000"));
@@ -120,9 +123,10 @@ protected:
 
     TElem *plan(TCourse *course, TBan *ban, int regular, int makeUp = 0)
     {
+        const int weeks = inst->FCalen->NUM_W();
         TElem::TSeedInfo seed = TElem::TSeedInfo::CreateEmpty(course, course->FCoursubs.first(), {ban});
-        seed.课节数[QType::正] = TWTASInt::Create(1, {regular});
-        seed.课节数[QType::补] = TWTASInt::Create(1, {makeUp});
+        seed.课节数[QType::正] = TWTASInt::Create(weeks, {regular});
+        seed.课节数[QType::补] = TWTASInt::Create(weeks, {makeUp});
         auto *e = new TElem(seed);
         e->ApplyCountsAsLessons();
         RequirementsDoAfter_ElemNew(e);
@@ -137,10 +141,10 @@ protected:
         ban->FRG不排表 = std::make_unique<TRG日节警戒表>(ban->FRG个设不排表->SaveToFNS());
     }
 
-    void presetGood(TBan *ban, TCourse *course, int n)
+    void presetGood(TBan *ban, TCourse *course, int n, int week = 0, int perDay = 4)
     {
         for (int i = 0; i < n; ++i)
-            ban->FRG个设预排表->WDHSet(0, i / 4, i % 4, course, {});
+            ban->FRG个设预排表->WDHSet(week, i / perDay, i % perDay, course, {});
     }
 
     TCourse *a = nullptr, *b = nullptr, *c = nullptr;
@@ -207,7 +211,8 @@ TEST_F(Broker, InnerRequirementsAreBuiltPerCourseKindAndGradeAndFreedAgain)
     right(b, 2, false);
     plan(a, cls, 6, 1);
     plan(b, cls, 2);
-    // A second class whose weights are beyond the broker: it gets none.
+    // A second class with 300 regular lessons, past an 8-bit count: its
+    // courses get their requirements like any other class's.
     TBan *big = TBan::MNT_New(QStringLiteral("B9"));
     right(c, 1, true);
     plan(a, big, 200);
@@ -234,7 +239,8 @@ TEST_F(Broker, InnerRequirementsAreBuiltPerCourseKindAndGradeAndFreedAgain)
     int inner = 0;
     for (const TBist *r : inst->FBists)
         inner += r->IsCustom() ? 0 : 1;
-    EXPECT_EQ(inner, int(std::size(expected)));
+    // 语文 and 美术 of the big class, both grades each.
+    EXPECT_EQ(inner, int(std::size(expected)) + 4);
     for (const Expect &e : expected) {
         TBist *r = cls->FCourses_About.value(e.course)->CVArray_GH12Array_Bist[e.q][e.gh];
         ASSERT_TRUE(r) << e.course->FName.toStdString() << int(e.q) << e.gh;
@@ -257,7 +263,11 @@ TEST_F(Broker, InnerRequirementsAreBuiltPerCourseKindAndGradeAndFreedAgain)
     TGHBBan broker(QType::正, cls);
     EXPECT_FLOAT_EQ(cls->FCourses_About.value(a)->CVArray_GH12Array_Bist[QType::正][1]->FRG.NWant,
                     broker.Courses_GHB.value(a)->GH12Array_Want[1]);
-    EXPECT_TRUE(big->FCourses_About.value(a)->Bists.isEmpty());
+    TGHBBan bigBroker(QType::正, big);
+    ASSERT_TRUE(big->FCourses_About.value(a)->CVArray_GH12Array_Bist[QType::正][1]);
+    EXPECT_FLOAT_EQ(big->FCourses_About.value(a)->CVArray_GH12Array_Bist[QType::正][1]->FRG.NWant,
+                    bigBroker.Courses_GHB.value(a)->GH12Array_Want[1]);
+    EXPECT_GT(bigBroker.Courses_GHB.value(a)->GH12Array_Want[1], 0);
     // Never stored.
     EXPECT_EQ(jsonDiff(inst->SaveToJosn(), before), QStringList());
 
@@ -282,6 +292,29 @@ TEST_F(Broker, ACalendarWithoutBestOrMakeUpPeriodsMakesNoneOfThose)
     EXPECT_EQ(inst->FBists.first()->FQ, QType::正);
     TBist::DestructInnerGHs();
     EXPECT_TRUE(inst->FBists.isEmpty());
+}
+
+// A two-week cycle of 15 days of 16 periods, the first 10 good, holds 300
+// good slots a class; with 100 and 140 regular lessons a week the weights
+// (200 and 280 over the cycle) and b's pre-sets (280) pass 255.
+TEST_F(Broker, WeightsAndPresetsBeyondEightBitsAreShared)
+{
+    openOn(calenObject(2, 15, 0, 8, 8, 0), false, false, QStringLiteral("0,1,2,3,4,5,6,7,8,9"));
+    right(a, 1, true);
+    right(b, 1, true);
+    plan(a, cls, 100);
+    plan(b, cls, 140);
+    presetGood(cls, b, 140, 0, 10);
+    presetGood(cls, b, 140, 1, 10);
+    effectiveTables(cls);
+    TGHBBan broker(QType::正, cls);
+    EXPECT_EQ(broker.GH12Array_HGR[1]->Calc范围工作节数(), 300);
+    EXPECT_EQ(broker.Courses_GHB.value(a)->QQP, 200);
+    EXPECT_EQ(broker.Courses_GHB.value(b)->QQP, 280);
+    EXPECT_EQ(broker.Courses_GHB.value(b)->GH12Array_预置[1], 280);
+    // b's share (175) is below its 280 pre-sets: b keeps them, a gets the other 20.
+    EXPECT_FLOAT_EQ(broker.Courses_GHB.value(b)->GH12Array_Want[1], 280);
+    EXPECT_FLOAT_EQ(broker.Courses_GHB.value(a)->GH12Array_Want[1], 20);
 }
 
 } // namespace
