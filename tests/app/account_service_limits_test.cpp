@@ -130,6 +130,11 @@ TEST(AccountServiceLimits, BodyOverTheLimitIsRefusedFromItsAnnouncedLength)
 // in memory and still answers a small call.
 TEST(AccountServiceLimits, ManyLargeBodiesStayWithinTheBufferedBound)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's redzones and quarantine add tens of MiB to what the
+    // service holds, so its resident size says nothing about the bound.
+    GTEST_SKIP() << "resident size is not measurable under AddressSanitizer";
+#endif
     LocalService service;
     ASSERT_NE(service.port(), 0);
     constexpr qint64 kEach = 60 * kMiB;
