@@ -9,7 +9,7 @@
 #include "school_gen.h"
 
 #include "core/current_task.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "model/entities/ban.h"
 #include "model/inst.h"
 #include "studio/boards/drag.h"

@@ -5,7 +5,7 @@
 
 #include "school_gen.h"
 
-#include "engine/lessons/patt.h"
+#include "model/lessons/patt.h"
 #include "engine/tree/hit.h"
 #include "model/inst.h"
 

@@ -8,9 +8,9 @@
 
 #include "core/calendar.h"
 #include "engine/index/pito.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
-#include "engine/lessons/pigure.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
+#include "model/lessons/pigure.h"
 #include "model/inst.h"
 
 #include <benchmark/benchmark.h>

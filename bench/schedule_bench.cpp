@@ -15,7 +15,7 @@
 #include "core/errors.h"
 #include "core/signin.h"
 #include "engine/drive/sow_schedule.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "engine/whatif/vito.h"
 #include "model/inst.h"
 

@@ -9,9 +9,9 @@
 
 #include "core/errors.h"
 #include "core/signin.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
-#include "engine/lessons/pigure.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
+#include "model/lessons/pigure.h"
 #include "engine/runtime/run_time_state.h"
 #include "engine/whatif/vari.h"
 #include "model/inst.h"

@@ -11,9 +11,9 @@
 #include "school_gen.h"
 
 #include "core/errors.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
-#include "engine/lessons/pigure.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
+#include "model/lessons/pigure.h"
 #include "engine/runtime/run_time_state.h"
 #include "engine/whatif/vari.h"
 #include "engine/whatif/vit_ban.h"

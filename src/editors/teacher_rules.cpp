@@ -1,6 +1,6 @@
 #include "editors/teacher_rules.h"
 
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 
 namespace pk {
 

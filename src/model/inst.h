@@ -6,7 +6,7 @@
 #include "core/enums.h"
 #include "core/evaluation.h"
 #include "core/school_kind.h"
-#include "engine/lessons/cells.h"
+#include "model/lessons/cells.h"
 #include "model/inst_scene.h"
 
 #include <QHash>

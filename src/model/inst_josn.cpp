@@ -6,7 +6,7 @@
 #include "core/signin.h"
 #include "core/text_utils.h"
 #include "core/timaking.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"

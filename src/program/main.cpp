@@ -4,7 +4,7 @@
 #include "app/ui/startup.h"
 #include "constraints/constraint_windows.h"
 #include "editors/editor_windows.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "reports/report_windows.h"
 #include "studio/boards/engine_move_port.h"
 #include "studio/studio_tab.h"

@@ -5,7 +5,7 @@
 #include "app/ui/window_hooks.h"
 #include "core/array_routines.h"
 #include "core/calendar.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "model/entities/ban.h"
 #include "model/entities/res.h"
 #include "model/entities/teacher.h"

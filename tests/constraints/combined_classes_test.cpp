@@ -6,7 +6,7 @@
 #include "../model/entity_oracle.h"
 #include "constraints/combined_classes.h"
 #include "constraints_fixture.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/patt.h"
 #include "model/plan/elem.h"
 
 #include <QTreeWidget>

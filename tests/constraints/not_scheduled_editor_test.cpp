@@ -9,8 +9,8 @@
 #include "model/tables/warning_table.h"
 #include "model/inst.h"
 #include "core/rule.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/cells.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/cells.h"
 
 #include <QComboBox>
 #include <QRadioButton>

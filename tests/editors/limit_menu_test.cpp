@@ -1,6 +1,6 @@
 #include "editors/limit_menu.h"
 
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "people_kind.h"
 
 #include <QSpinBox>

@@ -2,7 +2,7 @@
 
 #include "../core/expect_fault.h"
 #include "editors_test_support.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "model/object.h"
 
 #include <QCheckBox>

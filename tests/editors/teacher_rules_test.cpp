@@ -1,6 +1,6 @@
 #include "editors/teacher_rules.h"
 
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "people_kind.h"
 
 using namespace pk;

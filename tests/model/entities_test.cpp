@@ -1,7 +1,7 @@
 #include "core/notifier.h"
 #include "model/tables/preset_table.h"
 #include "model/tables/warning_table.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "school_fixture.h"
 
 using namespace pk;

@@ -1,5 +1,5 @@
 #include "core/cmx_switch.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "entity_oracle.h"
 #include "model/entities/exclusions.h"
 #include "model/entities/grade.h"

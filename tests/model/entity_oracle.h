@@ -7,7 +7,7 @@
 // the kept state differs. An empty list means the task is consistent.
 
 #include "core/calendar.h"
-#include "engine/lessons/cells.h"
+#include "model/lessons/cells.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"

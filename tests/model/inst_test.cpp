@@ -1,6 +1,6 @@
 #include "core/fault.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/entities/grade.h"
 #include "model/entities/teacher.h"

@@ -6,7 +6,7 @@
 #include "model/ntk/ntk.h"
 #include "task_fixture.h"
 
-#include "../engine/rule_switch_keys.h"
+#include "rules/rule_switch_keys.h"
 
 #include <QJsonArray>
 

@@ -16,8 +16,8 @@
 #include "../model/school_fixture.h"
 
 #include "core/calendar.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
 #include "core/errors.h"
 #include "model/entities/grade.h"
 

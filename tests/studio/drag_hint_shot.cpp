@@ -9,8 +9,8 @@
 #include "board_fixture.h"
 
 #include "app/ui/command.h"
-#include "engine/lessons/pigure.h"
-#include "engine/rules/rules.h"
+#include "model/lessons/pigure.h"
+#include "model/rules/rules.h"
 #include "core/rule.h"
 
 #include <QGuiApplication>

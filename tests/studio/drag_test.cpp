@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include "../engine/tree/hit_probe.h"
-#include "engine/lessons/pigure.h"
+#include "model/lessons/pigure.h"
 #include "studio/boards/board_common.h"
 #include "studio/boards/engine_move_port.h"
 #include "studio/inspection.h"

@@ -4,7 +4,7 @@
 
 #include "board_fixture.h"
 
-#include "engine/lessons/pigure.h"
+#include "model/lessons/pigure.h"
 #include "engine/runtime/run_time_state.h"
 #include "studio/boards/engine_move_port.h"
 

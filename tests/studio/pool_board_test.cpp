@@ -6,7 +6,7 @@
 
 #include "board_fixture.h"
 
-#include "engine/lessons/pigure.h"
+#include "model/lessons/pigure.h"
 #include "studio/boards/board_common.h"
 
 #include <QScrollBar>

@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #endif
 #ifdef PK_TEST_INIT_RULES
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #endif
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "core/rule.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "engine/tree/hit.h"
 #include "model/inst.h"
 #include "options.h"

@@ -19,7 +19,7 @@
 #include "core/notifier.h"
 #include "core/progress.h"
 #include "core/signin.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "model/entities/ban.h"
 #include "model/entities/groups.h"
 #include "model/entities/res.h"

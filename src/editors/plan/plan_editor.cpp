@@ -11,7 +11,7 @@
 #include "editors/pickers.h"
 #include "editors/plan/element_dialogs.h"
 #include "editors/plan/plan_copy.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"

@@ -7,7 +7,7 @@
 #include "core/notifier.h"
 #include "editors/guarded.h"
 #include "editors/plan/xpatt_dialog.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/inst.h"
 #include "model/registry.h"

@@ -4,7 +4,7 @@
 #include "editors/choice_menus.h"
 #include "editors/limit_menu.h"
 #include "editors/subdivision_menu.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "model/entities/coursub.h"
 
 namespace pk {

@@ -2,8 +2,8 @@
 
 #include "core/calendar.h"
 #include "editors/school/entity_kind.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"

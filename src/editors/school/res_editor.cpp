@@ -1,7 +1,7 @@
 #include "editors/school/res_editor.h"
 
 #include "editors/limit_menu.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 
 namespace pk {
 

@@ -2,7 +2,7 @@
 
 #include "core/calendar.h"
 #include "engine/drive/sow_run.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "engine/tree/hit.h"
 #include "engine/tree/hit_ban.h"
 #include "engine/tree/hit_elem.h"

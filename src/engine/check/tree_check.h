@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // The evaluation tree against a recount. The tree is kept up to date move by
 // move; a rebuilt tree from the placement as it stands must hold the same

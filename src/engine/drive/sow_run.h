@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // The working objects of one automatic run: its random generator, seeded once,
 // the joint pieces with their temporary patterns, the candidate buffer an

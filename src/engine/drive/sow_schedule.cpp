@@ -4,7 +4,7 @@
 #include "core/progress.h"
 #include "engine/check/tree_check.h"
 #include "engine/drive/sow_run.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "engine/tree/hit.h"
 #include "model/inst.h"
 

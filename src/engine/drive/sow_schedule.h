@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // The one way into the automatic run, for the main window, paike-cli and
 // the tests: validate and build the run-time state when it is not built,

@@ -3,7 +3,7 @@
 
 #include "core/fault.h"
 #include "engine/index/pito.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/patt.h"
 #include "model/inst.h"
 #include "model/registry.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // The lists and slot tables of one pattern index. The index is built in one
 // go and freed in one go, so its items and these come from one arena: a

@@ -2,8 +2,8 @@
 
 #include "core/calendar.h"
 #include "core/fault.h"
-#include "engine/lessons/cells.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/cells.h"
+#include "model/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // The pattern index: a position-free digest of what one lesson of a pattern
 // brings to every course, subdivision, element, class, teacher, room and
@@ -16,8 +17,8 @@
 #include "core/enums.h"
 #include "core/weekly.h"
 #include "engine/index/pit_lists.h"
-#include "engine/lessons/elean.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/elean.h"
+#include "model/lessons/patt.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,10 +3,10 @@
 // class cells they cover. Each level leaves the mode with its last member.
 
 #include "core/fault.h"
-#include "engine/lessons/cells.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
-#include "engine/lessons/pigure.h"
+#include "model/lessons/cells.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
+#include "model/lessons/pigure.h"
 #include "engine/runtime/run_time_state.h"
 #include "model/inst.h"
 

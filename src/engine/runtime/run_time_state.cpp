@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "core/fault.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/patt.h"
 #include "engine/runtime/scene_steps.h"
 #include "engine/tree/hit.h"
 #include "engine/tree/verdicts.h"

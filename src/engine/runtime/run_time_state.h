@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 #include "core/chain.h"
 #include "model/inst_scene.h"

@@ -1,6 +1,6 @@
 #include "engine/runtime/scene_steps.h"
 
-#include "engine/lessons/patt.h"
+#include "model/lessons/patt.h"
 #include "engine/tree/hit.h"
 #include "model/inst.h"
 #include "model/requirements/requirements.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 namespace pk {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // The evaluation tree: the judgement of the current timetable against the
 // forty rules. The root THITO has one station per course (with a limit of

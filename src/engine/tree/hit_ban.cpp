@@ -5,7 +5,7 @@
 
 #include "core/calendar.h"
 #include "engine/index/pito.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "engine/tree/hit_support.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"

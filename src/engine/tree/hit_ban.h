@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // Class stations: one class's timetable against the class rules; the
 // class's elements add their values in from their own stations.

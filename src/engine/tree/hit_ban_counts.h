@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // What the tree (the cells as they are) and a move's what-if evaluation (the
 // cells as the move would leave them) count alike for a class: the illegal

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // Element stations: the lessons of one teaching-plan element, judged against
 // the course's not-scheduled times, the blocks the plan asks for, their

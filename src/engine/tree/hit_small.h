@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // The three small station kinds: courses (classes having the course at
 // once), rooms (demand against not-scheduled times and capacity) and teacher

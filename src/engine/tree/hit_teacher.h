@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // Teacher stations: one teacher's timetable per period, per stretch without
 // a break, per half-day and day, around the lunch and evening breaks, per

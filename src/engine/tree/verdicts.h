@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // Each rule's verdict, read from the evaluation root's accumulator of the
 // rule (or part), and the walk over the tree that lists the items breaking

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // Moves: one candidate change of the timetable, computed before it is made.
 // A piece (the promoter) goes to a target position, is taken off or is put

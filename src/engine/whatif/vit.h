@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // The protocol every what-if node follows. A node mirrors one node of the
 // evaluation tree and holds only changes: how the counts of its tree node

@@ -5,7 +5,7 @@
 #include "core/calendar.h"
 #include "core/fault.h"
 #include "engine/index/pito.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "engine/tree/hit_ban.h"
 #include "engine/tree/hit_ban_counts.h"
 #include "engine/whatif/vit_support.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // Class what-if stations: how a move would change a class's cells, its
 // illegal gaps of the move's lesson kind, its load and course-character

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // Helpers of the teacher, room and exclusion group what-if nodes: the rule
 // switches a value is computed under, a rule's change and an item found or

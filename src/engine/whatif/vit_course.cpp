@@ -4,7 +4,7 @@
 
 #include "core/calendar.h"
 #include "engine/index/pito.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "engine/tree/hit_small.h"
 #include "engine/whatif/vito.h"
 #include "model/entities/course.h"

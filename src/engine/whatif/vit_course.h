@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // Course what-if stations: for a course with a limit of simultaneous
 // classes, how many more or fewer classes would have it at each touched

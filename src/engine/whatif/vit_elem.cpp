@@ -4,8 +4,8 @@
 
 #include "core/calendar.h"
 #include "engine/index/pito.h"
-#include "engine/lessons/parket.h"
-#include "engine/rules/rules.h"
+#include "model/lessons/parket.h"
+#include "model/rules/rules.h"
 #include "engine/tree/hit_elem.h"
 #include "engine/tree/hit_teacher.h"
 #include "engine/whatif/vit_ban.h"

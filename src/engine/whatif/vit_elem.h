@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // Element what-if stations: how a move would change an element's lesson
 // cells, its blocks of consecutive lessons per segmenta, its spread over the

@@ -4,7 +4,7 @@
 
 #include "core/calendar.h"
 #include "engine/index/pito.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "engine/whatif/vit_change.h"
 #include "model/entities/exclusions.h"
 #include "model/entities/res.h"

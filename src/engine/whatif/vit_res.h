@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // What-if twins of the room and teacher exclusion group stations: by how
 // much one move would change a room's use per period (against its

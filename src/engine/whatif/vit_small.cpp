@@ -3,8 +3,8 @@
 #include "engine/whatif/vit_small.h"
 
 #include "engine/index/pito.h"
-#include "engine/lessons/parket.h"
-#include "engine/rules/rules.h"
+#include "model/lessons/parket.h"
+#include "model/rules/rules.h"
 #include "engine/tree/hit_elem.h"
 #include "engine/whatif/vit_change.h"
 #include "engine/whatif/vit_elem.h"

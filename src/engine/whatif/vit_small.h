@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // What-if items of a teacher's teaching-progress groups and time-range
 // requirements: whether one move completes or breaks a group (only a group

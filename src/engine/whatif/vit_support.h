@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // Helpers the what-if stations share: waves kept as flat weeks × days
 // arrays in the move's arena.

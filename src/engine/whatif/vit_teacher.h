@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // The what-if twin of a teacher station: by how much one move would change
 // the teacher's counters and every teacher rule, per touched period, stretch

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/above_model.h"
 
 // The what-if evaluation of one move: for every rule the change the move
 // would make to the evaluation tree's accumulators, and the change of the

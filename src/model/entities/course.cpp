@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "core/notifier.h"
 #include "core/text_utils.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "model/entities/ban.h"
 #include "model/entities/coursub.h"
 #include "model/entities/entity_support.h"

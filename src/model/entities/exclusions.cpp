@@ -1,7 +1,7 @@
 #include "model/entities/exclusions.h"
 
 #include "core/text_utils.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/entity_support.h"

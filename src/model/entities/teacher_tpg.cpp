@@ -2,8 +2,8 @@
 
 #include "core/calendar.h"
 #include "core/fault.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
 #include "model/entities/teacher.h"
 #include "model/plan/elem.h"
 #include "model/tables/grid.h"

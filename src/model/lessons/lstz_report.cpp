@@ -1,7 +1,7 @@
 // The change records of a temporary adjustment and the texts the export
 // writes from them.
 
-#include "engine/lessons/cells.h"
+#include "model/lessons/cells.h"
 
 #include <algorithm>
 

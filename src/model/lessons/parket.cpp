@@ -1,9 +1,9 @@
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 
 #include "core/calendar.h"
 #include "core/fault.h"
 #include "core/teardown_faults.h"
-#include "engine/lessons/pigure.h"
+#include "model/lessons/pigure.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/res.h"

@@ -7,8 +7,8 @@
 
 #include "core/chain.h"
 #include "core/enums.h"
-#include "engine/lessons/cells.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/cells.h"
+#include "model/lessons/patt.h"
 
 #include <QHash>
 #include <QList>

@@ -9,7 +9,7 @@
 #include "core/chain.h"
 #include "core/enums.h"
 #include "core/weekly.h"
-#include "engine/lessons/elean.h"
+#include "model/lessons/elean.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

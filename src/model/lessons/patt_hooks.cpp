@@ -3,8 +3,8 @@
 // the pattern's filings, and the pattern enters or leaves the lists of the
 // entity concerned.
 
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
 #include "model/entities/coursub.h"
 #include "model/entities/res.h"
 #include "model/entities/teacher.h"

@@ -1,9 +1,9 @@
-#include "engine/lessons/pigure.h"
+#include "model/lessons/pigure.h"
 
 #include "core/calendar.h"
-#include "engine/lessons/cells.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/cells.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/inst.h"
 #include "model/registry.h"

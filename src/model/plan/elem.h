@@ -5,7 +5,7 @@
 #include "core/generic_records.h"
 #include "core/rule_gate.h"
 #include "core/weekly.h"
-#include "engine/lessons/elean.h"
+#include "model/lessons/elean.h"
 #include "model/dicts.h"
 #include "model/object.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/calendar.h"
 #include "core/errors.h"
-#include "engine/lessons/cells.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/cells.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/entities/coursub.h"
 #include "model/entities/res.h"

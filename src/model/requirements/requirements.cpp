@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "core/fault.h"
 #include "core/text_utils.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "model/entities/course.h"
 #include "model/inst.h"
 #include "model/josn_read.h"

@@ -5,7 +5,7 @@
 #include "core/array_routines.h"
 #include "core/calendar.h"
 #include "core/current_task.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // task, which the engine builds.
 
 #include "core/fault.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "model/inst.h"
 
 namespace pk {

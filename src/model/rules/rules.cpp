@@ -1,4 +1,4 @@
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 
 #include "core/fault.h"
 

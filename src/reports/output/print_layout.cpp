@@ -3,7 +3,7 @@
 #include "core/calendar.h"
 #include "core/enums.h"
 #include "core/fault.h"
-#include "engine/lessons/cells.h"
+#include "model/lessons/cells.h"
 #include "model/entities/ban.h"
 #include "model/entities/teacher.h"
 

@@ -1,8 +1,8 @@
 #include "reports/output/teacher_counts.h"
 
 #include "core/calendar.h"
-#include "engine/lessons/cells.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/cells.h"
+#include "model/lessons/parket.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"

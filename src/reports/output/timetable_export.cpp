@@ -3,7 +3,7 @@
 #include "core/calendar.h"
 #include "core/current_task.h"
 #include "core/fault.h"
-#include "engine/lessons/cells.h"
+#include "model/lessons/cells.h"
 #include "model/entities/ban.h"
 #include "model/entities/teacher.h"
 #include "model/inst.h"

@@ -2,8 +2,8 @@
 
 #include "core/calendar.h"
 #include "core/current_task.h"
-#include "engine/lessons/cells.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/cells.h"
+#include "model/lessons/parket.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/res.h"

@@ -1,7 +1,7 @@
 #include "studio/boards/drop_map.h"
 
-#include "engine/lessons/parket.h"
-#include "engine/lessons/pigure.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/pigure.h"
 
 namespace pk::boards {
 

@@ -2,7 +2,7 @@
 
 #include "core/current_task.h"
 #include "core/rule.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "engine/whatif/vari.h"
 #include "engine/whatif/vito.h"
 #include "model/inst.h"

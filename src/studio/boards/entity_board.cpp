@@ -2,8 +2,8 @@
 
 #include "core/array_routines.h"
 #include "core/calendar.h"
-#include "engine/lessons/cells.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/cells.h"
+#include "model/lessons/parket.h"
 #include "model/entities/ban.h"
 #include "model/entities/res.h"
 #include "model/entities/teacher.h"

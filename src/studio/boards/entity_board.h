@@ -9,7 +9,7 @@
 #include "core/generic_records.h"
 #include "studio/boards/board_common.h"
 #include "studio/boards/drag.h"
-#include "engine/lessons/cells.h"
+#include "model/lessons/cells.h"
 
 #include <QAbstractScrollArea>
 #include <QWidget>

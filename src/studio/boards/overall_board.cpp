@@ -2,7 +2,7 @@
 
 #include "core/calendar.h"
 #include "core/current_task.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "model/inst.h"
 #include "studio/studio_form.h"
 #include "studio/studio_tab.h"

@@ -1,8 +1,8 @@
 #include "studio/boards/pool_board.h"
 
 #include "core/notifier.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/entities/res.h"
 #include "model/entities/teacher.h"

@@ -5,7 +5,7 @@
 
 #include "core/errors.h"
 #include "core/signin.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "model/inst.h"
 #include "school_gen.h"
 

@@ -6,12 +6,12 @@
 // task with the model's oracles and with itself saved and read back.
 
 #include "../editors_test_support.h"
-#include "../../engine/lessons/lesson_oracle.h"
+#include "../../model/lessons/lesson_oracle.h"
 #include "../../model/school_fixture.h"
 
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
-#include "engine/rules/rules.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
+#include "model/rules/rules.h"
 #include "editors/pickers.h"
 #include "editors/school/model_sources.h"
 #include "model/requirements/requirement_hooks.h"

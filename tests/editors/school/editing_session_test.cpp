@@ -10,7 +10,7 @@
 #include "editors/school/teacher_editor.h"
 
 #include "school_fixture.h"
-#include "../../engine/lessons/lesson_oracle.h"
+#include "../../model/lessons/lesson_oracle.h"
 
 #include <QTreeWidget>
 

@@ -6,8 +6,8 @@
 
 #include "core/calendar.h"
 #include "core/current_task.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
 
 #include <QCheckBox>
 

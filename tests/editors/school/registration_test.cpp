@@ -12,7 +12,7 @@
 
 #include "school_fixture.h"
 
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "engine/runtime/run_time_state.h"
 
 #include <QCheckBox>

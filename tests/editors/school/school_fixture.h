@@ -13,7 +13,7 @@
 #include "editors/pickers.h"
 #include "editors/small_dialogs.h"
 #include "editors/school/model_sources.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 
 #include <QComboBox>
 #include <QGroupBox>

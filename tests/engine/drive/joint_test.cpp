@@ -9,8 +9,8 @@
 #include "core/progress.h"
 #include "core/usage_log.h"
 #include "engine/drive/sow_run.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
 #include "engine/runtime/run_time_state.h"
 #include "engine/tree/hit.h"
 

@@ -4,7 +4,7 @@
 // task's order: two runs that made the same timetable give the same list.
 
 #include "core/calendar.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "model/inst.h"
 
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include "engine/check/tree_check.h"
 #include "engine/drive/sow_run.h"
 #include "engine/drive/sow_schedule.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "engine/tree/hit.h"
 #include "engine/tree/hit_ban.h"
 #include "model/inst.h"

@@ -9,7 +9,7 @@
 #include "pit_oracle.h"
 
 #include "engine/index/pito.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/patt.h"
 #include "model/entities/exclusions.h"
 #include "model/entities/grade.h"
 #include "model/entities/res.h"

@@ -11,7 +11,7 @@
 
 #include "core/errors.h"
 #include "core/signin.h"
-#include "engine/lessons/pigure.h"
+#include "model/lessons/pigure.h"
 #include "engine/runtime/run_time_state.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 
 #include "runtime_fixture.h"
 
-#include "engine/lessons/cells.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
-#include "engine/lessons/pigure.h"
+#include "model/lessons/cells.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
+#include "model/lessons/pigure.h"
 #include "engine/runtime/run_time_state.h"
 
 using namespace pk;

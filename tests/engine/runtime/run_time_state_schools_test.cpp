@@ -4,11 +4,11 @@
 // built, and nothing the task stores changes.
 
 #include "../../model/task_fixture.h"
-#include "../lessons/lesson_oracle.h"
+#include "../../model/lessons/lesson_oracle.h"
 
 #include "core/calendar.h"
 #include "core/errors.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/plan/elem.h"
 #include "model/requirements/requirements.h"

@@ -6,9 +6,9 @@
 #include "../runtime/runtime_fixture.h"
 
 #include "core/calendar.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
-#include "engine/rules/rules.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
+#include "model/rules/rules.h"
 #include "engine/tree/hit.h"
 #include "engine/tree/hit_ban.h"
 #include "engine/tree/hit_teacher.h"

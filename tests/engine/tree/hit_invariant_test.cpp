@@ -9,7 +9,7 @@
 #include "school_gen.h"
 
 #include "core/signin.h"
-#include "engine/lessons/parket.h"
+#include "model/lessons/parket.h"
 #include "engine/runtime/run_time_state.h"
 #include "engine/tree/hit_ban.h"
 #include "engine/tree/hit_elem.h"

@@ -9,9 +9,9 @@
 
 #include "core/errors.h"
 #include "core/notifier.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
-#include "engine/lessons/pigure.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
+#include "model/lessons/pigure.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"

@@ -11,10 +11,10 @@
 #include "../../model/entity_oracle.h"
 
 #include "core/calendar.h"
-#include "engine/lessons/cells.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
-#include "engine/lessons/pigure.h"
+#include "model/lessons/cells.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
+#include "model/lessons/pigure.h"
 #include "model/inst.h"
 #include "model/plan/elem.h"
 

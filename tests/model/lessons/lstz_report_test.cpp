@@ -1,7 +1,7 @@
 // The change records of a temporary adjustment: when a cell counts as
 // changed and the texts the change-record sheets show.
 
-#include "engine/lessons/cells.h"
+#include "model/lessons/cells.h"
 
 #include <gtest/gtest.h>
 

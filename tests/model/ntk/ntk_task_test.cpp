@@ -2,8 +2,8 @@
 // planned patterns whose lessons all wait to be placed; the task stored and
 // read back is the same task.
 #include "core/errors.h"
-#include "engine/lessons/parket.h"
-#include "engine/lessons/patt.h"
+#include "model/lessons/parket.h"
+#include "model/lessons/patt.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/coursub.h"
@@ -13,7 +13,7 @@
 #include "model/inst.h"
 #include "model/plan/elem.h"
 #include "model/tables/warning_table.h"
-#include "../../engine/lessons/lesson_oracle.h"
+#include "../../model/lessons/lesson_oracle.h"
 #include "ntk_fixture.h"
 #include "ntk_workbooks.h"
 

@@ -2,7 +2,7 @@
 // of runs becomes every-week and one-week pieces, the two checks with their
 // messages, and copying counts between elements.
 
-#include "../../engine/lessons/lesson_fixture.h"
+#include "../lessons/lesson_fixture.h"
 
 using namespace pk;
 using namespace pktest;

@@ -2,7 +2,7 @@
 // subdivisions, likeness, merging into combined classes and splitting again,
 // copying features, and the guards of elements in combinations.
 
-#include "../../engine/lessons/lesson_fixture.h"
+#include "../lessons/lesson_fixture.h"
 
 using namespace pk;
 using namespace pktest;

@@ -2,9 +2,9 @@
 // show, the default rule setting, the combined-class list and the weight
 // computed for scheduling.
 
-#include "../../engine/lessons/lesson_fixture.h"
+#include "../lessons/lesson_fixture.h"
 
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "model/entities/grade.h"
 #include "model/josn_read.h"
 

@@ -1,6 +1,6 @@
 #include "requirement_fixture.h"
 
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "model/entities/coursub.h"
 #include "model/requirements/good_period_broker.h"
 #include "model/tables/preset_table.h"

@@ -1,7 +1,7 @@
 #include "requirement_fixture.h"
 
 #include "core/errors.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "core/notifier.h"
 #include "model/josn_read.h"
 

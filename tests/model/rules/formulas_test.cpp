@@ -2,11 +2,11 @@
 // case computed by hand from the rule's description, not from the code.
 
 #include "core/rule_gate.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 #include "model/object.h"
 
-#include "../core/calen_test_support.h"
-#include "../core/expect_fault.h"
+#include "../../core/calen_test_support.h"
+#include "../../core/expect_fault.h"
 
 #include <gtest/gtest.h>
 

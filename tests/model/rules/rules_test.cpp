@@ -1,7 +1,7 @@
 #include "core/rule_gate.h"
-#include "engine/rules/rules.h"
+#include "model/rules/rules.h"
 
-#include "../core/expect_fault.h"
+#include "../../core/expect_fault.h"
 #include "rule_switch_keys.h"
 
 #include <gtest/gtest.h>
