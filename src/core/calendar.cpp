@@ -622,7 +622,19 @@ void TCalen::build()
     F作息SUM = m.FDH作息表.SumOfAll();
     F一周有作天数 = 0;
     F一周有息天数 = 0;
+    sizeTables();
+    FStore = std::make_unique<Store>();
+    // Each class links to classes built before it, so the order is fixed.
+    buildAxisObjects();
+    buildWeekObjects();
+    buildDayObjects();
+    buildWeekDayObjects();
+    buildTypicalTimapDHs();
+    measureSegmentas();
+}
 
+void TCalen::sizeTables()
+{
     const int W = NUM_W(), D = NUM_D(), H = NUM_H(), J = NUM_J(), SEG = NUM_SEG(), SEGA = NUM_SEGA();
     FArrayWeeks = TWArray<TWeek *>({W});
     FArrayDays = TDArray<TDay *>({D});
@@ -652,11 +664,13 @@ void TCalen::build()
     FArrayWDSegmentas = TWArray<TDArray<TSEGAArray<TWDSegmenta *>>>({W, D, SEGA});
     FArrayWDHours = TWArray<TDArray<THArray<TWDHour *>>>({W, D, H});
     FArrayWDJians = TWArray<TDArray<TJArray<TWDJian *>>>({W, D, J});
+}
 
-    FStore = std::make_unique<Store>();
+// Weeks, days, halves, lesson kinds, stages, gaps, segments and periods.
+void TCalen::buildAxisObjects()
+{
+    const int W = NUM_W(), D = NUM_D(), H = NUM_H(), J = NUM_J(), SEG = NUM_SEG(), SEGA = NUM_SEGA();
     Store &s = *FStore;
-
-    // Each class links to classes built before it, so the order is fixed.
     for (int w = 0; w < W; ++w)
         FArrayWeeks[w] = &s.weeks.emplace_back(this, w);
     for (int d = 0; d < D; ++d)
@@ -685,7 +699,13 @@ void TCalen::build()
         FArraySegmentas[i] = &s.segmentas.emplace_back(this, i);
     for (int h = 0; h < H; ++h)
         FArrayHours[h] = &s.hours.emplace_back(this, h);
+}
 
+// Each week's days, halves, lesson kinds, stages, gaps, segments and periods.
+void TCalen::buildWeekObjects()
+{
+    const int W = NUM_W(), D = NUM_D(), H = NUM_H(), J = NUM_J(), SEG = NUM_SEG(), SEGA = NUM_SEGA();
+    Store &s = *FStore;
     for (int w = 0; w < W; ++w)
         for (int d = 0; d < D; ++d)
             FArrayWDays(w, d) = &s.wdays.emplace_back(FArrayWeeks[w], FArrayDays[d]);
@@ -712,7 +732,13 @@ void TCalen::build()
     for (int w = 0; w < W; ++w)
         for (int h = 0; h < H; ++h)
             FArrayWHours(w, h) = &s.whours.emplace_back(FArrayWeeks[w], FArrayHours[h]);
+}
 
+// Each day's halves, lesson kinds, stages, gaps, segments and periods.
+void TCalen::buildDayObjects()
+{
+    const int D = NUM_D(), H = NUM_H(), J = NUM_J(), SEG = NUM_SEG(), SEGA = NUM_SEGA();
+    Store &s = *FStore;
     for (int d = 0; d < D; ++d)
         for (KType k : kHalves)
             FArrayDKobs[d][k] = &s.dkobs.emplace_back(FArrayDays[d], FArrayKobs[k]);
@@ -736,7 +762,13 @@ void TCalen::build()
     for (int d = 0; d < D; ++d)
         for (int h = 0; h < H; ++h)
             FArrayDHours(d, h) = &s.dhours.emplace_back(FArrayDays[d], FArrayHours[h]);
+}
 
+// The same for each day of each week.
+void TCalen::buildWeekDayObjects()
+{
+    const int W = NUM_W(), D = NUM_D(), H = NUM_H(), J = NUM_J(), SEG = NUM_SEG(), SEGA = NUM_SEGA();
+    Store &s = *FStore;
     for (int w = 0; w < W; ++w)
         for (int d = 0; d < D; ++d)
             for (KType k : kHalves)
@@ -767,9 +799,11 @@ void TCalen::build()
         for (int d = 0; d < D; ++d)
             for (int h = 0; h < H; ++h)
                 FArrayWDHours(w, d, h) = &s.wdhours.emplace_back(FArrayWDays(w, d), FArrayHours[h]);
+}
 
-    buildTypicalTimapDHs();
-
+// The most periods a segment holds: in the whole day, the morning and the afternoon.
+void TCalen::measureSegmentas()
+{
     FSEGANOHMax = 0;
     for (TSegmenta *sa : FArraySegmentas)
         FSEGANOHMax = std::max<int>(FSEGANOHMax, sa->NOH);

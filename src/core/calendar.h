@@ -933,7 +933,13 @@ private:
     struct Store;
 
     void build();
+    void sizeTables();
+    void buildAxisObjects();
+    void buildWeekObjects();
+    void buildDayObjects();
+    void buildWeekDayObjects();
     void buildTypicalTimapDHs();
+    void measureSegmentas();
     TTimapDH buildTypicalTimapDH(QType q, int gh) const;
 
     TTimaking m;

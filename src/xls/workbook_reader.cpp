@@ -433,6 +433,176 @@ private:
     Sheet &m_s;
 };
 
+// The records of a sheet's own level, read into its cells, merged ranges
+// and declared range.
+class SheetContent {
+public:
+    SheetContent(const Globals &g, Sheet &sheet) : m_g(g), m_sheet(sheet), m_cells(g, sheet) {}
+
+    // False with the error when the record shows the file is broken.
+    bool read(const Record &r, Error &error)
+    {
+        Reader in(r);
+        switch (r.id) {
+        case rec::String:
+            formulaText(in);
+            return true;
+        case rec::MergedCells:
+            return mergedCells(in, error);
+        case rec::Dimensions:
+            dimensions(in);
+            return true;
+        default:
+            if (isCell(r.id))
+                cell(r, in);
+            return true;
+        }
+    }
+
+    void finish() { m_cells.finish(); }
+
+private:
+    static bool isCell(uint16_t id)
+    {
+        return id == rec::LabelSst || id == rec::Label || id == rec::RString || id == rec::Number || id == rec::Rk
+            || id == rec::BoolErr || id == rec::Formula || id == rec::MulRk;
+    }
+
+    void cell(const Record &r, Reader &in)
+    {
+        m_pendingString.active = false;
+        unsigned row = 0, col = 0, xf = 0;
+        if (!in.u16(row) || !in.u16(col))
+            return;
+        switch (r.id) {
+        case rec::LabelSst: {
+            uint32_t index;
+            if (in.u16(xf) && in.u32(index) && index < uint32_t(m_g.sst.size()))
+                m_cells.text(row, col, m_g.sst[qsizetype(index)]);
+            break;
+        }
+        case rec::Label:
+        case rec::RString: {
+            QString t;
+            if (in.u16(xf) && in.string(true, t))
+                m_cells.text(row, col, t);
+            break;
+        }
+        case rec::Number: {
+            double v;
+            if (in.u16(xf) && in.f64(v))
+                m_cells.number(row, col, xf, v);
+            break;
+        }
+        case rec::Rk: {
+            uint32_t rk;
+            if (in.u16(xf) && in.u32(rk))
+                m_cells.number(row, col, xf, rkValue(rk));
+            break;
+        }
+        case rec::MulRk: {
+            // xf and rk pairs, then the last column.
+            const qsizetype n = (in.left() - 2) / 6;
+            for (qsizetype i = 0; i < n; ++i) {
+                uint32_t rk;
+                if (!in.u16(xf) || !in.u32(rk))
+                    break;
+                m_cells.number(row, unsigned(col + i), xf, rkValue(rk));
+            }
+            break;
+        }
+        case rec::BoolErr: {
+            unsigned value, isError;
+            if (in.u16(xf) && in.u8(value) && in.u8(isError))
+                m_cells.boolErr(row, col, value, isError != 0);
+            break;
+        }
+        case rec::Formula:
+            formula(r, in, row, col);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A formula's cached result; a text result follows in a STRING record.
+    void formula(const Record &r, Reader &in, unsigned row, unsigned col)
+    {
+        unsigned xf;
+        if (!in.u16(xf) || in.left() < 8)
+            return;
+        const char *res = r.data.constData() + 6;
+        if (le16(res + 6) != 0xFFFF) {
+            m_cells.number(row, col, xf, leDouble(res));
+            return;
+        }
+        switch (uint8_t(res[0])) {
+        case 0:
+            m_pendingString = Pending{true, row, col};
+            break;
+        case 1:
+            m_cells.boolErr(row, col, uint8_t(res[2]), false);
+            break;
+        case 2:
+            m_cells.boolErr(row, col, uint8_t(res[2]), true);
+            break;
+        default: // an empty text
+            break;
+        }
+    }
+
+    void formulaText(Reader &in)
+    {
+        QString t;
+        if (m_pendingString.active && in.string(true, t))
+            m_cells.text(m_pendingString.row, m_pendingString.col, t);
+        m_pendingString.active = false;
+    }
+
+    bool mergedCells(Reader &in, Error &error)
+    {
+        unsigned count;
+        if (!in.u16(count))
+            return true;
+        for (unsigned i = 0; i < count; ++i) {
+            unsigned r0, r1, c0, c1;
+            if (!in.u16(r0) || !in.u16(r1) || !in.u16(c0) || !in.u16(c1))
+                break;
+            if (r0 > r1 || c0 > c1 || (r0 == r1 && c0 == c1))
+                continue;
+            // Sound merged ranges do not overlap, so together they cover
+            // at most the whole sheet; more means a broken file, and the
+            // bound keeps spreading texts over the ranges cheap.
+            m_mergedArea += qsizetype(r1 - r0 + 1) * (c1 - c0 + 1);
+            if (m_mergedArea > qsizetype(65536) * 256) {
+                error = corrupt("合并区域互相重叠");
+                return false;
+            }
+            m_sheet.merged.append(CellRange{int(r0), int(c0), int(r1), int(c1)});
+        }
+        return true;
+    }
+
+    void dimensions(Reader &in)
+    {
+        uint32_t r0, r1;
+        unsigned c0, c1;
+        if (in.u32(r0) && in.u32(r1) && in.u16(c0) && in.u16(c1) && r1 > r0 && c1 > c0 && r1 <= 65536)
+            m_sheet.declaredRange = CellRange{int(r0), int(c0), int(r1) - 1, int(c1) - 1};
+    }
+
+    struct Pending {
+        bool active = false;
+        unsigned row = 0, col = 0;
+    };
+
+    const Globals &m_g;
+    Sheet &m_sheet;
+    SheetBuilder m_cells;
+    Pending m_pendingString;
+    qsizetype m_mergedArea = 0;
+};
+
 // Sheets of a sound file do not overlap, so all of them together span the
 // stream at most once; sheet directories that point into one another would
 // have each sheet read again, so the bytes read are counted against a budget.
@@ -447,13 +617,8 @@ bool readSheet(const QByteArray &stream, const Globals &g, const BoundSheet &b, 
         error = corrupt("找不到工作表数据");
         return false;
     }
-    SheetBuilder cells(g, sheet);
+    SheetContent content(g, sheet);
     int depth = 1;
-    struct Pending {
-        bool active = false;
-        unsigned row = 0, col = 0;
-    } pendingString;
-    qsizetype mergedArea = 0;
     while (rs.next(r)) {
         budget -= r.data.size() + 4;
         if (budget < 0) {
@@ -466,128 +631,13 @@ bool readSheet(const QByteArray &stream, const Globals &g, const BoundSheet &b, 
         }
         if (r.id == rec::Eof) {
             if (--depth == 0) {
-                cells.finish();
+                content.finish();
                 return true;
             }
             continue;
         }
-        if (depth != 1)
-            continue;
-        Reader in(r);
-        unsigned row = 0, col = 0, xf = 0;
-        const bool isCell = r.id == rec::LabelSst || r.id == rec::Label || r.id == rec::RString
-            || r.id == rec::Number || r.id == rec::Rk || r.id == rec::BoolErr || r.id == rec::Formula
-            || r.id == rec::MulRk;
-        if (isCell) {
-            pendingString.active = false;
-            if (!in.u16(row) || !in.u16(col))
-                continue;
-        }
-        switch (r.id) {
-        case rec::LabelSst: {
-            uint32_t index;
-            if (in.u16(xf) && in.u32(index) && index < uint32_t(g.sst.size()))
-                cells.text(row, col, g.sst[qsizetype(index)]);
-            break;
-        }
-        case rec::Label:
-        case rec::RString: {
-            QString t;
-            if (in.u16(xf) && in.string(true, t))
-                cells.text(row, col, t);
-            break;
-        }
-        case rec::Number: {
-            double v;
-            if (in.u16(xf) && in.f64(v))
-                cells.number(row, col, xf, v);
-            break;
-        }
-        case rec::Rk: {
-            uint32_t rk;
-            if (in.u16(xf) && in.u32(rk))
-                cells.number(row, col, xf, rkValue(rk));
-            break;
-        }
-        case rec::MulRk: {
-            // xf and rk pairs, then the last column.
-            const qsizetype n = (in.left() - 2) / 6;
-            for (qsizetype i = 0; i < n; ++i) {
-                uint32_t rk;
-                if (!in.u16(xf) || !in.u32(rk))
-                    break;
-                cells.number(row, unsigned(col + i), xf, rkValue(rk));
-            }
-            break;
-        }
-        case rec::BoolErr: {
-            unsigned value, isError;
-            if (in.u16(xf) && in.u8(value) && in.u8(isError))
-                cells.boolErr(row, col, value, isError != 0);
-            break;
-        }
-        case rec::Formula: {
-            if (!in.u16(xf) || in.left() < 8)
-                break;
-            const char *res = r.data.constData() + 6;
-            if (le16(res + 6) != 0xFFFF) {
-                cells.number(row, col, xf, leDouble(res));
-                break;
-            }
-            switch (uint8_t(res[0])) {
-            case 0: // the text follows in a STRING record
-                pendingString = Pending{true, row, col};
-                break;
-            case 1:
-                cells.boolErr(row, col, uint8_t(res[2]), false);
-                break;
-            case 2:
-                cells.boolErr(row, col, uint8_t(res[2]), true);
-                break;
-            default: // an empty text
-                break;
-            }
-            break;
-        }
-        case rec::String: {
-            QString t;
-            if (pendingString.active && in.string(true, t))
-                cells.text(pendingString.row, pendingString.col, t);
-            pendingString.active = false;
-            break;
-        }
-        case rec::MergedCells: {
-            unsigned count;
-            if (!in.u16(count))
-                break;
-            for (unsigned i = 0; i < count; ++i) {
-                unsigned r0, r1, c0, c1;
-                if (!in.u16(r0) || !in.u16(r1) || !in.u16(c0) || !in.u16(c1))
-                    break;
-                if (r0 > r1 || c0 > c1 || (r0 == r1 && c0 == c1))
-                    continue;
-                // Sound merged ranges do not overlap, so together they cover
-                // at most the whole sheet; more means a broken file, and the
-                // bound keeps spreading texts over the ranges cheap.
-                mergedArea += qsizetype(r1 - r0 + 1) * (c1 - c0 + 1);
-                if (mergedArea > qsizetype(65536) * 256) {
-                    error = corrupt("合并区域互相重叠");
-                    return false;
-                }
-                sheet.merged.append(CellRange{int(r0), int(c0), int(r1), int(c1)});
-            }
-            break;
-        }
-        case rec::Dimensions: {
-            uint32_t r0, r1;
-            unsigned c0, c1;
-            if (in.u32(r0) && in.u32(r1) && in.u16(c0) && in.u16(c1) && r1 > r0 && c1 > c0 && r1 <= 65536)
-                sheet.declaredRange = CellRange{int(r0), int(c0), int(r1) - 1, int(c1) - 1};
-            break;
-        }
-        default:
-            break;
-        }
+        if (depth == 1 && !content.read(r, error))
+            return false;
     }
     error = corrupt(rs.truncated() ? "工作表数据被截断" : "工作表缺少结束记录");
     return false;

@@ -219,6 +219,50 @@ void writeSst(StreamBuilder &s, const QVector<QString> &strings, uint32_t total)
     s.record(rec::ExtSst, ext);
 }
 
+// The workbook globals. Returns where each BOUNDSHEET holds its sheet's
+// offset: it is known only once the sheets before it are written.
+std::vector<qsizetype> writeGlobals(StreamBuilder &s, const FormatTable &table,
+                                    const std::vector<std::unique_ptr<SheetWriter>> &sheets,
+                                    const QVector<QString> &strings, uint32_t textCells)
+{
+    s.record(rec::Bof, bof(rec::BofGlobals));
+    QByteArray b;
+    put16(b, 1200); // UTF-16
+    s.record(rec::CodePage, b);
+    b.resize(0);
+    put16(b, 0x0168);
+    put16(b, 0x001E);
+    put16(b, 0x3A5C);
+    put16(b, 0x23BE);
+    put16(b, 0x0038); // scroll bars and sheet tabs shown
+    put16(b, 0);      // active sheet
+    put16(b, 0);      // first visible tab
+    put16(b, 1);      // selected tabs
+    put16(b, 600);    // tab bar width ratio
+    s.record(rec::Window1, b);
+    b.resize(0);
+    put16(b, 0);
+    s.record(rec::DateMode, b);
+    table.write(s);
+    b.resize(0);
+    put16(b, 0x8000); // built-in style on XF 0
+    put8(b, 0);       // "Normal"
+    put8(b, 0xFF);
+    s.record(rec::Style, b);
+    std::vector<qsizetype> sheetPositions;
+    for (const auto &sheet : sheets) {
+        b.resize(0);
+        put32(b, 0); // patched once the sheet's offset is known
+        put8(b, 0);  // visible
+        put8(b, 0);  // worksheet
+        putString(b, sheet->name(), false);
+        sheetPositions.push_back(s.record(rec::BoundSheet, b) + 4);
+    }
+    writeSst(s, strings, textCells);
+    s.record(rec::Eof, QByteArray());
+    return sheetPositions;
+}
+
 constexpr int kDefaultRowTwips = 0xFF; // what readers assume for a row without a height
 constexpr int kDefaultColumnUnits = 2340; // the usual 8.43 characters
 
@@ -466,111 +510,116 @@ bool WorkbookWriter::check(Error &error) const
     return true;
 }
 
-QByteArray WorkbookWriter::workbookStream() const
-{
-    // Formats and shared strings of all sheets first: the globals list them.
-    FormatTable table(*m_default);
-    std::vector<std::vector<int>> xfOfFormat(m_sheets.size());
-    std::vector<std::vector<std::pair<uint32_t, const SheetWriter::CellData *>>> cellsOf;
-    QVector<QString> strings;
-    QHash<QString, uint32_t> stringIndex;
-    uint32_t textCells = 0;
-    for (size_t i = 0; i < m_sheets.size(); ++i) {
-        const SheetWriter &s = *m_sheets[i];
-        for (const CellFormat &f : s.m_formats)
-            xfOfFormat[i].push_back(table.xfFor(f));
-        cellsOf.push_back(s.sortedCells());
-        for (const auto &[k, c] : cellsOf.back()) {
-            if (c->kind != SheetWriter::CellData::Text)
-                continue;
-            ++textCells;
-            if (stringIndex.constFind(c->text) == stringIndex.constEnd()) {
-                stringIndex.insert(c->text, uint32_t(strings.size()));
-                strings.append(c->text);
+// What the globals list for every sheet, gathered before anything is written:
+// the formats as XF indexes and the shared strings. Each sheet's cells are
+// kept in the row-major order they are written in.
+struct WorkbookWriter::Contents {
+    using Cells = std::vector<std::pair<uint32_t, const SheetWriter::CellData *>>;
+
+    Contents(const CellFormat &defaults, const std::vector<std::unique_ptr<SheetWriter>> &sheets)
+        : table(defaults), xfOfFormat(sheets.size())
+    {
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            const SheetWriter &s = *sheets[i];
+            for (const CellFormat &f : s.m_formats)
+                xfOfFormat[i].push_back(table.xfFor(f));
+            cellsOf.push_back(s.sortedCells());
+            for (const auto &[k, c] : cellsOf.back()) {
+                if (c->kind != SheetWriter::CellData::Text)
+                    continue;
+                ++textCells;
+                if (stringIndex.constFind(c->text) == stringIndex.constEnd()) {
+                    stringIndex.insert(c->text, uint32_t(strings.size()));
+                    strings.append(c->text);
+                }
             }
         }
     }
 
-    StreamBuilder s;
-    s.record(rec::Bof, bof(rec::BofGlobals));
-    QByteArray b;
-    put16(b, 1200); // UTF-16
-    s.record(rec::CodePage, b);
-    b.resize(0);
-    put16(b, 0x0168);
-    put16(b, 0x001E);
-    put16(b, 0x3A5C);
-    put16(b, 0x23BE);
-    put16(b, 0x0038); // scroll bars and sheet tabs shown
-    put16(b, 0);      // active sheet
-    put16(b, 0);      // first visible tab
-    put16(b, 1);      // selected tabs
-    put16(b, 600);    // tab bar width ratio
-    s.record(rec::Window1, b);
-    b.resize(0);
-    put16(b, 0);
-    s.record(rec::DateMode, b);
-    table.write(s);
-    b.resize(0);
-    put16(b, 0x8000); // built-in style on XF 0
-    put8(b, 0);       // "Normal"
-    put8(b, 0xFF);
-    s.record(rec::Style, b);
-    std::vector<qsizetype> sheetPositions;
-    for (const auto &sheet : m_sheets) {
-        b.resize(0);
-        put32(b, 0); // patched once the sheet's offset is known
-        put8(b, 0);  // visible
-        put8(b, 0);  // worksheet
-        putString(b, sheet->name(), false);
-        sheetPositions.push_back(s.record(rec::BoundSheet, b) + 4);
+    FormatTable table;
+    std::vector<std::vector<int>> xfOfFormat; // per sheet: its format index -> XF
+    std::vector<Cells> cellsOf;
+    QVector<QString> strings;
+    QHash<QString, uint32_t> stringIndex;
+    uint32_t textCells = 0;
+};
+
+// One sheet's records, from its BOF to its EOF.
+class WorkbookWriter::SheetRecords {
+public:
+    SheetRecords(StreamBuilder &s, const Contents &contents, size_t index, const SheetWriter &sheet,
+                 const CellFormat &defaults)
+        : m_s(s), m_strings(contents.stringIndex), m_xfOfFormat(contents.xfOfFormat[index]),
+          m_cells(contents.cellsOf[index]), m_sh(sheet), m_default(defaults), m_first(index == 0)
+    {
     }
-    writeSst(s, strings, textCells);
-    s.record(rec::Eof, QByteArray());
 
-    for (size_t i = 0; i < m_sheets.size(); ++i) {
-        const SheetWriter &sh = *m_sheets[i];
-        const auto &cells = cellsOf[i];
-        set32(s.bytes(), sheetPositions[i], uint32_t(s.size()));
-        const auto xf = [&](int format) { return format >= 0 ? xfOfFormat[i][size_t(format)] : kDefaultXf; };
+    void write()
+    {
+        m_s.record(rec::Bof, bof(rec::BofWorksheet));
+        writeColumns();
+        const Rows rows = usedRows();
+        writeDimensions(rows);
+        writeRowBlocks(rows, fittedHeights());
+        writeWindow();
+        writeMerged();
+        m_s.record(rec::Eof, QByteArray());
+    }
 
-        s.record(rec::Bof, bof(rec::BofWorksheet));
-        for (const auto &[col, c] : sh.m_columns) {
-            b.resize(0);
+private:
+    using Cells = Contents::Cells;
+    using Rows = std::map<int, std::pair<int, int>>; // row -> first, last column; -1 for none
+
+    int xf(int format) const { return format >= 0 ? m_xfOfFormat[size_t(format)] : kDefaultXf; }
+
+    int columnUnits(int col) const
+    {
+        const auto it = m_sh.m_columns.find(col);
+        return it != m_sh.m_columns.end() && it->second.widthUnits >= 0 ? it->second.widthUnits : kDefaultColumnUnits;
+    }
+
+    void writeColumns()
+    {
+        for (const auto &[col, c] : m_sh.m_columns) {
+            QByteArray b;
             put16(b, unsigned(col));
             put16(b, unsigned(col));
             put16(b, unsigned(c.widthUnits >= 0 ? c.widthUnits : kDefaultColumnUnits));
             put16(b, unsigned(xf(c.format)));
             put16(b, c.widthUnits >= 0 ? 0x0002 : 0);
             put16(b, 0);
-            s.record(rec::ColInfo, b);
+            m_s.record(rec::ColInfo, b);
         }
+    }
 
-        // Rows that carry cells or a height, with the used range.
-        std::map<int, std::pair<int, int>> rows; // row -> first, last column
-        for (const auto &[k, c] : cells) {
+    // Rows that carry cells or a height, with the columns they use.
+    Rows usedRows() const
+    {
+        Rows rows;
+        for (const auto &[k, c] : m_cells) {
             const int r = int(k / kMaxColumns), col = int(k % kMaxColumns);
             auto it = rows.try_emplace(r, col, col).first;
             it->second.first = std::min(it->second.first, col);
             it->second.second = std::max(it->second.second, col);
         }
-        for (const auto &[r, h] : sh.m_rowHeights)
+        for (const auto &[r, h] : m_sh.m_rowHeights)
             rows.try_emplace(r, -1, -1);
+        return rows;
+    }
 
-        // Rows without a height of their own get one that shows their texts whole.
-        const auto columnUnits = [&sh](int col) {
-            const auto it = sh.m_columns.find(col);
-            return it != sh.m_columns.end() && it->second.widthUnits >= 0 ? it->second.widthUnits : kDefaultColumnUnits;
-        };
+    // Rows without a height of their own get one that shows their texts whole:
+    // row -> twips, only for rows taller than the default.
+    std::map<int, int> fittedHeights() const
+    {
         QHash<uint32_t, CellRange> mergedAt;
-        for (const CellRange &m : sh.m_merged)
+        for (const CellRange &m : m_sh.m_merged)
             mergedAt.insert(key(m.firstRow, m.firstCol), m);
-        std::map<int, int> fitted; // row -> twips, only rows taller than the default
-        for (const auto &[k, c] : cells) {
+        std::map<int, int> fitted;
+        for (const auto &[k, c] : m_cells) {
             if (c->kind == SheetWriter::CellData::Blank)
                 continue;
             const int r = int(k / kMaxColumns), col = int(k % kMaxColumns);
-            if (sh.m_rowHeights.count(r))
+            if (m_sh.m_rowHeights.count(r))
                 continue;
             int width = columnUnits(col);
             const auto m = mergedAt.constFind(k);
@@ -580,14 +629,19 @@ QByteArray WorkbookWriter::workbookStream() const
                 for (int mc = m->firstCol + 1; mc <= m->lastCol; ++mc)
                     width += columnUnits(mc);
             }
-            const int f = sh.effectiveFormat(r, col, c);
-            const CellFormat &format = f >= 0 ? sh.m_formats[f] : *m_default;
+            const int f = m_sh.effectiveFormat(r, col, c);
+            const CellFormat &format = f >= 0 ? m_sh.m_formats[f] : m_default;
             const int twips = c->kind == SheetWriter::CellData::Text
-                ? neededTwips(c->text, format, m_default->font.twips, width)
-                : neededTwips(QString(), format, m_default->font.twips, 0);
+                ? neededTwips(c->text, format, m_default.font.twips, width)
+                : neededTwips(QString(), format, m_default.font.twips, 0);
             if (twips > kDefaultRowTwips)
                 fitted[r] = std::max(fitted[r], twips);
         }
+        return fitted;
+    }
+
+    void writeDimensions(const Rows &rows)
+    {
         int firstRow = 0, lastRow = -1, firstCol = 0, lastCol = -1;
         bool any = false;
         for (const auto &[r, span] : rows) {
@@ -603,80 +657,99 @@ QByteArray WorkbookWriter::workbookStream() const
             firstCol = std::min(firstCol, span.first);
             lastCol = std::max(lastCol, span.second);
         }
-        b.resize(0);
+        QByteArray b;
         put32(b, uint32_t(firstRow));
         put32(b, uint32_t(lastRow + 1));
         put16(b, unsigned(firstCol));
         put16(b, unsigned(lastCol + 1));
         put16(b, 0);
-        s.record(rec::Dimensions, b);
+        m_s.record(rec::Dimensions, b);
+    }
 
-        // Rows in blocks of 32: the block's ROW records, then its cells.
+    // Rows in blocks of 32: the block's ROW records, then its cells.
+    void writeRowBlocks(const Rows &rows, const std::map<int, int> &fitted)
+    {
         auto rowIt = rows.begin();
-        auto cellIt = cells.begin();
+        auto cellIt = m_cells.begin();
         while (rowIt != rows.end()) {
             const int blockEnd = (rowIt->first / kRowsPerBlock + 1) * kRowsPerBlock;
-            for (auto it = rowIt; it != rows.end() && it->first < blockEnd; ++it) {
-                const auto h = sh.m_rowHeights.find(it->first);
-                const auto fit = fitted.find(it->first);
-                const bool custom = h != sh.m_rowHeights.end() || fit != fitted.end();
-                b.resize(0);
-                put16(b, unsigned(it->first));
-                put16(b, unsigned(std::max(it->second.first, 0)));
-                put16(b, unsigned(it->second.second + 1));
-                put16(b, unsigned(h != sh.m_rowHeights.end() ? h->second
-                                  : fit != fitted.end()     ? fit->second
-                                                            : kDefaultRowTwips));
-                put16(b, 0);
-                put16(b, 0);
-                put32(b, 0x000F0100u | (custom ? 0x40u : 0u));
-                s.record(rec::Row, b);
-            }
-            while (cellIt != cells.end() && int(cellIt->first / kMaxColumns) < blockEnd) {
-                const int r = int(cellIt->first / kMaxColumns), col = int(cellIt->first % kMaxColumns);
-                const SheetWriter::CellData &c = *cellIt->second;
-                const int x = xf(sh.effectiveFormat(r, col, &c));
-                b.resize(0);
-                put16(b, unsigned(r));
-                put16(b, unsigned(col));
-                if (c.kind == SheetWriter::CellData::Text) {
-                    put16(b, unsigned(x));
-                    put32(b, stringIndex.value(c.text));
-                    s.record(rec::LabelSst, b);
-                    ++cellIt;
-                } else if (c.kind == SheetWriter::CellData::Number) {
-                    put16(b, unsigned(x));
-                    putDouble(b, c.number);
-                    s.record(rec::Number, b);
-                    ++cellIt;
-                } else {
-                    // A run of formatted empty cells in one row: one MULBLANK.
-                    auto end = std::next(cellIt);
-                    int lastBlank = col;
-                    while (end != cells.end() && lastBlank + 1 < kMaxColumns && end->second->kind == SheetWriter::CellData::Blank
-                           && end->first == key(r, lastBlank + 1)) {
-                        ++lastBlank;
-                        ++end;
-                    }
-                    for (auto it = cellIt; it != end; ++it) {
-                        const int ic = int(it->first % kMaxColumns);
-                        put16(b, unsigned(xf(sh.effectiveFormat(r, ic, it->second))));
-                    }
-                    if (lastBlank == col) {
-                        s.record(rec::Blank, b);
-                    } else {
-                        put16(b, unsigned(lastBlank));
-                        s.record(rec::MulBlank, b);
-                    }
-                    cellIt = end;
-                }
-            }
-            while (rowIt != rows.end() && rowIt->first < blockEnd)
-                ++rowIt;
+            for (; rowIt != rows.end() && rowIt->first < blockEnd; ++rowIt)
+                writeRow(rowIt->first, rowIt->second, fitted);
+            while (cellIt != m_cells.end() && int(cellIt->first / kMaxColumns) < blockEnd)
+                cellIt = writeCell(cellIt);
         }
+    }
 
-        b.resize(0);
-        put16(b, i == 0 ? 0x06B6 : 0x00B6); // grid, headers, zeros; the first sheet selected
+    void writeRow(int row, std::pair<int, int> span, const std::map<int, int> &fitted)
+    {
+        const auto h = m_sh.m_rowHeights.find(row);
+        const auto fit = fitted.find(row);
+        const bool custom = h != m_sh.m_rowHeights.end() || fit != fitted.end();
+        QByteArray b;
+        put16(b, unsigned(row));
+        put16(b, unsigned(std::max(span.first, 0)));
+        put16(b, unsigned(span.second + 1));
+        put16(b, unsigned(h != m_sh.m_rowHeights.end() ? h->second
+                          : fit != fitted.end()       ? fit->second
+                                                      : kDefaultRowTwips));
+        put16(b, 0);
+        put16(b, 0);
+        put32(b, 0x000F0100u | (custom ? 0x40u : 0u));
+        m_s.record(rec::Row, b);
+    }
+
+    // Writes the cell at it, or the run of blank cells it starts; returns the
+    // first cell not written.
+    Cells::const_iterator writeCell(Cells::const_iterator it)
+    {
+        const int r = int(it->first / kMaxColumns), col = int(it->first % kMaxColumns);
+        const SheetWriter::CellData &c = *it->second;
+        const int x = xf(m_sh.effectiveFormat(r, col, &c));
+        QByteArray b;
+        put16(b, unsigned(r));
+        put16(b, unsigned(col));
+        if (c.kind == SheetWriter::CellData::Text) {
+            put16(b, unsigned(x));
+            put32(b, m_strings.value(c.text));
+            m_s.record(rec::LabelSst, b);
+            return std::next(it);
+        }
+        if (c.kind == SheetWriter::CellData::Number) {
+            put16(b, unsigned(x));
+            putDouble(b, c.number);
+            m_s.record(rec::Number, b);
+            return std::next(it);
+        }
+        return writeBlanks(it, r, col, b);
+    }
+
+    // A run of formatted empty cells in one row: one MULBLANK.
+    Cells::const_iterator writeBlanks(Cells::const_iterator first, int r, int col, QByteArray &b)
+    {
+        auto end = std::next(first);
+        int lastBlank = col;
+        while (end != m_cells.end() && lastBlank + 1 < kMaxColumns && end->second->kind == SheetWriter::CellData::Blank
+               && end->first == key(r, lastBlank + 1)) {
+            ++lastBlank;
+            ++end;
+        }
+        for (auto it = first; it != end; ++it) {
+            const int ic = int(it->first % kMaxColumns);
+            put16(b, unsigned(xf(m_sh.effectiveFormat(r, ic, it->second))));
+        }
+        if (lastBlank == col) {
+            m_s.record(rec::Blank, b);
+        } else {
+            put16(b, unsigned(lastBlank));
+            m_s.record(rec::MulBlank, b);
+        }
+        return end;
+    }
+
+    void writeWindow()
+    {
+        QByteArray b;
+        put16(b, m_first ? 0x06B6 : 0x00B6); // grid, headers, zeros; the first sheet selected
         put16(b, 0);
         put16(b, 0);
         put16(b, 0x40);
@@ -684,22 +757,45 @@ QByteArray WorkbookWriter::workbookStream() const
         put16(b, 0);
         put16(b, 0);
         put32(b, 0);
-        s.record(rec::Window2, b);
+        m_s.record(rec::Window2, b);
+    }
 
-        for (qsizetype first = 0; first < sh.m_merged.size(); first += kMaxMergesPerRecord) {
-            const qsizetype n = std::min<qsizetype>(kMaxMergesPerRecord, sh.m_merged.size() - first);
-            b.resize(0);
+    void writeMerged()
+    {
+        for (qsizetype first = 0; first < m_sh.m_merged.size(); first += kMaxMergesPerRecord) {
+            const qsizetype n = std::min<qsizetype>(kMaxMergesPerRecord, m_sh.m_merged.size() - first);
+            QByteArray b;
             put16(b, unsigned(n));
             for (qsizetype k = first; k < first + n; ++k) {
-                const CellRange &m = sh.m_merged[k];
+                const CellRange &m = m_sh.m_merged[k];
                 put16(b, unsigned(m.firstRow));
                 put16(b, unsigned(m.lastRow));
                 put16(b, unsigned(m.firstCol));
                 put16(b, unsigned(m.lastCol));
             }
-            s.record(rec::MergedCells, b);
+            m_s.record(rec::MergedCells, b);
         }
-        s.record(rec::Eof, QByteArray());
+    }
+
+    StreamBuilder &m_s;
+    const QHash<QString, uint32_t> &m_strings;
+    const std::vector<int> &m_xfOfFormat;
+    const Cells &m_cells;
+    const SheetWriter &m_sh;
+    const CellFormat &m_default;
+    const bool m_first;
+};
+
+QByteArray WorkbookWriter::workbookStream() const
+{
+    // Formats and shared strings of all sheets first: the globals list them.
+    const Contents contents(*m_default, m_sheets);
+    StreamBuilder s;
+    const std::vector<qsizetype> sheetPositions =
+        writeGlobals(s, contents.table, m_sheets, contents.strings, contents.textCells);
+    for (size_t i = 0; i < m_sheets.size(); ++i) {
+        set32(s.bytes(), sheetPositions[i], uint32_t(s.size()));
+        SheetRecords(s, contents, i, *m_sheets[i], *m_default).write();
     }
     return s.bytes();
 }

@@ -127,6 +127,10 @@ public:
     bool save(const QString &path, Error &error) const;
 
 private:
+    // The steps of workbookStream(), defined with it.
+    struct Contents;
+    class SheetRecords;
+
     bool check(Error &error) const;
     QByteArray workbookStream() const;
 
