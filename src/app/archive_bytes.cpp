@@ -1,8 +1,9 @@
 #include "app/archive_bytes.h"
 
+#include "core/save_file.h"
+
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <zlib.h>
 
 namespace pk {
@@ -137,8 +138,8 @@ QByteArray readArchiveFile(const QString &fileName, qint64 maxBytes)
 
 void writeArchiveFile(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    const std::unique_ptr<QSaveFile> f = makeSaveFile(fileName);
+    if (!f->open(QIODevice::WriteOnly) || f->write(bytes) != bytes.size() || !f->commit())
         throw ArchiveError(QStringLiteral("无法写入文件：") + fileName);
 }
 

@@ -5,11 +5,11 @@
 #include "core/fault.h"
 #include "core/notifier.h"
 #include "core/numeric.h"
+#include "core/save_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <memory>
 #include <openssl/evp.h>
@@ -158,16 +158,16 @@ IniText readCuli()
 
 void writeCuli(const IniText &ini)
 {
-    QSaveFile f(culiConfig().path);
-    if (!f.open(QIODevice::WriteOnly))
+    const std::unique_ptr<QSaveFile> f = makeSaveFile(culiConfig().path);
+    if (!f->open(QIODevice::WriteOnly))
         raise("WriteCuli");
     // The file remembers a password: nobody else may read it. The new file
     // takes the mode of the one it replaces, which may be the readable mode
     // the file came with, so the mode is set each time, before any byte.
-    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!f->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         raise("WriteCuli");
     const QByteArray bytes = ini.text().toLatin1();
-    if (f.write(bytes) != bytes.size() || !f.commit())
+    if (f->write(bytes) != bytes.size() || !f->commit())
         raise("WriteCuli");
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/calendar.h"
 #include "core/enums.h"
+#include "core/notifier.h"
+#include "core/save_file.h"
 #include "core/signin.h"
 #include "editors/pickers.h"
 #include "model/entities/ban.h"
@@ -9,8 +11,11 @@
 #include "model/entities/teacher.h"
 #include "model/inst.h"
 
+#include <QBuffer>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -23,23 +28,15 @@ namespace {
 // Line widths are given in screen pixels of 96 per inch.
 double lineWidthMM(double pixels) { return pixels * 25.4 / 96; }
 
-} // namespace
-
-void SetupTimetablePage(QPrinter &printer)
+void paintBands(QPagedPaintDevice &device, int resolution, const TPrintLayout &layout,
+                const QList<TPrintRecord> &records)
 {
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                      QPageLayout::Millimeter));
-}
-
-void PaintTimetables(QPrinter &printer, const TPrintLayout &layout, const QList<TPrintRecord> &records)
-{
-    QPainter p(&printer);
-    const double scale = printer.resolution() / 25.4; // device pixels per millimetre
+    QPainter p(&device);
+    const double scale = resolution / 25.4; // device pixels per millimetre
     const auto px = [scale](double mm) { return mm * scale; };
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (i > 0 && i % 2 == 0)
-            printer.newPage();
+            device.newPage();
         const double top = (i % 2) * kBandHeightMM;
         const TPrintRecord &rec = records[i];
         for (const TPrintItem &item : layout.Items) {
@@ -77,6 +74,59 @@ void PaintTimetables(QPrinter &printer, const TPrintLayout &layout, const QList<
     }
 }
 
+} // namespace
+
+void SetupTimetablePage(QPrinter &printer)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                      QPageLayout::Millimeter));
+}
+
+void PaintTimetables(QPrinter &printer, const TPrintLayout &layout, const QList<TPrintRecord> &records)
+{
+    paintBands(printer, printer.resolution(), layout, records);
+}
+
+bool SaveTimetablesPdf(const QString &fileName, const QPrinter &settings, const TPrintLayout &layout,
+                       const QList<TPrintRecord> &records, QString &error)
+{
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(settings.resolution());
+        // The printer paints on the whole sheet: no margins here either.
+        const QPageLayout page = settings.pageLayout();
+        writer.setPageLayout(QPageLayout(page.pageSize(), page.orientation(), QMarginsF(), page.units()));
+        writer.setTitle(settings.docName());
+        writer.setCreator(settings.creator());
+        paintBands(writer, writer.resolution(), layout, records);
+    }
+    const QByteArray bytes = pdf.data();
+    const std::unique_ptr<QSaveFile> f = makeSaveFile(fileName);
+    if (!f->open(QIODevice::WriteOnly) || f->write(bytes) != bytes.size() || !f->commit()) {
+        error = QStringLiteral("无法写入文件：") + fileName;
+        return false;
+    }
+    return true;
+}
+
+bool PrintTimetablesTo(QPrinter &printer, const TPrintLayout &layout, const QList<TPrintRecord> &records)
+{
+    // Printing to a PDF file; the preview paints through an engine of its own.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && printer.paintEngine()->type() == QPaintEngine::Pdf) {
+        QString error;
+        if (SaveTimetablesPdf(printer.outputFileName(), printer, layout, records, error))
+            return true;
+        notifier().error(QStringLiteral("错误"), error);
+        return false;
+    }
+    PaintTimetables(printer, layout, records);
+    return true;
+}
+
 } // namespace reports
 
 void PrintTimetables(QWidget *owner, TDim dim, const QList<TObject *> &items)
@@ -92,7 +142,7 @@ void PrintTimetables(QWidget *owner, TDim dim, const QList<TObject *> &items)
     QPrintPreviewDialog preview(&printer, owner);
     preview.setWindowTitle(dim == TDim::班 ? QStringLiteral("班级课表") : QStringLiteral("教师课表"));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter *target) { reports::PaintTimetables(*target, layout, records); });
+                     [&](QPrinter *target) { reports::PrintTimetablesTo(*target, layout, records); });
     preview.exec();
 }
 

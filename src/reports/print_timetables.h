@@ -6,6 +6,7 @@
 #include "reports/output/print_layout.h"
 
 #include <QList>
+#include <QString>
 
 class QPrinter;
 class QWidget;
@@ -24,6 +25,14 @@ namespace reports {
 void PaintTimetables(QPrinter &printer, const TPrintLayout &layout, const QList<TPrintRecord> &records);
 // Sets the printer to the page the timetables are laid out for.
 void SetupTimetablePage(QPrinter &printer);
+// The same pages as a PDF file on the printer's sheet and resolution, written
+// through QSaveFile: a failed save keeps an existing file as it was. False,
+// with the reason naming the file, when it cannot be written.
+bool SaveTimetablesPdf(const QString &fileName, const QPrinter &settings, const TPrintLayout &layout,
+                       const QList<TPrintRecord> &records, QString &error);
+// What the preview's print does: paints on the printer or, when it prints to a
+// PDF file, saves the file as above and tells the user when that fails.
+bool PrintTimetablesTo(QPrinter &printer, const TPrintLayout &layout, const QList<TPrintRecord> &records);
 
 } // namespace reports
 

@@ -1,6 +1,7 @@
 #include "xls/workbook_writer.h"
 
 #include "core/ascii.h"
+#include "core/save_file.h"
 #include "xls/biff_records.h"
 #include "xls/byte_order.h"
 #include "xls/compound_file.h"
@@ -8,7 +9,6 @@
 #include <QHash>
 #include <QIODevice>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -831,8 +831,8 @@ bool WorkbookWriter::save(const QString &path, Error &error) const
     QByteArray bytes;
     if (!toBytes(bytes, error))
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    const std::unique_ptr<QSaveFile> f = makeSaveFile(path);
+    if (!f->open(QIODevice::WriteOnly) || f->write(bytes) != bytes.size() || !f->commit()) {
         error = Error::make(ErrorKind::Io, path);
         return false;
     }

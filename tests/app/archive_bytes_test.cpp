@@ -1,7 +1,10 @@
 #include "app/archive_bytes.h"
 
+#include "failing_save_file.h"
+
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -112,5 +115,65 @@ TEST(ArchiveBytes, LocalFileRoundTripAndErrors)
     EXPECT_THROW(pk::readArchiveFile(file, 0), pk::ArchiveError);
     EXPECT_THROW(pk::writeArchiveFile(dir.filePath(QStringLiteral("no/such/dir.jsz")), "x"), pk::ArchiveError);
 }
+
+// The three forms a task is saved in: the compressed archive (.jsz, also a
+// cloud attachment), the raw archive text (.pk) and plain JSON (.json).
+struct TaskForm {
+    const char *suffix;
+    QByteArray (*bytes)(const QJsonObject &task);
+
+    friend std::ostream &operator<<(std::ostream &os, const TaskForm &f) { return os << "." << f.suffix; }
+};
+
+const TaskForm kTaskForms[] = {
+    {"jsz", [](const QJsonObject &t) { return pk::AttachmentFromJson(t); }},
+    {"pk", [](const QJsonObject &t) { return pk::archiveTextFromJson(t); }},
+    {"json", [](const QJsonObject &t) { return QJsonDocument(t).toJson(QJsonDocument::Indented); }},
+};
+
+// A task large enough that even compressed it is well past the failure points.
+QJsonObject largeTask(int seed)
+{
+    QJsonObject o = sampleTask();
+    QJsonArray teachers;
+    for (int i = 0; i < 300; ++i)
+        teachers.append(QString(QChar(0x4E00 + (i * 131 + seed * 17) % 20000) + QString::number(i * 7919 % 1000)));
+    o[QStringLiteral("Teachers")] = teachers;
+    return o;
+}
+
+class ArchiveSaveFailure : public testing::TestWithParam<std::tuple<TaskForm, pktest::SaveFailure>> {};
+
+// However the disk fails, the task saved before stays whole, nothing is left
+// beside it, and the error names the file.
+TEST_P(ArchiveSaveFailure, KeepsTheOldTaskAndNamesTheFile)
+{
+    const auto &[form, failure] = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("初一课表.") + QLatin1String(form.suffix));
+    pk::writeArchiveFile(file, form.bytes(largeTask(1)));
+    const QByteArray before = pktest::fileBytes(file);
+    const QStringList entries = pktest::folderEntries(dir.path());
+
+    const QByteArray bytes = form.bytes(largeTask(2));
+    ASSERT_GT(bytes.size(), 1000);
+    try {
+        pktest::ScopedFailingSaves failing(failure);
+        pk::writeArchiveFile(file, bytes);
+        ADD_FAILURE() << "the save reported success";
+    } catch (const pk::ArchiveError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("无法写入文件：") + file);
+    }
+    EXPECT_EQ(pktest::fileBytes(file), before);
+    EXPECT_EQ(pktest::folderEntries(dir.path()), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, ArchiveSaveFailure,
+                         testing::Combine(testing::ValuesIn(kTaskForms), testing::ValuesIn(pktest::kSaveFailures)),
+                         [](const testing::TestParamInfo<ArchiveSaveFailure::ParamType> &info) {
+                             return std::string(std::get<0>(info.param).suffix) + "_" +
+                                    pktest::saveFailureName({std::get<1>(info.param), info.index});
+                         });
 
 } // namespace

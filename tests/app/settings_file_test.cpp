@@ -3,6 +3,7 @@
 #include "core/codepage.h"
 #include "core/fault.h"
 #include "core/notifier.h"
+#include "failing_save_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,5 +243,34 @@ TEST_F(CuliFile, FailedSaveReportsAndKeepsNothingHalfWritten)
     EXPECT_EQ(m_notes.messages[0].text, QStringLiteral("culi Error!"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
 }
+
+class CuliSaveFailure : public CuliFile, public testing::WithParamInterface<pktest::SaveFailure> {};
+
+// However the disk fails, the remembered sign-in stays as it was, nothing is
+// left beside the file, and the user is told.
+TEST_P(CuliSaveFailure, KeepsTheOldFileAndSaysSo)
+{
+    write("[Brand]\r\nBrand=" + pk::EncryptString(QStringLiteral("青禾"), kKey).toLatin1() + "\r\n");
+    ASSERT_TRUE(pk::SaveCuliRemember(true, true, true, QStringLiteral("旧密码"), QStringLiteral("teacher01")));
+    const QByteArray before = read();
+    const QStringList entries = pktest::folderEntries(m_dir.path());
+    {
+        pktest::ScopedFailingSaves failing(GetParam());
+        EXPECT_FALSE(pk::SaveCuliRemember(true, true, false, QString(), QStringLiteral("teacher02")));
+        EXPECT_FALSE(pk::SaveCuliRemember(false, false, false, QString(), QString()));
+    }
+    EXPECT_EQ(read(), before);
+    EXPECT_EQ(pktest::folderEntries(m_dir.path()), entries);
+    // Told once: the second save was asked to keep quiet.
+    ASSERT_EQ(m_notes.messages.size(), 1u);
+    EXPECT_EQ(m_notes.messages[0].kind, pk::RecordingNotifier::Kind::Error);
+    EXPECT_EQ(m_notes.messages[0].caption, QStringLiteral("错误"));
+    EXPECT_EQ(m_notes.messages[0].text, QStringLiteral("culi Error!"));
+    pk::TLocalInfoRemember r;
+    ASSERT_TRUE(pk::LoadCuliRemember(r, true));
+    EXPECT_EQ(r.RememberedPassword, QStringLiteral("旧密码"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, CuliSaveFailure, testing::ValuesIn(pktest::kSaveFailures), pktest::saveFailureName);
 
 } // namespace

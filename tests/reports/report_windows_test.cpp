@@ -1,9 +1,12 @@
 #include "report_fixture.h"
 
+#include "failing_save_file.h"
+
 #include "app/local_archives.h"
 #include "app/soap_client.h"
 #include "app/ui/main_window.h"
 #include "app/ui/window_hooks.h"
+#include "core/notifier.h"
 #include "reports/print_timetables.h"
 #include "reports/report_windows.h"
 #include "reports/stats_grid.h"
@@ -12,6 +15,8 @@
 #include <QAction>
 #include <QRegularExpression>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -281,6 +286,116 @@ TEST_F(ReportWindows, PickerSizesFollowThePanel)
         EXPECT_EQ(s.YHourHeight, c.syh) << c.h;
     }
 }
+
+// The preview paints on the printer as it is; its print, when the printer
+// prints to a PDF file, saves the whole file or nothing.
+TEST_F(ReportWindows, PrintingToAPdfFileSavesItWholeAndThePreviewWritesNothing)
+{
+    openPlaced(1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("课表.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    SetupTimetablePage(printer);
+    const TPrintLayout layout = BuildReportLayout(*pk::currentCalen());
+    const QList<TPrintRecord> records =
+        BuildReportTable(pk::TDim::班, {a1, b1, a1}, T("一中"), QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
+
+    QPrintPreviewDialog preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&](QPrinter *target) { PrintTimetablesTo(*target, layout, records); });
+    preview.show();
+    QApplication::processEvents();
+    auto *widget = preview.findChild<QPrintPreviewWidget *>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->pageCount(), 2);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    widget->print();
+    preview.close();
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.toStdString();
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(text.contains(T("2026-12-14 08:30:00"))) << text.toStdString();
+    EXPECT_EQ(pktest::folderEntries(dir.path()), QStringList{QStringLiteral("课表.pdf")});
+}
+
+// A save the user starts from the reports: its file, a way to make a first
+// good one, and the words that tell a failure.
+struct ReportSave {
+    const char *name;
+    const char *suffix;
+    bool (*save)(const QString &file);
+    const char *message; // before the file's name
+};
+
+bool exportWorkbook(const QString &file)
+{
+    pk::ScopedWindowHooks scoped{pk::TWindowHooks{}};
+    pk::RegisterReportWindows();
+    return pk::windowHooks().ExportTimetablesToXls(nullptr, file);
+}
+
+bool printToPdf(const QString &file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    SetupTimetablePage(printer);
+    QList<pk::TObject *> bans;
+    for (pk::TBan *b : pk::currentInst()->FBans)
+        bans.append(b);
+    return PrintTimetablesTo(printer, BuildReportLayout(*pk::currentCalen()),
+                             BuildReportTable(pk::TDim::班, bans, T("一中"), QDateTime::currentDateTime()));
+}
+
+const ReportSave kReportSaves[] = {
+    {"Workbook", "xls", exportWorkbook, "课表未能导出：文件读写失败:"},
+    {"Pdf", "pdf", printToPdf, "无法写入文件："},
+};
+
+class ReportSaveFailure : public ReportSchool,
+                          public testing::WithParamInterface<std::tuple<ReportSave, pktest::SaveFailure>> {};
+
+// However the disk fails, the file saved before stays whole, nothing is left
+// beside it, and the user is told which file was not written.
+TEST_P(ReportSaveFailure, KeepsTheOldFileAndNamesIt)
+{
+    const auto &[kind, failure] = GetParam();
+    openPlaced(2);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("课表.") + QLatin1String(kind.suffix));
+    pk::RecordingNotifier notes;
+    pk::ScopedNotifier notifier(&notes);
+    ASSERT_TRUE(kind.save(file));
+    const QByteArray before = pktest::fileBytes(file);
+    ASSERT_GT(before.size(), 1000);
+    const QStringList entries = pktest::folderEntries(dir.path());
+    {
+        pktest::ScopedFailingSaves failing(failure);
+        EXPECT_FALSE(kind.save(file));
+    }
+    EXPECT_EQ(pktest::fileBytes(file), before);
+    EXPECT_EQ(pktest::folderEntries(dir.path()), entries);
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].kind, pk::RecordingNotifier::Kind::Error);
+    EXPECT_EQ(notes.messages[0].caption, T("错误"));
+    EXPECT_EQ(notes.messages[0].text, QString::fromUtf8(kind.message) + file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, ReportSaveFailure,
+                         testing::Combine(testing::ValuesIn(kReportSaves), testing::ValuesIn(pktest::kSaveFailures)),
+                         [](const testing::TestParamInfo<ReportSaveFailure::ParamType> &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    pktest::saveFailureName({std::get<1>(info.param), info.index});
+                         });
 
 } // namespace
 } // namespace pktest

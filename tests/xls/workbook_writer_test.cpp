@@ -1,3 +1,4 @@
+#include "failing_save_file.h"
 #include "test_support.h"
 #include "xls/biff_records.h"
 #include "xls/byte_order.h"
@@ -289,31 +290,6 @@ TEST(XlsWriter, LimitsAndNamesAreRefusedWithAClearError)
     EXPECT_TRUE(ok.toBytes(bytes, error)) << error.message.toStdString();
 }
 
-namespace {
-
-// A device that accepts n bytes and then fails, as a full disk does.
-class FailingDevice : public QIODevice {
-public:
-    explicit FailingDevice(qint64 n) : m_left(n) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 len) override
-    {
-        if (len > m_left) {
-            setErrorString(QStringLiteral("disk full"));
-            return -1;
-        }
-        m_left -= len;
-        return len;
-    }
-
-private:
-    qint64 m_left;
-};
-
-} // namespace
-
 TEST(XlsWriter, FailedWritesLeaveTheOldFileAndSayWhy)
 {
     QTemporaryDir dir;
@@ -328,10 +304,11 @@ TEST(XlsWriter, FailedWritesLeaveTheOldFileAndSayWhy)
 
     WorkbookWriter good;
     good.addSheet(QStringLiteral("a")).setText(0, 0, QStringLiteral("x"));
-    FailingDevice full(100);
+    pktest::FailingSaveFile full(dir.filePath(QStringLiteral("full.xls")), {pktest::FailAt::Write, 100});
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
     EXPECT_FALSE(good.write(full, error));
     EXPECT_EQ(error.kind, ErrorKind::Io);
-    EXPECT_TRUE(error.message.contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(error.message.contains(QStringLiteral("No space left on device"))) << error.message.toStdString();
 
     EXPECT_FALSE(good.save(dir.filePath(QStringLiteral("no/such/folder/x.xls")), error));
     EXPECT_EQ(error.kind, ErrorKind::Io);
@@ -341,6 +318,36 @@ TEST(XlsWriter, FailedWritesLeaveTheOldFileAndSayWhy)
     ASSERT_TRUE(readWorkbookFile(path, back, error));
     EXPECT_EQ(back.sheets.first().text(0, 0), QStringLiteral("x"));
 }
+
+class XlsSaveFailure : public testing::TestWithParam<pktest::SaveFailure> {};
+
+// However the disk fails, the old workbook stays whole, nothing is left
+// beside it, and the message names the file.
+TEST_P(XlsSaveFailure, KeepsTheOldFileAndNamesIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("课表.xls"));
+    WorkbookWriter old;
+    fillTimetable(old);
+    Error error;
+    ASSERT_TRUE(old.save(path, error)) << error.message.toStdString();
+    const QByteArray before = readAll(path);
+    const QStringList entries = pktest::folderEntries(dir.path());
+
+    WorkbookWriter book;
+    book.addSheet(QStringLiteral("新")).setText(0, 0, QStringLiteral("x"));
+    {
+        pktest::ScopedFailingSaves failing(GetParam());
+        EXPECT_FALSE(book.save(path, error));
+    }
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(pktest::folderEntries(dir.path()), entries);
+    EXPECT_EQ(error.kind, ErrorKind::Io);
+    EXPECT_EQ(error.message, QStringLiteral("文件读写失败:") + path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, XlsSaveFailure, testing::ValuesIn(pktest::kSaveFailures),
+                         pktest::saveFailureName);
 
 TEST(XlsWriter, LibreOfficeOpensTheWorkbook)
 {
