@@ -1,7 +1,9 @@
 // The automatic scheduler on generated Chinese secondary schools (doubles,
 // joint physical education, shared teachers, rooms and exclusion groups),
 // every lesson waiting at the start: one full run of the driver over every
-// lesson, as the main window's 自动排课 does. The schools: 24, 36, 60 and
+// lesson through SOWSchedule, as the main window's 自动排课 does. The
+// run-time state is built untimed beforehand; the timing holds the run and
+// the rebuild of the run-time state after it. The schools: 24, 36, 60 and
 // 144 classes in one week of 5 days of 4 + 4 periods, and 60 classes in an
 // odd/even cycle of 5 days of 5 + 5 + 3 (evening) periods.
 //
@@ -64,12 +66,16 @@ void BM_AutoArrange(benchmark::State &state, pkgen::TSchoolSpec spec)
         inst->战阵开场();
         lessons = int(inst->FParkets.size());
         const auto built0 = TVITO::BuiltCount(), rebuilt0 = TVITO::RebuiltCount();
+        TScheduleRequest request = TScheduleRequest::AllLessons();
+        request.Seed = 1;
         state.ResumeTiming();
-        moves = inst->SOWAutoArrange(inst->FParkets.toList(), kSOWPassLimit, true, 1, &passes);
+        const TScheduleSummary run = SOWSchedule(*inst, request);
         state.PauseTiming();
         built = double(TVITO::BuiltCount() - built0);
         rebuilt = double(TVITO::RebuiltCount() - rebuilt0);
-        waiting = int(inst->FWaitingParkets.size());
+        moves = run.Moves;
+        passes = run.Passes;
+        waiting = int(run.Waiting);
         inst->战阵收场();
         inst.reset();
         state.ResumeTiming();

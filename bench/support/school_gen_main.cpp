@@ -10,6 +10,7 @@
 #include "school_gen.h"
 
 #include "model/inst.h"
+#include "model/rules/rules.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -36,6 +37,7 @@ int usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    pk::InitRules();
     QStringList args = app.arguments().mid(1);
     pkgen::TSchoolSpec spec;
     double placed = 0.0;

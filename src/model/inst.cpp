@@ -4,7 +4,6 @@
 #include "model/lessons/parket.h"
 #include "model/lessons/patt.h"
 #include "model/lessons/pigure.h"
-#include "model/rules/rules.h"
 #include "core/calendar.h"
 #include "core/signin.h"
 #include "core/teardown_faults.h"
@@ -33,10 +32,6 @@ TInst::TInst()
 {
     F节次起止时间标签Array.clear();
     setCurrentTask(this);
-    // Reading and writing the rule switches walk the registry; an empty one
-    // would silently drop every switch of a task passing through.
-    if (ruleManager().Count() == 0)
-        InitRules();
     for (TLLLArray<bool> &runs : FLLLEnabled)
         runs.fill(true);
     FQECSetting[QType::正].SetValue(1.0f, true, true);

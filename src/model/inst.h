@@ -228,8 +228,6 @@ public:
     // again afterwards.
     int SOWAutoArrange(const QList<TParket *> &CalledParkets, int 轮回次数上限, bool 允许触动消极课子, quint64 seed,
                        int *aPasses = nullptr);
-    // The same, seeded from the clock.
-    int SOWAutoArrange(const QList<TParket *> &CalledParkets, int 轮回次数上限, bool 允许触动消极课子);
     void SOWAutoEnter(const QList<TParket *> &list);
     void SOWAutoExit(const QList<TParket *> &list);
     // One attempt for one mobilised lesson of a run; true when a move was made.

@@ -5,6 +5,7 @@
 #include "constraints/master_bar.h"
 #include "constraints/not_scheduled_editor.h"
 #include "constraints_fixture.h"
+#include "engine/drive/sow_schedule.h"
 #include "model/entities/res.h"
 #include "model/tables/warning_table.h"
 #include "model/inst.h"
@@ -334,10 +335,13 @@ TEST_F(NotScheduled, AScheduledRunLeavesTheForbiddenTimesEmpty)
 
     // The school's room is needed by no lesson, which the validation refuses.
     TRes::MNT_Del(TRes::GetItem(T("操场")));
-    TError2 err;
-    ASSERT_TRUE(inst->CheckBefore战阵开场(err)) << err.Text().toStdString();
-    inst->战阵开场();
-    inst->SOWAutoArrange(inst->FParkets.toList(), -1, false, 3);
+    TScheduleRequest request;
+    request.TakeOffFirst = false;
+    request.允许触动消极课子 = false;
+    request.Seed = 3;
+    request.PassLimit = -1;
+    const TScheduleSummary run = SOWSchedule(*inst, request);
+    ASSERT_TRUE(run.Validated) << run.ValidationText.toStdString();
     int a1Periods = 0;
     for (TParket *p : inst->FSettledParkets)
         for (TParketBanHour &link : p->Bellets()) {

@@ -57,7 +57,6 @@ private:
 
 class LimitMenu : public ListEditorTest {
 protected:
-    static void SetUpTestSuite() { InitRules(); }
     std::unique_ptr<TListKind> MakeKind(bool) override { return std::make_unique<RoomLikeKind>(people); }
     QString Cap() const { return Text(0, QStringLiteral("RG容量上限")); }
     // "设置上限..", noting where the number dialog starts and answering it.

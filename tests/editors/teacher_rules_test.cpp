@@ -36,7 +36,6 @@ private:
 
 class TeacherRules : public ListEditorTest {
 protected:
-    static void SetUpTestSuite() { InitRules(); }
     std::unique_ptr<TListKind> MakeKind(bool) override { return std::make_unique<TeacherLikeKind>(people, days); }
     TRuleGate &Gate(const char *who, TTeacherGate which) { return people.Named(who)->gates[size_t(which)]; }
     static QStringList Captions(const QMenu *menu)

@@ -2,7 +2,6 @@
 
 #include "core/errors.h"
 #include "core/rule.h"
-#include "model/rules/rules.h"
 #include "engine/tree/hit.h"
 #include "model/inst.h"
 #include "options.h"
@@ -72,7 +71,6 @@ std::vector<Node> inspect()
 
 QJsonObject evaluationObject(const pk::TInst &inst)
 {
-    pk::InitRules();
     const pk::THITO &root = *pk::THITO::Of(inst);
     QJsonArray rules;
     for (const Node &n : inspect()) {
@@ -108,7 +106,6 @@ int runEvaluate(const QStringList &args, Io &io)
         if (json) {
             io.out << QString::fromUtf8(QJsonDocument(evaluationObject(*inst)).toJson(QJsonDocument::Compact)) << "\n";
         } else {
-            pk::InitRules();
             const pk::THITO &root = *pk::THITO::Of(*inst);
             const std::vector<Node> nodes = inspect();
             const auto placed = qsizetype(inst->FSettledParkets.size());

@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "core/fault.h"
+#include "model/rules/rules.h"
 #include "paike_version.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@ void usage(QTextStream &s)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    pk::InitRules();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);

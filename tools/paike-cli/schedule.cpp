@@ -3,7 +3,6 @@
 #include "app/archive_bytes.h"
 #include "core/errors.h"
 #include "engine/check/tree_check.h"
-#include "engine/drive/sow_run.h"
 #include "engine/drive/sow_schedule.h"
 #include "engine/tree/hit.h"
 #include "evaluate.h"

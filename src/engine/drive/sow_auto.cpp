@@ -19,7 +19,6 @@
 #include "model/inst.h"
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 
 namespace pk {
@@ -114,12 +113,6 @@ std::uint64_t DrawBelow(std::mt19937_64 &random, std::uint64_t n)
         r = random();
     while (r >= limit);
     return r % n;
-}
-
-std::uint64_t ClockSeed()
-{
-    // 53 bits: a seed that reports carry as a number stays exact.
-    return std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) & ((std::uint64_t(1) << 53) - 1);
 }
 
 TSOWMoveObserver setSOWMoveObserver(TSOWMoveObserver observer)
@@ -231,11 +224,6 @@ bool TInst::SOWAutoTryOne(TParket *parket)
 }
 
 // ---- the run
-
-int TInst::SOWAutoArrange(const QList<TParket *> &CalledParkets, int 轮回次数上限, bool 允许触动消极课子)
-{
-    return SOWAutoArrange(CalledParkets, 轮回次数上限, 允许触动消极课子, ClockSeed());
-}
 
 int TInst::SOWAutoArrange(const QList<TParket *> &CalledParkets, int 轮回次数上限, bool 允许触动消极课子,
                           quint64 seed, int *aPasses)

@@ -47,9 +47,6 @@ std::uint64_t DrawBelow(std::mt19937_64 &random, std::uint64_t n);
 // elements) that spreads the accumulated start offsets least.
 std::array<std::vector<std::vector<int>>, 2> PlanJointOrders(int m, int n1, int n2);
 
-// A seed from the clock, for runs that are not given one.
-std::uint64_t ClockSeed();
-
 struct TSOWAutoRun {
     explicit TSOWAutoRun(std::uint64_t seed) : Seed(seed), Random(seed) {}
 

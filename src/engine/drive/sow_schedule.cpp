@@ -10,9 +10,15 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
 #include <memory>
 
 namespace pk {
+
+std::uint64_t ClockSeed()
+{
+    return std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) & ((std::uint64_t(1) << 53) - 1);
+}
 
 TScheduleRequest TScheduleRequest::AllLessons() { return {}; }
 
@@ -64,7 +70,7 @@ TScheduleSummary SOWSchedule(TInst &inst, const TScheduleRequest &request)
         std::unique_ptr<ScopedAssertMode> check;
         if (request.Assert || AssertModeFromEnvironment())
             check = std::make_unique<ScopedAssertMode>(inst);
-        summary.Moves = inst.SOWAutoArrange(called, kSOWPassLimit, request.允许触动消极课子, summary.Seed, &summary.Passes);
+        summary.Moves = inst.SOWAutoArrange(called, request.PassLimit, request.允许触动消极课子, summary.Seed, &summary.Passes);
         summary.CheckedMoves = check ? check->Moves() : 0;
     }
     // The evaluation is made again from the timetable as it now stands.

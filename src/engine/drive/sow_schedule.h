@@ -25,6 +25,10 @@ class TProgressSink;
 // The passes an automatic run the user starts makes at most.
 inline constexpr int kSOWPassLimit = 30;
 
+// The seed of a run that is not given one, from the clock. 53 bits: a seed
+// that reports carry as a number stays exact.
+std::uint64_t ClockSeed();
+
 enum class TScheduleScope {
     // Every lesson of the task.
     All,
@@ -41,8 +45,10 @@ struct TScheduleRequest {
     bool TakeOffFirst = true;
     // Positions held by lessons that were not called may be used.
     bool 允许触动消极课子 = true;
-    // From the clock when not given.
+    // From the clock (ClockSeed) when not given.
     std::optional<std::uint64_t> Seed;
+    // The passes run at most; -1: until a pass makes no move.
+    int PassLimit = kSOWPassLimit;
     // Installed for the run; otherwise the process-wide one.
     TProgressSink *Progress = nullptr;
     // The assertion mode (tree_check.h); PAIKE_ASSERT=1 switches it on too.

@@ -29,7 +29,6 @@ namespace pk {
 
 void THITRuleSwitches::Read()
 {
-    InitRules();
     const TRuleManager &rm = ruleManager();
     for (int n = 1; n <= RuleCount; ++n) {
         const TRule *r = rm.Find(TRuleClass{n});

@@ -405,7 +405,10 @@ float CalcSettledRatio(double settled, double planned);
 constexpr int RuleCount = 40;
 
 // Registers the forty rules in the process-wide registry, once; later calls
-// do nothing. The program calls it at start, tests before using the rules.
+// do nothing. Every program calls it at start-up, before any task exists:
+// the window, the command-line tools, the tests' and the benchmarks' shared
+// mains. Nothing below them fills the registry, and a task read with an
+// empty one would drop every rule switch.
 void InitRules();
 
 // The registered instance of a rule class.

@@ -34,7 +34,6 @@ namespace pk::testing {
 
 class PlanTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { InitRules(); }
     void SetUp() override { Build(1); }
     void TearDown() override
     {

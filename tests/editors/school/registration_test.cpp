@@ -27,8 +27,6 @@ namespace {
 
 class Registration : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { InitRules(); }
-
     QTemporaryDir dir;
     ScopedLocalDataFolder data{dir.path() + QStringLiteral("/datas")};
     // No service answers here: the sign-out at the end fails at once.

@@ -61,7 +61,6 @@ struct SchoolShape {
 
 class SchoolEditorTest : public ListEditorDriver {
 protected:
-    static void SetUpTestSuite() { InitRules(); }
     void SetUp() override { Build(); }
     void TearDown() override
     {

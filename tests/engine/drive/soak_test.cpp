@@ -69,7 +69,6 @@ QStringList soak(const pkgen::TSchoolSpec &spec, quint64 seed, bool all, int &ga
     if (!err.Text().isEmpty())
         return {};
     inst->战阵开场();
-    InitRules();
     std::vector<Strict> strict;
     const TRuleManager &rules = ruleManager();
     for (int i = 0; i < rules.Count(); ++i)

@@ -32,7 +32,6 @@ protected:
     {
         openWith(1, 4);
         inst->SetNewTaskRuleSwitches();
-        InitRules();
         yuwen = TCourse::MNT_New(text("语文"));
         shuxue = TCourse::MNT_New(text("数学"));
         zhang = TTeacher::MNT_New(text("张"));

@@ -55,7 +55,6 @@ constexpr bool kTeacherSide = true;
 // off, their strengths 0 so that items computed regardless add nothing).
 void switchRules(TInst &inst)
 {
-    InitRules();
     for (int n = 1; n <= 40; ++n) {
         const TRule *r = ruleManager().Find(TRuleClass{n});
         const bool on = kTeacherSide || n <= 16;

@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/signin.h"
 #include "core/teardown_faults.h"
+#include "engine/drive/sow_schedule.h"
 #include "model/lessons/cells.h"
 #include "model/lessons/parket.h"
 #include "model/lessons/patt.h"
@@ -100,11 +101,10 @@ TEST_P(WideLesson, IsPlacedTakenOffScheduledSavedAndFreed)
     EXPECT_EQ(wide->Posite()->LodgerCount(wide), c.Bans * c.Run);
 
     // The automatic run takes it off with the others and places it again.
-    TError2 err;
-    ASSERT_TRUE(inst->Try战阵开场(err)) << err.Text().toStdString();
-    const QList<TParket *> called = inst->FParkets.toList();
-    inst->SOWUnSettles(inst->FSettledParkets.toList());
-    inst->SOWAutoArrange(called, 30, true, 1);
+    TScheduleRequest request = TScheduleRequest::AllLessons();
+    request.Seed = 1;
+    const TScheduleSummary run = SOWSchedule(*inst, request);
+    ASSERT_TRUE(run.Validated) << run.ValidationText.toStdString();
     EXPECT_TRUE(wide->Settled());
     inst->战阵收场();
 

@@ -2,6 +2,7 @@
 // planned patterns whose lessons all wait to be placed; the task stored and
 // read back is the same task.
 #include "core/errors.h"
+#include "engine/drive/sow_schedule.h"
 #include "model/lessons/parket.h"
 #include "model/lessons/patt.h"
 #include "model/entities/ban.h"
@@ -376,14 +377,15 @@ TEST_F(SchoolTask, IsScheduledWithACombinedClass)
         }
     ASSERT_NE(combined, nullptr);
     ASSERT_EQ(combined->FBans.size(), 2);
-    TError2 err;
-    ASSERT_TRUE(inst->CheckBefore战阵开场(err)) << err.Text().toStdString();
-
-    inst->战阵开场();
-    int passes = 0;
-    inst->SOWAutoArrange(inst->FParkets.toList(), -1, false, 11, &passes);
+    TScheduleRequest request;
+    request.TakeOffFirst = false;
+    request.允许触动消极课子 = false;
+    request.Seed = 11;
+    request.PassLimit = -1;
+    const TScheduleSummary run = SOWSchedule(*inst, request);
+    ASSERT_TRUE(run.Validated) << run.ValidationText.toStdString();
     inst->战阵收场();
-    EXPECT_GT(passes, 0);
+    EXPECT_GT(run.Passes, 0);
     EXPECT_GT(inst->FSettledParkets.size(), inst->FParkets.size() * 9 / 10);
     EXPECT_EQ(lessonFaults(*inst), QStringList());
     int placedCombined = 0;

@@ -257,7 +257,6 @@ TEST_F(Elem, DefaultSettingOfOneLessonADayFollowsTheOccurrences)
 
 TEST_F(Elem, WeightCountsRoomsOnlyWhenTheirCapacityLimitsSomething)
 {
-    InitRules();
     open(oneWeekCalen(), {QStringLiteral("体育")}, {QStringLiteral("一班"), QStringLiteral("二班")},
          {QStringLiteral("张")}, {QStringLiteral("操场")});
     TElem *one = elem("体育", ban("一班"), weekly({2}), {teacher("张")}, TWTASInt(), {room("操场")});

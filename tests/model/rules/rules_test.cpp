@@ -84,7 +84,6 @@ QString modesOf(const TRule &r)
 
 class Rules : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { InitRules(); }
     static const TRule &nth(int number) { return ruleManager().GetItem(number - 1); }
 };
 
