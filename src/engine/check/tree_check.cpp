@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace pk {
@@ -307,21 +308,50 @@ TTreeProbe ProbeEvaluationTree(const THITO &o, bool teacherSide, bool named)
 
 namespace {
 
-double toleranceOf(bool total, bool rootSum, double x, double y)
+// drift < 0: no history, a share of the present value.
+double toleranceOf(bool total, bool rootSum, double x, double y, double drift)
 {
     const double m = std::max(std::fabs(x), std::fabs(y));
+    if (rootSum && drift < 0)
+        return total ? 10.0 + 2e-3 * m : 0.05 + 1e-4 * m;
     if (total)
-        return 10.0 + (rootSum ? 2e-3 : 2e-4) * m;
+        return 10.0 + 2e-4 * m + std::max(drift, 0.0);
     if (rootSum)
-        return 0.05 + 1e-4 * m;
+        return 0.05 + 1e-4 * m + drift;
     return 1e-3 + 2e-5 * m;
 }
+
+double driftOf(const TRootDrift *drift, std::size_t i) { return drift ? drift->Bound(i) : -1.0; }
 
 } // namespace
 
 double ProbeTolerance(const QString &name, double x, double y)
 {
-    return toleranceOf(name.startsWith(u'Σ'), false, x, y);
+    return toleranceOf(name.startsWith(u'Σ'), false, x, y, 0);
+}
+
+double RootDriftBound(double largest, int moves)
+{
+    // Half a unit in the last place of a float of that size, per move.
+    return largest * double(std::numeric_limits<float>::epsilon()) / 2 * moves;
+}
+
+void TRootDrift::Note(const TTreeProbe &kept, const TTreeProbe &rebuilt)
+{
+    // A reading grows and shrinks with the cells elements have lessons in;
+    // the root's sums come first in every reading, so their places hold.
+    const std::size_t n = std::min(kept.Numbers.size(), rebuilt.Numbers.size());
+    if (m_largest.size() < n)
+        m_largest.resize(n, 0.0);
+    ++m_moves;
+    for (std::size_t i = 0; i < n && kept.RootSums[i]; ++i)
+        m_largest[i] = std::max({m_largest[i], std::fabs(kept.Numbers[i]), std::fabs(rebuilt.Numbers[i])});
+}
+
+double TRootDrift::Bound(std::size_t i) const
+{
+    // The first move checked also carries what the run did before it.
+    return i < m_largest.size() ? RootDriftBound(m_largest[i], m_moves + 1) : 0.0;
 }
 
 QString TProbeDifference::Text() const
@@ -330,7 +360,7 @@ QString TProbeDifference::Text() const
            QString::number(rebuilt, 'g', 10);
 }
 
-std::vector<TProbeDifference> ProbeDifferences(const TTreeProbe &kept, const TTreeProbe &rebuilt)
+std::vector<TProbeDifference> ProbeDifferences(const TTreeProbe &kept, const TTreeProbe &rebuilt, const TRootDrift *drift)
 {
     std::vector<TProbeDifference> r;
     if (kept.values.size() != rebuilt.values.size()) {
@@ -344,7 +374,7 @@ std::vector<TProbeDifference> ProbeDifferences(const TTreeProbe &kept, const TTr
             r.push_back({a.node, a.rule + QStringLiteral(" / ") + b.name, a.value, b.value});
             continue;
         }
-        if (!(std::fabs(a.value - b.value) <= toleranceOf(a.total, a.rootSum, a.value, b.value)))
+        if (!(std::fabs(a.value - b.value) <= toleranceOf(a.total, a.rootSum, a.value, b.value, driftOf(drift, i))))
             r.push_back({a.node, a.rule, a.value, b.value});
     }
     return r;
@@ -363,7 +393,7 @@ QStringList ProbeDifferenceTexts(const TTreeProbe &kept, const TTreeProbe &rebui
     return r;
 }
 
-std::vector<TProbeDifference> KeptVersusRebuilt(TInst &inst, bool teacherSide)
+std::vector<TProbeDifference> KeptVersusRebuilt(TInst &inst, bool teacherSide, TRootDrift *drift)
 {
     std::vector<TParket *> placed(inst.FSettledParkets.begin(), inst.FSettledParkets.end());
     const std::unique_ptr<THITO> rebuilt = THITO::BuildDetached(inst, placed);
@@ -373,13 +403,15 @@ std::vector<TProbeDifference> KeptVersusRebuilt(TInst &inst, bool teacherSide)
     thread_local TTreeProbe a, b;
     probeInto(a, kept, teacherSide, false);
     probeInto(b, *rebuilt, teacherSide, false);
+    if (drift)
+        drift->Note(a, b);
     bool same = a.Numbers.size() == b.Numbers.size();
     for (std::size_t i = 0; same && i < a.Numbers.size(); ++i)
         same = std::fabs(a.Numbers[i] - b.Numbers[i]) <=
-               toleranceOf(a.Totals[i], a.RootSums[i], a.Numbers[i], b.Numbers[i]);
+               toleranceOf(a.Totals[i], a.RootSums[i], a.Numbers[i], b.Numbers[i], driftOf(drift, i));
     if (same)
         return {};
-    return ProbeDifferences(ProbeEvaluationTree(kept, teacherSide), ProbeEvaluationTree(*rebuilt, teacherSide));
+    return ProbeDifferences(ProbeEvaluationTree(kept, teacherSide), ProbeEvaluationTree(*rebuilt, teacherSide), drift);
 }
 
 // ---- assertion mode
@@ -435,7 +467,7 @@ ScopedAssertMode::ScopedAssertMode(TInst &inst) : m_inst(inst), m_installed(new 
         if (m_installed->previous)
             m_installed->previous(m);
         ++m_moves;
-        const std::vector<TProbeDifference> d = KeptVersusRebuilt(m_inst, true);
+        const std::vector<TProbeDifference> d = KeptVersusRebuilt(m_inst, true, &m_drift);
         if (!d.empty())
             throw TAssertionFailure(m_moves, moveText(m_inst, m.Promoter), d.front());
     });
