@@ -26,6 +26,14 @@ std::optional<float> finiteFloat(double v)
     return float(v);
 }
 
+std::optional<float> weightFloat(double v)
+{
+    const std::optional<float> f = finiteFloat(v);
+    if (!f || *f < 0)
+        return std::nullopt;
+    return f;
+}
+
 namespace {
 
 template <typename F>

@@ -20,6 +20,12 @@ QString doubleToText(double v);
 // reads back as something else.
 std::optional<float> finiteFloat(double v);
 
+// A weight, strength or conversion rate as a 32-bit float: finite and not
+// negative, as a negative one would turn penalties into rewards; nothing
+// otherwise. kWeightRange says to the user what it may hold.
+std::optional<float> weightFloat(double v);
+inline constexpr char16_t kWeightRange[] = u"应在 0 到 3.4e38 之间";
+
 // Strict decimal integer: optional sign, digits only, no blanks, in range.
 bool parseDecimal(const QString &text, long long minValue, long long maxValue, long long &out);
 

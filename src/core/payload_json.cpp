@@ -49,11 +49,12 @@ double number(const QJsonObject &o, const QString &key, const QString &where)
     return v.toDouble();
 }
 
-float floatNumber(const QJsonObject &o, const QString &key, const QString &where)
+float weightNumber(const QJsonObject &o, const QString &key, const QString &where)
 {
-    const std::optional<float> f = finiteFloat(number(o, key, where));
+    const std::optional<float> f = weightFloat(number(o, key, where));
     if (!f)
-        throw PayloadError(QStringLiteral("登录数据有误：“%1”的值超出范围").arg(path(where, key)));
+        throw PayloadError(QStringLiteral("登录数据有误：“%1”的值超出范围（%2）")
+                               .arg(path(where, key), QString::fromUtf16(kWeightRange)));
     return *f;
 }
 

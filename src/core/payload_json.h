@@ -28,8 +28,9 @@ namespace payload {
 QJsonValue required(const QJsonObject &o, const QString &key, const QString &where);
 QString text(const QJsonObject &o, const QString &key, const QString &where);
 double number(const QJsonObject &o, const QString &key, const QString &where);
-// A number kept as a 32-bit float; one the float cannot hold is an error.
-float floatNumber(const QJsonObject &o, const QString &key, const QString &where);
+// A weight or conversion rate kept as a 32-bit float: one the float cannot
+// hold, or a negative one, is an error, as in a task.
+float weightNumber(const QJsonObject &o, const QString &key, const QString &where);
 bool boolean(const QJsonObject &o, const QString &key, const QString &where);
 QJsonObject object(const QJsonObject &o, const QString &key, const QString &where);
 QJsonArray array(const QJsonObject &o, const QString &key, const QString &where);

@@ -59,9 +59,9 @@ TSchoolKindAbout TSchoolKindAbout::CreateFromJosn(const QJsonObject &o, const QS
     using namespace payload;
     TSchoolKindAbout r;
     r.常规节连模式 = TT常规节连模式Helper::IDTo(text(o, QStringLiteral("常规节连模式"), where));
-    r.班维权重 = floatNumber(o, QStringLiteral("班维权重"), where);
-    r.师维权重 = floatNumber(o, QStringLiteral("师维权重"), where);
-    r.资维权重 = floatNumber(o, QStringLiteral("资维权重"), where);
+    r.班维权重 = weightNumber(o, QStringLiteral("班维权重"), where);
+    r.师维权重 = weightNumber(o, QStringLiteral("师维权重"), where);
+    r.资维权重 = weightNumber(o, QStringLiteral("资维权重"), where);
     const struct {
         const char16_t *prefix;
         TQECSetting *setting;
@@ -70,7 +70,7 @@ TSchoolKindAbout TSchoolKindAbout::CreateFromJosn(const QJsonObject &o, const QS
         // One key after the other, so a payload lacking several is reported
         // at the first of them.
         const QString p = QString::fromUtf16(k.prefix);
-        const float rate = floatNumber(o, p + QStringLiteral("折算系数"), where);
+        const float rate = weightNumber(o, p + QStringLiteral("折算系数"), where);
         const bool classFlag = boolean(o, p + QStringLiteral("折算计入班级课量"), where);
         const bool teacherFlag = boolean(o, p + QStringLiteral("折算计入教师课量"), where);
         k.setting->SetValue(rate, classFlag, teacherFlag);

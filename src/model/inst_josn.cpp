@@ -53,9 +53,9 @@ float weight(const QJsonObject &jo, const char16_t *k, float fallback)
     const QJsonValue v = jo.value(key(k));
     if (!v.isDouble())
         return fallback;
-    const std::optional<float> w = finiteFloat(v.toDouble());
-    if (!w || *w < 0)
-        refuseJosnSetting(key(k), QString(), v, QStringLiteral("权重应在 0 到 3.4e38 之间"));
+    const std::optional<float> w = weightFloat(v.toDouble());
+    if (!w)
+        refuseJosnSetting(key(k), QString(), v, QStringLiteral("权重") + QString::fromUtf16(kWeightRange));
     return *w;
 }
 

@@ -72,10 +72,10 @@ void TInst::ReadRuleSwitches(const QJsonObject &jo)
                 // The program never writes a negative one: it would turn the
                 // rule's penalties into rewards.
                 const QJsonValue sv = sw.value(kSwitchScaling);
-                const std::optional<float> scaling = finiteFloat(sv.toDouble(0));
-                if (!scaling || *scaling < 0)
+                const std::optional<float> scaling = weightFloat(sv.toDouble(0));
+                if (!scaling)
                     refuseJosnSetting(RuleSwitchKey(rule, part), kSwitchScaling, sv,
-                                      QStringLiteral("规则权重应在 0 到 3.4e38 之间"));
+                                      QStringLiteral("规则权重") + QString::fromUtf16(kWeightRange));
                 scalings[part] = *scaling;
                 autos[part] = sw.value(kSwitch自动灵活).toBool(false);
                 manuals[part] = sw.value(kSwitch手动灵活).toBool(false);

@@ -70,8 +70,8 @@ TEST(SchoolKind, AboutRefusesBadObjects)
         {"补课折算计入班级课量", QJsonValue(1), "登录数据有误：“高中.补课折算计入班级课量”的值类型不对"},
         {"班维权重", QJsonValue(QJsonValue::Null), "登录数据有误：缺少“高中.班维权重”"},
         // A number beyond the float range would become infinity.
-        {"资维权重", QJsonValue(1e39), "登录数据有误：“高中.资维权重”的值超出范围"},
-        {"早课折算系数", QJsonValue(-1e39), "登录数据有误：“高中.早课折算系数”的值超出范围"},
+        {"资维权重", QJsonValue(1e39), "登录数据有误：“高中.资维权重”的值超出范围（应在 0 到 3.4e38 之间）"},
+        {"早课折算系数", QJsonValue(-1e39), "登录数据有误：“高中.早课折算系数”的值超出范围（应在 0 到 3.4e38 之间）"},
     };
     // Keys are read in their order: with several missing, the first is named.
     for (const char *kind : {"补课", "早课", "晚课"}) {
@@ -108,5 +108,28 @@ TEST(SchoolKind, AboutRefusesBadObjects)
         } catch (const PayloadError &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
         }
+    }
+}
+
+// Every weight and conversion rate refuses what a task's weight refuses: a
+// negative one would turn penalties into rewards. Zero is a weight like any.
+TEST(SchoolKind, WeightsAndRatesRefuseNegativeAndHugeValues)
+{
+    for (const char *key : {"班维权重", "师维权重", "资维权重", "补课折算系数", "早课折算系数", "晚课折算系数"}) {
+        const QString k = QString::fromUtf8(key);
+        for (double v : {-1.0, -1e-30, 1e300, -1e300}) {
+            SCOPED_TRACE(std::string(key) + " " + std::to_string(v));
+            QJsonObject o = kindObject();
+            o.insert(k, v);
+            try {
+                TSchoolKindAbout::CreateFromJosn(o, QStringLiteral("ClientUser.初中"));
+                ADD_FAILURE() << "accepted";
+            } catch (const PayloadError &e) {
+                EXPECT_EQ(e.message(), QStringLiteral("登录数据有误：“ClientUser.初中.%1”的值超出范围（应在 0 到 3.4e38 之间）").arg(k));
+            }
+        }
+        QJsonObject o = kindObject();
+        o.insert(k, 0.0);
+        EXPECT_NO_THROW(TSchoolKindAbout::CreateFromJosn(o, QStringLiteral("ClientUser.初中"))) << key;
     }
 }

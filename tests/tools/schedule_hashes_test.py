@@ -7,26 +7,16 @@ import os
 import subprocess
 import sys
 
+# The shared table is read from beside this script; nothing is cached there.
+sys.dont_write_bytecode = True
+import pinned_schools  # noqa: E402
+
 record = '--record' in sys.argv
 cli, gen, data, school18, work = [a for a in sys.argv[1:] if a != '--record']
 os.makedirs(work, exist_ok=True)
 
-# name: generator options (None: a task file), seed -> hash
-SCHOOLS = {
-    'g12-one-week': ['--bans', '12', '--grades', '2', '--seed', '3'],
-    'g18-two-weeks-evening': ['--bans', '18', '--grades', '3', '--weeks', '2', '--evening', '2', '--seed', '5'],
-    'g16-no-joint-no-rooms': ['--bans', '16', '--grades', '2', '--no-joint', '--no-rooms', '--tmx', '0',
-                              '--days', '6', '--seed', '7'],
-    'g24-two-campuses-groups': ['--bans', '24', '--grades', '3', '--xiaos', '2', '--no-joint', '--tmx', '6', '--group-tables',
-                                '--main-subjects', '--good', '1,2', '--best', '2', '--seed', '11'],
-    'g20-caps-half-placed': ['--bans', '20', '--grades', '2', '--weeks', '2', '--morning', '5',
-                             '--afternoon', '4', '--evening', '1', '--auto-caps', '--placed', '0.5', '--seed', '13'],
-    'valid-task': os.path.join(data, 'valid-task.json'),
-    # The realistic school of 18 classes, as the new-task wizard builds it.
-    'school-18': school18,
-}
-# The half-placed school is also scheduled for its remaining lessons only.
-REMAINING = {'g20-caps-half-placed'}
+SCHOOLS = pinned_schools.schools(data, school18)
+REMAINING = pinned_schools.REMAINING
 
 # Recorded with --record on the automatic run as it was first built.
 EXPECTED = {
@@ -51,12 +41,7 @@ EXPECTED = {
 failures = []
 seen = {}
 for name, source in SCHOOLS.items():
-    if isinstance(source, list):
-        task = os.path.join(work, name + '.json')
-        g = subprocess.run([gen, *source, task], capture_output=True, text=True)
-        assert g.returncode == 0, (name, g.stderr)
-    else:
-        task = source
+    task = pinned_schools.task_of(name, source, gen, work)
     scopes = ['all', 'remaining'] if name in REMAINING else ['all']
     for scope in scopes:
         for seed in (1, 2):

@@ -79,12 +79,22 @@ for args in (['--scope', 'some', valid, out3], ['--seed', 'x', valid, out3], [va
     assert u.stderr.startswith('usage: paike-cli schedule [--account FILE]'), (args, u.stderr)
 assert open(out3).read() == 'keep'
 
-# A report that cannot be written (a folder stands at its path) fails the
-# run and leaves OUT as it was.
+# A failed run leaves every destination as it was and nothing beside them.
+# A report that cannot be written (a folder stands at its path, or its
+# folder is missing) leaves OUT; an OUT that cannot be written leaves an
+# old report, which would otherwise tell of a timetable never saved.
 folder = os.path.join(work, 'report-folder')
 os.makedirs(folder, exist_ok=True)
-r4 = run('--seed', '7', '--report', folder, valid, out3)
-assert r4.returncode == 1, (r4.returncode, r4.stdout, r4.stderr)
-assert '无法写入文件' in r4.stderr, r4.stderr
-assert open(out3).read() == 'keep'
+old_report = b'{"old": "report"}\n'
+with open(report, 'wb') as f:
+    f.write(old_report)
+missing = os.path.join(work, 'no-such-dir', 'x.json')
+before_files = sorted(os.listdir(work))
+for report_at, out_at, failing in ((folder, out3, folder), (missing, out3, missing), (report, missing, missing)):
+    r4 = run('--seed', '7', '--report', report_at, valid, out_at)
+    assert r4.returncode == 1, (report_at, out_at, r4.returncode, r4.stdout, r4.stderr)
+    assert r4.stderr == 'paike-cli: 无法写入文件：%s\n' % failing, r4.stderr
+    assert open(out3).read() == 'keep'
+    assert open(report, 'rb').read() == old_report
+    assert sorted(os.listdir(work)) == before_files, (report_at, out_at, os.listdir(work))
 print('ok')

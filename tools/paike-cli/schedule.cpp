@@ -11,21 +11,14 @@
 #include "task_io.h"
 
 #include <QJsonDocument>
-#include <QSaveFile>
+
+#include <optional>
 
 namespace pkcli {
 
 namespace {
 
 QString number(double v) { return QString::number(pk::EVIsZero(v) ? 0.0 : v); }
-
-void writeReport(const QString &fileName, const QJsonObject &report)
-{
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(report).toJson(QJsonDocument::Indented)) < 0 ||
-        !f.commit())
-        throw pk::ArchiveError(QStringLiteral("无法写入文件 ") + fileName);
-}
 
 // JSON numbers are doubles: a seed past 2^53 is kept exact as text.
 QJsonValue seedValue(quint64 seed)
@@ -75,17 +68,22 @@ int runSchedule(const QStringList &args, Io &io)
         }
         if (!s.Validated)
             return validationFailed(io, s.ValidationText);
-        const QJsonObject result = evaluationObject(*inst);
-        // The report first: a report that cannot be written leaves OUT as it was.
+        // Both files are written beside their places first, so that a report
+        // that cannot be written leaves OUT as it was; OUT goes in place before
+        // the report, so that no report is left of a timetable not saved.
+        std::optional<PendingFile> reportFile;
         if (!report.isEmpty()) {
-            QJsonObject r = result;
+            QJsonObject r = evaluationObject(*inst);
             r.insert(QStringLiteral("moves"), s.Moves);
             r.insert(QStringLiteral("passes"), s.Passes);
             r.insert(QStringLiteral("seconds"), s.Seconds);
             r.insert(QStringLiteral("seed"), seedValue(seed));
-            writeReport(report, r);
+            reportFile.emplace(report, QJsonDocument(r).toJson(QJsonDocument::Indented));
         }
-        writeTaskObject(out, inst->SaveToJosn());
+        PendingFile outFile(out, taskBytes(out, inst->SaveToJosn()));
+        outFile.commit();
+        if (reportFile)
+            reportFile->commit();
         inst->战阵收场();
         io.out << "placed " << s.Placed << "/" << inst->FParkets.size() << ", waiting " << s.Waiting << ", moves "
                << s.Moves << ", passes " << s.Passes << ", ev " << number(s.Evaluation.错) << "/"

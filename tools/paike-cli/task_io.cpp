@@ -57,6 +57,11 @@ QJsonObject readTaskObject(const QString &fileName)
 
 void writeTaskObject(const QString &fileName, const QJsonObject &object)
 {
+    pk::writeArchiveFile(fileName, taskBytes(fileName, object));
+}
+
+QByteArray taskBytes(const QString &fileName, const QJsonObject &object)
+{
     TaskFormat format;
     if (!taskFormatOf(fileName, format))
         throw pk::ArchiveError(QStringLiteral("未知的任务文件格式：") + fileName);
@@ -72,7 +77,28 @@ void writeTaskObject(const QString &fileName, const QJsonObject &object)
         bytes = pk::AttachmentFromJson(object);
         break;
     }
-    pk::writeArchiveFile(fileName, bytes);
+    return bytes;
+}
+
+namespace {
+
+[[noreturn]] void cannotWrite(const QString &fileName)
+{
+    throw pk::ArchiveError(QStringLiteral("无法写入文件：") + fileName);
+}
+
+} // namespace
+
+PendingFile::PendingFile(const QString &fileName, const QByteArray &bytes) : m_file(fileName)
+{
+    if (!m_file.open(QIODevice::WriteOnly) || m_file.write(bytes) != bytes.size())
+        cannotWrite(fileName);
+}
+
+void PendingFile::commit()
+{
+    if (!m_file.commit())
+        cannotWrite(m_file.fileName());
 }
 
 void printReadNotes(const pk::TInst &inst, Io &io)

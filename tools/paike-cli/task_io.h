@@ -3,6 +3,7 @@
 #include "commands.h"
 
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -22,6 +23,21 @@ bool taskFormatOf(const QString &fileName, TaskFormat &format);
 QJsonObject readTaskObject(const QString &fileName);
 // Writes through a temporary file: a failure keeps an existing file.
 void writeTaskObject(const QString &fileName, const QJsonObject &object);
+// The bytes of a task object in the format of the file name.
+QByteArray taskBytes(const QString &fileName, const QJsonObject &object);
+
+// A file's new content written beside it and put in its place only by
+// commit(): several files are prepared first and committed one after the
+// other, so that one that cannot be written leaves the others as they were.
+// Dropped uncommitted, the file stays as it was. Throws pk::ArchiveError.
+class PendingFile {
+public:
+    PendingFile(const QString &fileName, const QByteArray &bytes);
+    void commit();
+
+private:
+    QSaveFile m_file;
+};
 
 // What reading the task changed to keep it sound, one line each on stderr;
 // the task is still read.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace pk {
@@ -114,80 +115,129 @@ void AddRootAccums(TTreeProbe &p, const THITOAccums &a, const TEVGeneral &total)
 
 namespace {
 
-// Fills p (emptied first; its buffers are kept) with the reading of o.
-void probeInto(TTreeProbe &p, const THITO &o, bool teacherSide, bool named)
-{
-    p.values.clear();
-    p.Numbers.clear();
-    p.Totals.clear();
-    p.RootSums.clear();
-    p.Named = named;
-    const TInst &inst = o.Inst();
-    // Titles are made only for a reading with names.
-    const auto title = [named](const auto *item) { return named ? item->HITITLE() : QString(); };
-    // Elements by their place in the task (a cell names its element so).
-    QHash<const TElem *, int> elemIndex;
-    for (const TElem *e : inst.FElems)
-        elemIndex.insert(e, int(elemIndex.size()) + 1);
-    const auto elemNo = [&](const TElem *e) { return e ? double(elemIndex.value(e)) : 0.0; };
-    const auto courseNo = [&](const TCourse *c) {
-        return c ? double(inst.FCourses.indexOf(const_cast<TCourse *>(c)) + 1) : 0.0;
-    };
-    const auto wave = [&](const QString &node, const QString &rule, const T周期影响波 &w) {
-        for (std::size_t i = 0; i < w.ToArray().size(); ++i)
-            p.add(node, named ? rule + QStringLiteral(" 波%1").arg(i) : QString(), w.ToArray()[i]);
-    };
-    AddRootAccums(p, o, o.EVTotal);
-    if (teacherSide) {
+// One reading of one tree, station by station. Titles are made only for a
+// reading with names; elements and courses are named by their places in the
+// task (a cell names its element so, and element titles repeat).
+class TreeReader {
+public:
+    TreeReader(TTreeProbe &p, const THITO &o, bool named) : p(p), o(o), inst(o.Inst()), named(named)
+    {
+        for (const TElem *e : inst.FElems)
+            elemIndex.insert(e, int(elemIndex.size()) + 1);
+    }
+
+    // The root's sums: the class side, with the teacher side's if asked.
+    void root(bool teacherSide)
+    {
+        AddRootAccums(p, o, o.EVTotal);
+        if (!teacherSide)
+            return;
         p.InRoot = true;
-        const auto leave = qScopeGuard([&p] { p.InRoot = false; });
+        const auto leave = qScopeGuard([this] { p.InRoot = false; });
         p.add(kRoot, QStringLiteral("教师单时课数禁超一"), o.EV教师单时课数禁超一);
         p.add(kRoot, QStringLiteral("教师单日课数上限"), o.EV教师单日课数上限);
         p.add(kRoot, QStringLiteral("资源单时用量不超限"), o.EV资源单时用量不超限);
         p.add(kRoot, QStringLiteral("教师指定日节互斥"), o.EV教师指定日节互斥);
     }
-    for (const THITCourse *s : o.HITCourses) {
-        const QString n = title(s);
-        p.addTotal(n, s->EVTotal);
-        p.add(n, QStringLiteral("科目单时班数上限"), s->EV单时班数上限);
-        for (const THITCourseWDHour *c : s->ArrayHITWDHours)
+
+    void course(const THITCourse &s)
+    {
+        const QString n = title(&s);
+        p.addTotal(n, s.EVTotal);
+        p.add(n, QStringLiteral("科目单时班数上限"), s.EV单时班数上限);
+        for (const THITCourseWDHour *c : s.ArrayHITWDHours)
             if (c) {
                 p.add(title(c), QStringLiteral("科目单时班数上限 班数"), c->班数);
                 p.add(title(c), QStringLiteral("科目单时班数上限"), c->EV单时班数上限);
             }
     }
-    for (const THITElem *s : o.HITElems) {
-        // Elements are named by their place in the task: their titles repeat.
-        const QString n = named ? QStringLiteral("课素%1（%2）").arg(elemNo(s->Elem)).arg(s->Elem->Title()) : QString();
-        p.addTotal(n, s->EVTotal);
-        p.add(n, QStringLiteral("科目指定日节不排"), s->EV科目指定日节不排);
-        p.add(n, QStringLiteral("不得非法连堂"), s->EV不得非法连堂);
-        p.add(n, QStringLiteral("课值周期影响均衡"), s->EV课值周期影响均衡);
-        p.add(n, QStringLiteral("一天半天不多堂"), s->EV一天半天不多堂);
+
+    void elem(const THITElem &s)
+    {
+        const QString n = named ? QStringLiteral("课素%1（%2）").arg(elemNo(s.Elem)).arg(s.Elem->Title()) : QString();
+        p.addTotal(n, s.EVTotal);
+        p.add(n, QStringLiteral("科目指定日节不排"), s.EV科目指定日节不排);
+        p.add(n, QStringLiteral("不得非法连堂"), s.EV不得非法连堂);
+        p.add(n, QStringLiteral("课值周期影响均衡"), s.EV课值周期影响均衡);
+        p.add(n, QStringLiteral("一天半天不多堂"), s.EV一天半天不多堂);
         for (QType q : AllQTypes)
-            p.add(n, named ? QStringLiteral("课数[%1]").arg(int(q)) : QString(), s->课数[q]);
-        p.add(n, QStringLiteral("课值"), s->课值);
-        for (float v : s->WADArray_课值)
+            p.add(n, named ? QStringLiteral("课数[%1]").arg(int(q)) : QString(), s.课数[q]);
+        p.add(n, QStringLiteral("课值"), s.课值);
+        for (float v : s.WADArray_课值)
             p.add(n, QStringLiteral("日课值"), v);
-        if (s->Elem->FRG课值周期影响均衡Enabled)
-            wave(n, QStringLiteral("课值周期影响均衡"), s->课值周期影响波);
+        if (s.Elem->FRG课值周期影响均衡Enabled)
+            wave(n, QStringLiteral("课值周期影响均衡"), s.课值周期影响波);
+        elemCells(n, s);
+        elemSegments(n, s);
+    }
+
+    void ban(const THITBan &s)
+    {
+        const QString n = title(&s);
+        banSums(n, s);
+        banCells(s);
+        banRuleItems(s);
+    }
+
+    void teacher(const THITTeacher &s, bool teacherSide)
+    {
+        p.addTotal(title(&s), s.EVTotal);
+        p.add(title(&s), QStringLiteral("科目指定日节不排"), s.EV科目指定日节不排);
+        p.add(title(&s), QStringLiteral("课素不得非法连堂"), s.EV课素不得非法连堂);
+        if (teacherSide)
+            p.add(title(&s), QStringLiteral("课数"), s.课数);
+    }
+
+    // Rooms and teacher exclusion groups: their totals only.
+    template <typename S>
+    void totalOnly(const S &s)
+    {
+        p.addTotal(title(&s), s.EVTotal);
+    }
+
+private:
+    template <typename T>
+    QString title(const T *item) const
+    {
+        return named ? item->HITITLE() : QString();
+    }
+    double elemNo(const TElem *e) const { return e ? double(elemIndex.value(e)) : 0.0; }
+    double courseNo(const TCourse *c) const
+    {
+        return c ? double(inst.FCourses.indexOf(const_cast<TCourse *>(c)) + 1) : 0.0;
+    }
+    void wave(const QString &node, const QString &rule, const T周期影响波 &w)
+    {
+        for (std::size_t i = 0; i < w.ToArray().size(); ++i)
+            p.add(node, named ? rule + QStringLiteral(" 波%1").arg(i) : QString(), w.ToArray()[i]);
+    }
+
+    // The cells an element has lessons in (sorted: the set, not its order),
+    // its runs and its per-cell counts.
+    void elemCells(const QString &n, const THITElem &s)
+    {
         std::vector<double> cells;
-        for (const TWDHour *c : s->有课WDHours)
+        for (const TWDHour *c : s.有课WDHours)
             cells.push_back(double(c->Week->Index * 1000 + c->Day->Index * 100 + c->Hour->Index));
         std::sort(cells.begin(), cells.end());
         p.add(n, QStringLiteral("有课格数"), double(cells.size()));
         for (double c : cells)
             p.add(n, QStringLiteral("有课格"), c);
-        for (std::int8_t v : s->节连起点WDHours)
+        for (std::int8_t v : s.节连起点WDHours)
             p.add(n, QStringLiteral("节连起点"), v);
-        for (std::int8_t v : s->点位本真节连长度)
+        for (std::int8_t v : s.点位本真节连长度)
             p.add(n, QStringLiteral("节连长度"), v);
-        for (const THITElemWDHour *c : s->ArrayHITWDHours)
+        for (const THITElemWDHour *c : s.ArrayHITWDHours)
             if (c) {
                 p.add(n, QStringLiteral("格课数"), c->课数);
                 p.add(n, QStringLiteral("格 科目指定日节不排"), c->EV科目指定日节不排);
             }
-        for (const THITElemWDSegmenta *g : s->ArrayHITWDSegmentas)
+    }
+
+    // An element's segments, half days and days.
+    void elemSegments(const QString &n, const THITElem &s)
+    {
+        for (const THITElemWDSegmenta *g : s.ArrayHITWDSegmentas)
             if (g) {
                 for (int i = 0; i < g->NOH; ++i) {
                     p.add(n, QStringLiteral("段 占课数"), g->ArrayHours_课数[i]);
@@ -198,42 +248,49 @@ void probeInto(TTreeProbe &p, const THITO &o, bool teacherSide, bool named)
                 p.add(n, QStringLiteral("段 实有堂数"), g->实有堂数);
                 p.add(n, QStringLiteral("段 不得非法连堂"), g->EV不得非法连堂);
             }
-        for (const THITElemWDKob *k : s->ArrayHITWDKobs)
+        for (const THITElemWDKob *k : s.ArrayHITWDKobs)
             if (k)
                 p.add(n, QStringLiteral("半天 一天半天不多堂"), k->EV不多堂);
-        for (const THITElemWDay *y : s->ArrayHITWDays)
+        for (const THITElemWDay *y : s.ArrayHITWDays)
             if (y)
                 p.add(n, QStringLiteral("一天 一天半天不多堂"), y->EV不多堂);
     }
-    for (const THITBan *s : o.HITBans) {
-        const QString n = title(s);
-        p.addTotal(n, s->EVTotal);
-        p.add(n, QStringLiteral("科目指定日节不排"), s->EV科目指定日节不排);
+
+    // A class station's own sums, counts and loads.
+    void banSums(const QString &n, const THITBan &s)
+    {
+        p.addTotal(n, s.EVTotal);
+        p.add(n, QStringLiteral("科目指定日节不排"), s.EV科目指定日节不排);
         for (int k = 0; k < 3; ++k)
-            p.add(n, QStringLiteral("班科时区分布"), s->EV班科时区分布[TBistKind(k)]);
-        p.add(n, QStringLiteral("班级指定时间节连分布"), s->EV指定时间节连分布);
-        p.add(n, QStringLiteral("班级指定时间不排节连"), s->EV指定时间不排节连);
-        p.add(n, QStringLiteral("课素不得非法连堂"), s->EV课素不得非法连堂);
-        p.add(n, QStringLiteral("课素课值周期影响均衡"), s->EV课素课值周期影响均衡);
-        p.add(n, QStringLiteral("课素一天半天不多堂"), s->EV课素一天半天不多堂);
-        p.add(n, QStringLiteral("班级指定周日节预排"), s->EV指定周日节预排);
-        p.add(n, QStringLiteral("班级指定日节不排"), s->EV指定日节不排);
+            p.add(n, QStringLiteral("班科时区分布"), s.EV班科时区分布[TBistKind(k)]);
+        p.add(n, QStringLiteral("班级指定时间节连分布"), s.EV指定时间节连分布);
+        p.add(n, QStringLiteral("班级指定时间不排节连"), s.EV指定时间不排节连);
+        p.add(n, QStringLiteral("课素不得非法连堂"), s.EV课素不得非法连堂);
+        p.add(n, QStringLiteral("课素课值周期影响均衡"), s.EV课素课值周期影响均衡);
+        p.add(n, QStringLiteral("课素一天半天不多堂"), s.EV课素一天半天不多堂);
+        p.add(n, QStringLiteral("班级指定周日节预排"), s.EV指定周日节预排);
+        p.add(n, QStringLiteral("班级指定日节不排"), s.EV指定日节不排);
         for (QType q : AllQTypes) {
-            p.add(n, QStringLiteral("班级非法空课尽量少"), s->EV非法空课尽量少[q]);
-            p.add(n, QStringLiteral("已排课数"), s->已排课数[q]);
-            p.add(n, QStringLiteral("非法空课数"), s->非法空课数[q]);
+            p.add(n, QStringLiteral("班级非法空课尽量少"), s.EV非法空课尽量少[q]);
+            p.add(n, QStringLiteral("已排课数"), s.已排课数[q]);
+            p.add(n, QStringLiteral("非法空课数"), s.非法空课数[q]);
         }
         for (TKex k : AllTKexes)
-            p.add(n, QStringLiteral("班级课性周期影响均衡"), s->EV课性周期影响均衡[k]);
-        p.add(n, QStringLiteral("班级课负周期影响均衡"), s->EV课负周期影响均衡);
-        p.add(n, QStringLiteral("班级前后节互斥科目对"), s->EV前后节互斥科目对);
-        p.add(n, QStringLiteral("班级科目前后节次不相邻"), s->EV科目前后节次不相邻);
-        p.add(n, QStringLiteral("班级科目一天半天不相容"), s->EV科目一天半天不相容);
-        p.add(n, QStringLiteral("课负"), s->课负);
-        for (float v : s->WADArray_课负)
+            p.add(n, QStringLiteral("班级课性周期影响均衡"), s.EV课性周期影响均衡[k]);
+        p.add(n, QStringLiteral("班级课负周期影响均衡"), s.EV课负周期影响均衡);
+        p.add(n, QStringLiteral("班级前后节互斥科目对"), s.EV前后节互斥科目对);
+        p.add(n, QStringLiteral("班级科目前后节次不相邻"), s.EV科目前后节次不相邻);
+        p.add(n, QStringLiteral("班级科目一天半天不相容"), s.EV科目一天半天不相容);
+        p.add(n, QStringLiteral("课负"), s.课负);
+        for (float v : s.WADArray_课负)
             p.add(n, QStringLiteral("日课负"), v);
-        wave(n, QStringLiteral("班级课负周期影响均衡"), s->课负周期影响波);
-        for (const THITBanWDHour *c : s->ArrayHITWDHours)
+        wave(n, QStringLiteral("班级课负周期影响均衡"), s.课负周期影响波);
+    }
+
+    // A class's cells and half days.
+    void banCells(const THITBan &s)
+    {
+        for (const THITBanWDHour *c : s.ArrayHITWDHours)
             if (c) {
                 const QString cn = title(c);
                 p.add(cn, QStringLiteral("课数"), c->课数);
@@ -244,10 +301,16 @@ void probeInto(TTreeProbe &p, const THITO &o, bool teacherSide, bool named)
                     p.add(cn, named ? QStringLiteral("节连开头科%1").arg(l) : QString(), courseNo(c->本真节连开头科[l]));
                 p.add(cn, QStringLiteral("班级指定时间不排节连"), c->EV指定时间不排节连);
             }
-        for (const THITBanWDQob *q : s->ArrayHITWDQobs)
+        for (const THITBanWDQob *q : s.ArrayHITWDQobs)
             if (q)
                 p.add(title(q), QStringLiteral("非法空课数"), q->非法空课数);
-        for (const THITBanKex *k : s->ArrayHITKexs)
+    }
+
+    // The items a class keeps for its own rules: lesson kinds, neighbouring
+    // pairs, incompatible courses, distributions.
+    void banRuleItems(const THITBan &s)
+    {
+        for (const THITBanKex *k : s.ArrayHITKexs)
             if (k) {
                 p.add(title(k), QStringLiteral("课性值"), k->KexValue);
                 for (float v : k->WADArray_KexValue)
@@ -255,45 +318,64 @@ void probeInto(TTreeProbe &p, const THITO &o, bool teacherSide, bool named)
                 wave(title(k), QStringLiteral("班级课性周期影响均衡"), k->周期影响波);
                 p.add(title(k), QStringLiteral("班级课性周期影响均衡"), k->EV周期影响均衡);
             }
-        for (const THITBanWD无间 *j : s->ArrayHITWD无间s)
+        for (const THITBanWD无间 *j : s.ArrayHITWD无间s)
             if (j) {
                 p.add(title(j), QStringLiteral("班级前后节互斥科目对"), j->EV前后节互斥科目对);
                 p.add(title(j), QStringLiteral("班级科目前后节次不相邻"), j->EV科目前后节次不相邻);
             }
-        for (const auto &items : s->ArrayHITCmx2WDKobs)
+        for (const auto &items : s.ArrayHITCmx2WDKobs)
             for (const THITBanCmx2WDKob *x : items)
                 if (x) {
                     p.add(title(x), QStringLiteral("科1课数"), x->科1科2课数[1]);
                     p.add(title(x), QStringLiteral("科2课数"), x->科1科2课数[2]);
                     p.add(title(x), QStringLiteral("班级科目一天半天不相容"), x->EV科目半天不相容);
                 }
-        for (const auto &items : s->ArrayHITCmx3WDays)
+        for (const auto &items : s.ArrayHITCmx3WDays)
             for (const THITBanCmx3WDay *x : items)
                 if (x) {
                     p.add(title(x), QStringLiteral("科1课数"), x->科1科2课数[1]);
                     p.add(title(x), QStringLiteral("科2课数"), x->科1科2课数[2]);
                     p.add(title(x), QStringLiteral("班级科目一天半天不相容"), x->EV科目一天不相容);
                 }
-        for (const THITBanBist *b : s->HITBists) {
+        for (const THITBanBist *b : s.HITBists) {
             p.add(title(b), QStringLiteral("课数"), b->课数);
             p.add(title(b), QStringLiteral("班科时区分布"), b->EV班科时区分布);
         }
-        for (const THITBanBistl *b : s->HITBistls) {
+        for (const THITBanBistl *b : s.HITBistls) {
             p.add(title(b), QStringLiteral("节连数"), b->节连数);
             p.add(title(b), QStringLiteral("班级指定时间节连分布"), b->EV指定时间节连分布);
         }
     }
-    for (const THITTeacher *s : o.HITTeachers) {
-        p.addTotal(title(s), s->EVTotal);
-        p.add(title(s), QStringLiteral("科目指定日节不排"), s->EV科目指定日节不排);
-        p.add(title(s), QStringLiteral("课素不得非法连堂"), s->EV课素不得非法连堂);
-        if (teacherSide)
-            p.add(title(s), QStringLiteral("课数"), s->课数);
-    }
+
+    TTreeProbe &p;
+    const THITO &o;
+    const TInst &inst;
+    const bool named;
+    QHash<const TElem *, int> elemIndex;
+};
+
+// Fills p (emptied first; its buffers are kept) with the reading of o.
+void probeInto(TTreeProbe &p, const THITO &o, bool teacherSide, bool named)
+{
+    p.values.clear();
+    p.Numbers.clear();
+    p.Totals.clear();
+    p.RootSums.clear();
+    p.Named = named;
+    TreeReader r(p, o, named);
+    r.root(teacherSide);
+    for (const THITCourse *s : o.HITCourses)
+        r.course(*s);
+    for (const THITElem *s : o.HITElems)
+        r.elem(*s);
+    for (const THITBan *s : o.HITBans)
+        r.ban(*s);
+    for (const THITTeacher *s : o.HITTeachers)
+        r.teacher(*s, teacherSide);
     for (const THITRes *s : o.HITReses)
-        p.addTotal(title(s), s->EVTotal);
+        r.totalOnly(*s);
     for (const THITTmx *s : o.HITTmxs)
-        p.addTotal(title(s), s->EVTotal);
+        r.totalOnly(*s);
 }
 
 } // namespace
@@ -307,21 +389,50 @@ TTreeProbe ProbeEvaluationTree(const THITO &o, bool teacherSide, bool named)
 
 namespace {
 
-double toleranceOf(bool total, bool rootSum, double x, double y)
+// drift < 0: no history, a share of the present value.
+double toleranceOf(bool total, bool rootSum, double x, double y, double drift)
 {
     const double m = std::max(std::fabs(x), std::fabs(y));
+    if (rootSum && drift < 0)
+        return total ? 10.0 + 2e-3 * m : 0.05 + 1e-4 * m;
     if (total)
-        return 10.0 + (rootSum ? 2e-3 : 2e-4) * m;
+        return 10.0 + 2e-4 * m + std::max(drift, 0.0);
     if (rootSum)
-        return 0.05 + 1e-4 * m;
+        return 0.05 + 1e-4 * m + drift;
     return 1e-3 + 2e-5 * m;
 }
+
+double driftOf(const TRootDrift *drift, std::size_t i) { return drift ? drift->Bound(i) : -1.0; }
 
 } // namespace
 
 double ProbeTolerance(const QString &name, double x, double y)
 {
-    return toleranceOf(name.startsWith(u'Σ'), false, x, y);
+    return toleranceOf(name.startsWith(u'Σ'), false, x, y, 0);
+}
+
+double RootDriftBound(double largest, int moves)
+{
+    // Half a unit in the last place of a float of that size, per move.
+    return largest * double(std::numeric_limits<float>::epsilon()) / 2 * moves;
+}
+
+void TRootDrift::Note(const TTreeProbe &kept, const TTreeProbe &rebuilt)
+{
+    // A reading grows and shrinks with the cells elements have lessons in;
+    // the root's sums come first in every reading, so their places hold.
+    const std::size_t n = std::min(kept.Numbers.size(), rebuilt.Numbers.size());
+    if (m_largest.size() < n)
+        m_largest.resize(n, 0.0);
+    ++m_moves;
+    for (std::size_t i = 0; i < n && kept.RootSums[i]; ++i)
+        m_largest[i] = std::max({m_largest[i], std::fabs(kept.Numbers[i]), std::fabs(rebuilt.Numbers[i])});
+}
+
+double TRootDrift::Bound(std::size_t i) const
+{
+    // The first move checked also carries what the run did before it.
+    return i < m_largest.size() ? RootDriftBound(m_largest[i], m_moves + 1) : 0.0;
 }
 
 QString TProbeDifference::Text() const
@@ -330,7 +441,7 @@ QString TProbeDifference::Text() const
            QString::number(rebuilt, 'g', 10);
 }
 
-std::vector<TProbeDifference> ProbeDifferences(const TTreeProbe &kept, const TTreeProbe &rebuilt)
+std::vector<TProbeDifference> ProbeDifferences(const TTreeProbe &kept, const TTreeProbe &rebuilt, const TRootDrift *drift)
 {
     std::vector<TProbeDifference> r;
     if (kept.values.size() != rebuilt.values.size()) {
@@ -344,7 +455,7 @@ std::vector<TProbeDifference> ProbeDifferences(const TTreeProbe &kept, const TTr
             r.push_back({a.node, a.rule + QStringLiteral(" / ") + b.name, a.value, b.value});
             continue;
         }
-        if (!(std::fabs(a.value - b.value) <= toleranceOf(a.total, a.rootSum, a.value, b.value)))
+        if (!(std::fabs(a.value - b.value) <= toleranceOf(a.total, a.rootSum, a.value, b.value, driftOf(drift, i))))
             r.push_back({a.node, a.rule, a.value, b.value});
     }
     return r;
@@ -363,7 +474,7 @@ QStringList ProbeDifferenceTexts(const TTreeProbe &kept, const TTreeProbe &rebui
     return r;
 }
 
-std::vector<TProbeDifference> KeptVersusRebuilt(TInst &inst, bool teacherSide)
+std::vector<TProbeDifference> KeptVersusRebuilt(TInst &inst, bool teacherSide, TRootDrift *drift)
 {
     std::vector<TParket *> placed(inst.FSettledParkets.begin(), inst.FSettledParkets.end());
     const std::unique_ptr<THITO> rebuilt = THITO::BuildDetached(inst, placed);
@@ -373,13 +484,15 @@ std::vector<TProbeDifference> KeptVersusRebuilt(TInst &inst, bool teacherSide)
     thread_local TTreeProbe a, b;
     probeInto(a, kept, teacherSide, false);
     probeInto(b, *rebuilt, teacherSide, false);
+    if (drift)
+        drift->Note(a, b);
     bool same = a.Numbers.size() == b.Numbers.size();
     for (std::size_t i = 0; same && i < a.Numbers.size(); ++i)
         same = std::fabs(a.Numbers[i] - b.Numbers[i]) <=
-               toleranceOf(a.Totals[i], a.RootSums[i], a.Numbers[i], b.Numbers[i]);
+               toleranceOf(a.Totals[i], a.RootSums[i], a.Numbers[i], b.Numbers[i], driftOf(drift, i));
     if (same)
         return {};
-    return ProbeDifferences(ProbeEvaluationTree(kept, teacherSide), ProbeEvaluationTree(*rebuilt, teacherSide));
+    return ProbeDifferences(ProbeEvaluationTree(kept, teacherSide), ProbeEvaluationTree(*rebuilt, teacherSide), drift);
 }
 
 // ---- assertion mode
@@ -435,7 +548,7 @@ ScopedAssertMode::ScopedAssertMode(TInst &inst) : m_inst(inst), m_installed(new 
         if (m_installed->previous)
             m_installed->previous(m);
         ++m_moves;
-        const std::vector<TProbeDifference> d = KeptVersusRebuilt(m_inst, true);
+        const std::vector<TProbeDifference> d = KeptVersusRebuilt(m_inst, true, &m_drift);
         if (!d.empty())
             throw TAssertionFailure(m_moves, moveText(m_inst, m.Promoter), d.front());
     });

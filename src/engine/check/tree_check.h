@@ -90,14 +90,36 @@ TTreeProbe ProbeEvaluationTree(const THITO &o, bool teacherSide, bool named = tr
 // share. Totals (names starting with Σ) add every rule value times its
 // rule's strength (up to 999999), so the rounding of each value, so
 // weighted, moves a kept total away from a recount by up to a fraction of a
-// unit. A root's rule sums take every move's change of the whole school in
-// single precision: their drift grows with the moves, by about the rounding
-// of the sum per move (a few thousandths after 600 moves of a 60-class
-// school), so they get 0.05 plus 1e-4 of the value, and the root's total,
-// which carries that drift times the rules' strengths, 2e-3 of its value;
-// every station below keeps the tight tolerance, so a wrong change still
-// shows where it is.
+// unit. A root's sums take every move's change of the whole school in
+// single precision (see TRootDrift); every station below keeps the tight
+// tolerance, so a wrong change still shows where it is.
 double ProbeTolerance(const QString &name, double x, double y);
+
+// What the root's sums can have drifted by over a run. Each move adds its
+// change of the whole school, rounded in single precision relative to the
+// sizes the sums pass through, so the error carried grows with the moves and
+// with the largest magnitude a sum has held, not with the value it holds
+// now: a total that swings by 10^8 over a run and passes near zero at a move
+// still carries the rounding of its swings. Fed one kept reading per move
+// (in reading order, without names); the tolerance of a root's sum then
+// adds RootDriftBound of what that sum has held.
+class TRootDrift {
+public:
+    void Note(const TTreeProbe &kept, const TTreeProbe &rebuilt);
+    // The drift allowed for value i of a reading (0 for a station's value).
+    double Bound(std::size_t i) const;
+    int Moves() const { return m_moves; }
+
+private:
+    std::vector<double> m_largest;
+    int m_moves = 0;
+};
+
+// The drift a sum can have carried after `moves` moves, none of which took it
+// past `largest` in magnitude: one single-precision rounding of that size
+// per move (the largest drift measured on the generated schools is some
+// forty times less).
+double RootDriftBound(double largest, int moves);
 
 struct TProbeDifference {
     QString node;
@@ -109,13 +131,18 @@ struct TProbeDifference {
 };
 
 // The values of two readings that differ beyond their tolerance, in reading
-// order; a reading of another shape is one difference named so.
-std::vector<TProbeDifference> ProbeDifferences(const TTreeProbe &kept, const TTreeProbe &rebuilt);
+// order; a reading of another shape is one difference named so. With the
+// run's drift the root's sums get its bound; without, a comparison that
+// knows no history, a share of their present value (0.05 plus 1e-4 of it
+// for a rule sum, 2e-3 of it for the total).
+std::vector<TProbeDifference> ProbeDifferences(const TTreeProbe &kept, const TTreeProbe &rebuilt,
+                                               const TRootDrift *drift = nullptr);
 // The same as text, the first eight and a count of the rest.
 QStringList ProbeDifferenceTexts(const TTreeProbe &kept, const TTreeProbe &rebuilt);
 
-// The task's kept tree against one rebuilt from its placement.
-std::vector<TProbeDifference> KeptVersusRebuilt(TInst &inst, bool teacherSide);
+// The task's kept tree against one rebuilt from its placement. drift, when
+// given, takes this check as one more move of the run before comparing.
+std::vector<TProbeDifference> KeptVersusRebuilt(TInst &inst, bool teacherSide, TRootDrift *drift = nullptr);
 
 // A difference found in the assertion mode. An internal fault: its text
 // names the move, the tree node and the rule.
@@ -135,8 +162,9 @@ bool AssertModeFromEnvironment();
 
 // The assertion mode for one scope: after every move the automatic run
 // executes (and after any observer installed before, which runs first) the
-// kept tree is compared with a rebuilt one; the first difference throws
-// TAssertionFailure, which ends the run. Moves() counts the moves checked.
+// kept tree is compared with a rebuilt one, the root's sums within the drift
+// of the moves made so far; the first difference throws TAssertionFailure,
+// which ends the run. Moves() counts the moves checked.
 class ScopedAssertMode {
 public:
     explicit ScopedAssertMode(TInst &inst);
@@ -150,6 +178,7 @@ private:
     struct Installed;
     TInst &m_inst;
     int m_moves = 0;
+    TRootDrift m_drift;
     Installed *m_installed;
 };
 

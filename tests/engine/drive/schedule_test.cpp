@@ -18,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
+#include <vector>
 
 using namespace pk;
 using pktest::placement;
@@ -179,6 +182,49 @@ TEST_F(Schedule, AssertionModeStopsAtACorruptedTreeNode)
     EXPECT_TRUE(inst->Thescened());
     EXPECT_EQ(inst->State(), TInstSegment::isNone);
     EXPECT_TRUE(KeptVersusRebuilt(*inst, true).empty());
+    inst->战阵收场();
+}
+
+// The root's total made wrong at the last move by far less than it swings
+// over the run, yet by more than the drift its moves can have carried: the
+// allowance for that drift does not hide it.
+TEST_F(Schedule, AssertionModeCatchesTheRootTotalOffByLessThanItsSwing)
+{
+    // The same seed without the check passes through the same totals.
+    std::vector<double> totals;
+    {
+        ScopedSOWMoveObserver watch([&](const TSOWExecutedMove &) { totals.push_back(THITO::Of(*inst)->EVTotal.好); });
+        SOWSchedule(*inst, seeded(TScheduleRequest::AllLessons()));
+    }
+    inst->战阵收场();
+    ASSERT_GT(totals.size(), 10u);
+    const int last = int(totals.size());
+    double largest = 0;
+    for (double v : totals)
+        largest = std::max(largest, std::fabs(v));
+    const auto [low, high] = std::minmax_element(totals.begin(), totals.end());
+    const double swing = *high - *low;
+    const double allowed = 10 + 2e-4 * std::fabs(totals.back()) + RootDriftBound(largest, last + 1);
+    const double wrong = 10 * allowed;
+    ASSERT_LT(wrong, 1e-3 * swing) << "the school's total swings too little to show it";
+
+    SetUp();
+    int moves = 0;
+    ScopedSOWMoveObserver corrupt([&](const TSOWExecutedMove &) {
+        if (++moves == last)
+            THITO::Of(*inst)->EVTotal.好 += wrong;
+    });
+    TScheduleRequest r = seeded(TScheduleRequest::AllLessons());
+    r.Assert = true;
+    try {
+        SOWSchedule(*inst, r);
+        FAIL() << "the run went on past a corrupted total";
+    } catch (const TAssertionFailure &f) {
+        EXPECT_EQ(f.Move(), last);
+        EXPECT_EQ(f.Difference().node, QStringLiteral("根"));
+        EXPECT_EQ(f.Difference().rule, QStringLiteral("总评价.好"));
+        EXPECT_NEAR(f.Difference().kept - f.Difference().rebuilt, wrong, allowed);
+    }
     inst->战阵收场();
 }
 
