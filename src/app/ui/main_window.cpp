@@ -5,6 +5,7 @@
 #include "app/soap_client.h"
 #include "app/ui/archive_dialogs.h"
 #include "app/ui/command.h"
+#include "app/ui/desktop_open.h"
 #include "app/ui/dialog_parts.h"
 #include "app/ui/engine_port.h"
 #include "app/ui/progress_windows.h"
@@ -31,7 +32,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -64,12 +64,6 @@ const QString kNewTaskLink = QStringLiteral("http://NewTask/");
 constexpr int kLogoutTimeoutMs = 5000;
 
 TMainForm *g_mainForm = nullptr;
-
-UrlOpener &openerSlot()
-{
-    static UrlOpener opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-    return opener;
-}
 
 int dimIndex(TDim dim)
 {
@@ -117,13 +111,6 @@ QString welcomeHtml(const TBrandInfo &brand)
 
 } // namespace
 
-UrlOpener setUrlOpener(UrlOpener opener)
-{
-    UrlOpener previous = std::move(openerSlot());
-    openerSlot() = std::move(opener);
-    return previous;
-}
-
 TMainForm *mainForm() { return g_mainForm; }
 
 // ---- Construction -----------------------------------------------------------------
@@ -161,7 +148,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), m_progress(std::mak
         if (url.toString().compare(kNewTaskLink, Qt::CaseInsensitive) == 0)
             RunCommand([this] { TryNewTask(); });
         else
-            RunCommand([this, url] { openPage(url.toString()); });
+            RunCommand([url] { OpenWebPage(url.toString()); });
     });
 
     layout->addWidget(findChild<QWidget *>(QStringLiteral("header")));
@@ -578,8 +565,8 @@ void TMainForm::buildMenus()
     // The header's buttons, left to right: a button runs its own command or
     // opens a menu; the timetable buttons come after 自动排课.
     const auto own = [this](MenuEntry e) { return entry(nullptr, e); };
-    const auto openPageOf = [this](QString TBrandInfo::*page) {
-        return [this, page] { openPage(signInState().ClientUser.BrandInfo.*page); };
+    const auto openPageOf = [](QString TBrandInfo::*page) {
+        return [page] { OpenWebPage(signInState().ClientUser.BrandInfo.*page); };
     };
     const struct {
         const char *caption;
@@ -1223,7 +1210,7 @@ void TMainForm::ExportResults()
                         currentTask()->Name() + QStringLiteral("_结果输出"), QStringLiteral("xls")))
         return;
     if (windowHooks().ExportTimetablesToXls(this, file))
-        openerSlot()(QUrl::fromLocalFile(file));
+        OpenWrittenFile(file);
 }
 
 void TMainForm::TuneRules()
@@ -1310,18 +1297,6 @@ void TMainForm::PressDimButton(TDim dim)
 
 // ---- Brand ---------------------------------------------------------------------------------------
 
-void TMainForm::openPage(const QString &url)
-{
-    const QUrl u(url.trimmed());
-    // Brand pages come from the account: only web pages are opened.
-    if (!u.isValid() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")))
-        return;
-    // Without a browser the desktop opens nothing: the user gets the address.
-    if (!openerSlot()(u))
-        notifier().information(kHint, QStringLiteral("无法自动打开网页，请将以下网址复制到浏览器中打开：\n") +
-                                          u.toString(QUrl::PrettyDecoded));
-}
-
 void TMainForm::OpenQQChat()
 {
     QString digits;
@@ -1331,7 +1306,7 @@ void TMainForm::OpenQQChat()
     const QStringList numbers = digits.split(u',', Qt::SkipEmptyParts);
     if (numbers.isEmpty())
         return;
-    openPage(QStringLiteral("https://wpa.qq.com/msgrd?v=3&uin=%1&site=qq&menu=yes").arg(numbers.first()));
+    OpenWebPage(QStringLiteral("https://wpa.qq.com/msgrd?v=3&uin=%1&site=qq&menu=yes").arg(numbers.first()));
 }
 
 void TMainForm::ShowAbout()
