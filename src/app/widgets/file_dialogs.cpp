@@ -4,8 +4,13 @@
 
 #include <QDir>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace pk {
 
@@ -66,7 +71,18 @@ public:
     }
 };
 
-void showColumnsInChinese(QFileDialog &dialog) { dialog.setProxyModel(new TChineseFileColumns(&dialog)); }
+void showColumnsInChinese(QFileDialog &dialog)
+{
+    dialog.setProxyModel(new TChineseFileColumns(&dialog));
+    // The date column is as wide as Qt's own short dates; ours show whole.
+    if (auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QString widest = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)), QLocale::ShortFormat);
+        QHeaderView *header = tree->header();
+        const int wanted = tree->fontMetrics().horizontalAdvance(widest) +
+                           4 * tree->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        header->resizeSection(3, std::max(header->sectionSize(3), wanted));
+    }
+}
 
 } // namespace
 

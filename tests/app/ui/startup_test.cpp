@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -438,6 +439,7 @@ TEST(QtTranslations, StartUpMakesTheProgramAndItsFileDialogsChinese)
     ASSERT_TRUE(waitUntil([&] { return cell(QStringLiteral("课表.xls"), 1) == QStringLiteral("2.0 KB"); }, 5000))
         << cell(QStringLiteral("课表.xls"), 1).toStdString();
     EXPECT_EQ(cell(QStringLiteral("课表.xls"), 3), QStringLiteral("2026/12/15 09:30"));
+    EXPECT_GE(tree->header()->sectionSize(3), tree->fontMetrics().horizontalAdvance(QStringLiteral("2026/12/15 09:30")));
     EXPECT_EQ(cell(QStringLiteral("子文件夹"), 2), QStringLiteral("文件夹"));
     EXPECT_EQ(cell(QStringLiteral("子文件夹"), 1), QString());
     EXPECT_EQ(tree->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("修改日期"));
