@@ -28,7 +28,9 @@ class TWindowProgressSink;
 // The program's only main window: one page per open task, a welcome page
 // while none is open, and every user command. Commands run through
 // RunCommand, messages go through the notifier, and the windows of the
-// layers above the shell are reached through windowHooks().
+// layers above the shell are reached through windowHooks(). Its header and
+// menus are built in main_window_menus.cpp, its task commands live in
+// main_window_tasks.cpp.
 class TMainForm : public QMainWindow {
 public:
     explicit TMainForm(QWidget *parent = nullptr);
