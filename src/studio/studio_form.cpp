@@ -1,7 +1,6 @@
 #include "studio/studio_form.h"
 
 #include "app/ui/command.h"
-#include "app/ui/main_window.h"
 #include "app/ui/window_hooks.h"
 #include "core/array_routines.h"
 #include "core/calendar.h"
@@ -23,8 +22,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QTimer>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -377,16 +374,7 @@ void TStudioForm::buildToolBar(QWidget *bar)
     mini->setPopupMode(QToolButton::InstantPopup);
 
     row->addStretch();
-    button(QStringLiteral("关闭"), QStringLiteral("×"), QStringLiteral("关闭当前任务"), [this] {
-        // Closing frees this form: after the click has returned.
-        QPointer<TStudioTab> tab(m_tab);
-        if (!mainForm())
-            return;
-        QTimer::singleShot(0, mainForm(), [tab] {
-            if (TMainForm *main = mainForm(); main && tab)
-                RunCommand([main, &tab] { main->CloseTab(tab); });
-        });
-    });
+    button(QStringLiteral("关闭"), QStringLiteral("×"), QStringLiteral("关闭当前任务"), [this] { m_tab->CloseLater(); });
 }
 
 void TStudioForm::UpdateToolBar()

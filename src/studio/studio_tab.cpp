@@ -16,7 +16,10 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pk {
@@ -190,7 +193,23 @@ void TStudioTab::doMaskOn()
         picture = grab();
     }
     mask->setPixmap(picture);
+    // The picture stays where it was taken when the page grows, and so does
+    // the × drawn in it.
+    mask->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mask->setGeometry(rect());
+    // A click on the picture runs the validation again; the × must close the
+    // page instead, even one whose task the validation refuses for good. It
+    // stays a live button over its picture.
+    if (QToolButton *drawn = FStudioForm ? FStudioForm->Button(QStringLiteral("关闭")) : nullptr) {
+        auto *live = new QToolButton(mask);
+        live->setObjectName(drawn->objectName());
+        live->setText(drawn->text());
+        live->setToolTip(drawn->toolTip());
+        live->setFont(drawn->font());
+        live->setAutoRaise(true);
+        live->setGeometry(QRect(drawn->mapTo(this, QPoint(0, 0)), drawn->size()));
+        connect(live, &QToolButton::clicked, this, [this] { RunCommand([this] { CloseLater(); }); });
+    }
     FMask = mask;
     mask->show();
     mask->raise();
@@ -225,6 +244,17 @@ void TStudioTab::RefreshAllEQs()
 }
 
 void TStudioTab::Activated() { setCurrentStudioForm(FStudioForm); }
+
+void TStudioTab::CloseLater()
+{
+    QPointer<TStudioTab> tab(this);
+    if (!mainForm())
+        return;
+    QTimer::singleShot(0, mainForm(), [tab] {
+        if (TMainForm *main = mainForm(); main && tab)
+            RunCommand([main, &tab] { main->CloseTab(tab); });
+    });
+}
 
 // ---- Layout figures ------------------------------------------------------------------------
 

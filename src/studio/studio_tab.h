@@ -66,6 +66,9 @@ public:
     void RefreshAfter课表大排大撤() override;
     void RefreshAllEQs() override;
     TStudioForm *StudioForm() const { return FStudioForm; }
+    // Closes the page as 关闭当前任务 does, once the click that asked for it
+    // has returned (closing frees the button that was clicked).
+    void CloseLater();
 
     // ---- layout figures
     // Decides what is still undecided (rest days shown, mini-table columns)

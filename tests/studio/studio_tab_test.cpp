@@ -2,12 +2,15 @@
 // on a real page, marks, and the page inside the main window.
 #include "app/soap_client.h"
 #include "app/ui/engine_port.h"
+#include "app/ui/gui_notifier.h"
 #include "app/ui/main_window.h"
 #include "app/ui/scheduling_engine.h"
 #include "app/ui/window_hooks.h"
+#include "core/calendar.h"
 #include "model/entities/ban.h"
 #include "model/entities/course.h"
 #include "model/entities/res.h"
+#include "model/plan/elem.h"
 #include "model/entities/teacher.h"
 #include "studio/boards/overall_board.h"
 #include "studio/drag_record.h"
@@ -21,10 +24,15 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <random>
 
 using namespace pk;
@@ -374,6 +382,91 @@ TEST_F(StudioInWindowTest, ATaskOpenedWithTheEngineShowsItsInspectionEvaluated)
     }
     EXPECT_GT(rowsSeen, 3);
     enginePort().战阵收场(*inst);
+}
+
+
+// A task whose validation refuses it (one class has a lesson of the main
+// subject 语文 more than the others) opens as a frozen picture. Its × closes
+// it as 关闭当前任务 does: without the validation's message again, and with
+// unsaved changes only after the save prompt, where 取消 keeps it open.
+TEST_F(StudioInWindowTest, CloseButtonClosesATaskTheValidationRefuses)
+{
+    ScopedEnginePort engine(&schedulingEngine());
+    ScopedSignIn signIn(QStringLiteral("studio"), pkgen::samplePayload());
+    QJsonObject json;
+    {
+        pkgen::TSchoolSpec spec;
+        spec.Bans = 6;
+        spec.MainSubjects = true;
+        std::unique_ptr<TInst> school = pkgen::makeSchool(spec);
+        const auto chinese = std::find_if(school->FElems.begin(), school->FElems.end(), [](const TElem *e) {
+            return e->FCourse->Name() == QStringLiteral("语文") && e->FBans.size() == 1;
+        });
+        ASSERT_NE(chinese, school->FElems.end());
+        (*chinese)->MNT_一周课数Change(QType::正, TWTASInt::Create(1, {1}));
+        json = school->SaveToJosn();
+    }
+    window->resize(1094, 680);
+    window->show();
+    const QString refusal = QStringLiteral("以下主科科目各班正课节数必须一致且不得为零");
+    const auto openRefused = [&]() -> TStudioTab * {
+        notes.messages.clear();
+        window->OpenArchivedTask(json, u'地', true, QStringLiteral("语文不齐"), QString(), false);
+        QApplication::processEvents();
+        auto *tab = static_cast<TStudioTab *>(window->Pages()->currentWidget());
+        EXPECT_TRUE(tab && tab->Masked());
+        EXPECT_EQ(notes.messages.size(), 1u);
+        EXPECT_TRUE(!notes.messages.empty() && notes.messages[0].text.contains(refusal));
+        return tab;
+    };
+    // The × the user sees on the page.
+    const auto closeButton = [](TStudioTab *tab) -> QToolButton * {
+        for (QToolButton *b : tab->findChildren<QToolButton *>(QStringLiteral("关闭")))
+            if (b->isVisible())
+                return b;
+        return nullptr;
+    };
+
+    TStudioTab *tab = openRefused();
+    ASSERT_NE(tab, nullptr);
+    QToolButton *close = closeButton(tab);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), QStringLiteral("×"));
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([this] { return window->Pages()->count() == 0; }, 5000));
+    EXPECT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(FindStudioTab(QStringLiteral("语文不齐")), nullptr);
+    EXPECT_TRUE(window->Browser()->isVisible());
+
+    // With an unsaved change the real prompt comes first.
+    tab = openRefused();
+    ASSERT_NE(tab, nullptr);
+    tab->Inst()->FCalen->SetDayTitle(0, QStringLiteral("周一改"));
+    TMessageBoxNotifier boxes;
+    ScopedNotifier real(&boxes);
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {
+        QStringList offered;
+        bool asked = false;
+        whenModal<QMessageBox>([&](QMessageBox *box) {
+            for (QAbstractButton *b : box->buttons())
+                offered << b->text();
+            asked = true;
+            box->button(answer)->click();
+        });
+        QTest::mouseClick(closeButton(tab), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&asked] { return asked; }, 5000));
+        QApplication::processEvents();
+        QStringList expected{QStringLiteral("是"), QStringLiteral("否"), QStringLiteral("取消")};
+        offered.sort();
+        expected.sort();
+        EXPECT_EQ(offered, expected);
+        if (answer == QMessageBox::Cancel) {
+            ASSERT_EQ(window->Pages()->count(), 1);
+            EXPECT_EQ(window->Pages()->currentWidget(), tab);
+            EXPECT_TRUE(tab->HasUnsavedChanges());
+        }
+    }
+    EXPECT_TRUE(waitUntil([this] { return window->Pages()->count() == 0; }, 5000));
 }
 
 } // namespace

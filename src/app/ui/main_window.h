@@ -25,16 +25,12 @@ class TInst;
 class TParket;
 class TWindowProgressSink;
 
-// How the main window opens a web page or a file with the desktop; tests put
-// a recorder in place. Only http and https pages and local files get here.
-// False when the desktop could not open it (no browser, for one).
-using UrlOpener = std::function<bool(const QUrl &url)>;
-UrlOpener setUrlOpener(UrlOpener opener);
-
 // The program's only main window: one page per open task, a welcome page
 // while none is open, and every user command. Commands run through
 // RunCommand, messages go through the notifier, and the windows of the
-// layers above the shell are reached through windowHooks().
+// layers above the shell are reached through windowHooks(). Its header and
+// menus are built in main_window_menus.cpp, its task commands live in
+// main_window_tasks.cpp.
 class TMainForm : public QMainWindow {
 public:
     explicit TMainForm(QWidget *parent = nullptr);
@@ -145,7 +141,6 @@ private:
     bool askText(const QString &prompt, QString &text, QChar mask, bool allowEmpty);
     bool pickMaster(const QString &title, TDim dim, TObject *&chosen, TObject *preselected);
     void warnWhenLessonsWait();
-    void openPage(const QString &url);
 
     TStudioTabBase *currentTab() const;
     TInst *currentTask() const;

@@ -184,10 +184,17 @@ bool InstallQtTranslations()
     return true;
 }
 
+void UseChineseLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    InstallQtTranslations();
+}
+
 int ProgramMain(TApplication &app, TStartupEnvironment environment)
 {
-    // The program speaks Chinese; so do Qt's own dialogs and buttons.
-    InstallQtTranslations();
+    // The program speaks Chinese whatever the environment says (often C),
+    // and so do Qt's own dialogs, buttons, dates and numbers.
+    UseChineseLocale();
     TMessageBoxNotifier messageBoxes;
     ScopedNotifier notifierScope(&messageBoxes);
     TStartup startup(std::move(environment));

@@ -63,6 +63,9 @@ private:
 // Puts Qt's own Chinese texts (standard buttons, file dialogs) in place for
 // the application's lifetime. False when the installed translations lack them.
 bool InstallQtTranslations();
+// Makes Chinese (China) the locale of every widget and number, whatever the
+// environment's, and installs Qt's Chinese texts. Called before any widget.
+void UseChineseLocale();
 
 // The whole program: the checks, the hidden main window, the sign-in and the
 // event loop. Returns the exit code.

@@ -3,6 +3,14 @@
 #include "core/ascii.h"
 
 #include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace pk {
 
@@ -35,13 +43,68 @@ QString joinFolder(const QString &folder, const QString &name)
     return folder + u'/' + name;
 }
 
+// Qt's file list writes sizes and dates after the system's locale, not the
+// program's (C on many machines: "2.00 KiB", "15 Dec 2026"), and its Chinese
+// texts lack the word for a folder. The dialogs show them as a Chinese
+// desktop does: 字节 below a KB, then KB, MB, GB; dates after the program's
+// locale.
+class TChineseFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case 1: return files->isDir(source) ? QString() : FileSizeText(files->size(source));
+        case 2:
+            if (files->isDir(source))
+                return QStringLiteral("文件夹");
+            break;
+        case 3: return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        default: break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+void showColumnsInChinese(QFileDialog &dialog)
+{
+    dialog.setProxyModel(new TChineseFileColumns(&dialog));
+    // The date column is as wide as Qt's own short dates; ours show whole.
+    if (auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QString widest = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)), QLocale::ShortFormat);
+        QHeaderView *header = tree->header();
+        const int wanted = tree->fontMetrics().horizontalAdvance(widest) +
+                           4 * tree->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        header->resizeSection(3, std::max(header->sectionSize(3), wanted));
+    }
+}
+
 } // namespace
+
+QString FileSizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 字节").arg(bytes);
+    const char *const units[] = {"KB", "MB", "GB", "TB"};
+    double size = double(bytes) / 1024;
+    int unit = 0;
+    // A size that would show as 1024.0 goes up a unit.
+    for (; size >= 1023.95 && unit < 3; ++unit)
+        size /= 1024;
+    return QLocale().toString(size, 'f', 1) + u' ' + QLatin1String(units[unit]);
+}
 
 bool SelectOpenFile(QWidget *owner, const QString &title, const QString &filter, QString &fileName,
                     const QString &initialFolder)
 {
     QFileDialog dialog(owner, title, initialFolder, FilterTextToQt(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    showColumnsInChinese(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -57,6 +120,7 @@ TSaveFileDialog::TSaveFileDialog(QWidget *owner, const QString &title, const QSt
     // The dialog of our own, not the desktop's: only it calls accept(), where
     // the extension is added before the overwrite question.
     setOption(QFileDialog::DontUseNativeDialog);
+    showColumnsInChinese(*this);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     setNameFilter(QStringLiteral("(*.") + ext + QStringLiteral(")"));

@@ -5,6 +5,7 @@
 #include "app/soap_client.h"
 #include "app/ui/archive_dialogs.h"
 #include "app/ui/command.h"
+#include "app/ui/desktop_open.h"
 #include "app/ui/engine_port.h"
 #include "app/ui/main_window.h"
 #include "app/ui/progress_windows.h"
@@ -598,7 +599,7 @@ TEST_F(MainWindowTest, WelcomeLinkStartsANewTaskAndBrandPagesOpenOnlyWebAddresse
     };
     ScopedWindowHooks wizard{h};
     QList<QUrl> opened;
-    const UrlOpener previous = setUrlOpener([&opened](const QUrl &u) {
+    ScopedUrlOpener opener([&opened](const QUrl &u) {
         opened.append(u);
         return true;
     });
@@ -610,14 +611,13 @@ TEST_F(MainWindowTest, WelcomeLinkStartsANewTaskAndBrandPagesOpenOnlyWebAddresse
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
     EXPECT_EQ(opened[1].scheme(), QStringLiteral("http"));
-    setUrlOpener(previous);
 }
 
 // Without a browser nothing opens: the user is told, with the address to copy.
 TEST_F(MainWindowTest, APageThatCannotBeOpenedIsNamedInAMessage)
 {
     QList<QUrl> tried;
-    const UrlOpener previous = setUrlOpener([&tried](const QUrl &u) {
+    ScopedUrlOpener opener([&tried](const QUrl &u) {
         tried.append(u);
         return false;
     });
@@ -639,7 +639,6 @@ TEST_F(MainWindowTest, APageThatCannotBeOpenedIsNamedInAMessage)
         EXPECT_TRUE(notes.messages.back().text.endsWith(QUrl(page.trimmed()).toString(QUrl::PrettyDecoded)))
             << caption.toStdString();
     }
-    setUrlOpener(previous);
 }
 
 // A menu button keeps no hover frame once its menu has closed away from it.
@@ -801,7 +800,7 @@ TEST_F(MainWindowTest, LeaveAWordSendsTheLinesEachEndedByALineBreak)
     EXPECT_EQ(texts(notes), QStringList{QStringLiteral("感谢您的留言，我们将认真阅览！")});
 }
 
-TEST_F(MainWindowTest, ExportAsksWhileTeachersClashAndOpensTheWrittenWorkbook)
+TEST_F(MainWindowTest, ExportAsksWhileTeachersClashAndOpensTheWrittenWorkbookOrSaysWhereItIs)
 {
     QStringList written;
     TWindowHooks h;
@@ -812,9 +811,10 @@ TEST_F(MainWindowTest, ExportAsksWhileTeachersClashAndOpensTheWrittenWorkbook)
     ScopedWindowHooks exportHook{h};
     window->UpdateCommands();
     QList<QUrl> opened;
-    const UrlOpener previous = setUrlOpener([&opened](const QUrl &u) {
+    bool openable = true;
+    ScopedUrlOpener opener([&opened, &openable](const QUrl &u) {
         opened.append(u);
-        return true;
+        return openable;
     });
     openTask(QStringLiteral("导出任务"));
     const QString file = dir.filePath(QStringLiteral("结果.xls"));
@@ -834,7 +834,20 @@ TEST_F(MainWindowTest, ExportAsksWhileTeachersClashAndOpensTheWrittenWorkbook)
     trigger(QStringLiteral("导出结果"));
     EXPECT_EQ(written, QStringList{file});
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(file)});
-    setUrlOpener(previous);
+
+    // Where nothing can open the workbook, the user learns where it was
+    // written; 课表输出 is the same command.
+    openable = false;
+    notes.messages.clear();
+    whenModal<TSaveFileDialog>([file](TSaveFileDialog *d) {
+        d->selectFile(file);
+        static_cast<QDialog *>(d)->accept();
+    });
+    trigger(QStringLiteral("课表输出"));
+    EXPECT_EQ(written, (QStringList{file, file}));
+    ASSERT_EQ(notes.messages.size(), 2u);
+    EXPECT_EQ(notes.messages[1].kind, RecordingNotifier::Kind::Information);
+    EXPECT_TRUE(notes.messages[1].text.endsWith(u'\n' + QDir::toNativeSeparators(file)));
 }
 
 TEST_F(MainWindowTest, SingleTimetableViewAsksForItsMasterFirst)
@@ -872,7 +885,7 @@ TEST_F(MainWindowTest, QQLabelChatsWithTheFirstNumber)
     state.ClientUser.BrandInfo.ServiceQQ = QStringLiteral("客服QQ：10001，20002, 30003");
     setSignInState(state);
     QList<QUrl> opened;
-    const UrlOpener previous = setUrlOpener([&opened](const QUrl &u) {
+    ScopedUrlOpener opener([&opened](const QUrl &u) {
         opened.append(u);
         return true;
     });
@@ -880,7 +893,6 @@ TEST_F(MainWindowTest, QQLabelChatsWithTheFirstNumber)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
     EXPECT_TRUE(opened[0].query().contains(QStringLiteral("uin=10001"))) << opened[0].toString().toStdString();
-    setUrlOpener(previous);
 }
 
 TEST_F(MainWindowTest, RawTaskFileIsTheUncompressedArchiveTextAndOpensAgain)

@@ -7,16 +7,22 @@
 #include "app/ui/login_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/startup.h"
+#include "app/widgets/file_dialogs.h"
 #include "../local_service.h"
 #include "paike_version.h"
 #include "ui_support.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -389,4 +395,52 @@ TEST(QtTranslations, StandardButtonsSpeakChinese)
     QMessageBox box(QMessageBox::Information, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+}
+
+// Whatever locale the environment gives (C here: LANG=C.UTF-8), the start-up
+// makes the program Chinese, and the file dialogs with it: Qt's own words,
+// and the folder kind, sizes and dates of the file list.
+TEST(QtTranslations, StartUpMakesTheProgramAndItsFileDialogsChinese)
+{
+    const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
+    QLocale::setDefault(QLocale::c());
+    UseChineseLocale();
+    EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 15), QLocale::ShortFormat), QStringLiteral("2026/12/15"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("查找范围："));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("子文件夹")));
+    QFile file(dir.filePath(QStringLiteral("课表.xls")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'x'));
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(9, 30)), QFileDevice::FileModificationTime));
+    file.close();
+
+    TSaveFileDialog dialog(nullptr, QStringLiteral("结果输出"), dir.path(), QStringLiteral("任务_结果输出"),
+                           QStringLiteral("xls"));
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(), QStringLiteral("查找范围："));
+    EXPECT_EQ(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+
+    // The list the user reads, as the dialog reads the folder (in the background).
+    auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    const auto cell = [tree](const QString &name, int column) {
+        const QAbstractItemModel *model = tree->model();
+        for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r)
+            if (model->index(r, 0, tree->rootIndex()).data().toString() == name)
+                return model->index(r, column, tree->rootIndex()).data().toString();
+        return QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return cell(QStringLiteral("课表.xls"), 1) == QStringLiteral("2.0 KB"); }, 5000))
+        << cell(QStringLiteral("课表.xls"), 1).toStdString();
+    EXPECT_EQ(cell(QStringLiteral("课表.xls"), 3), QStringLiteral("2026/12/15 09:30"));
+    EXPECT_GE(tree->header()->sectionSize(3), tree->fontMetrics().horizontalAdvance(QStringLiteral("2026/12/15 09:30")));
+    EXPECT_EQ(cell(QStringLiteral("子文件夹"), 2), QStringLiteral("文件夹"));
+    EXPECT_EQ(cell(QStringLiteral("子文件夹"), 1), QString());
+    EXPECT_EQ(tree->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("修改日期"));
 }

@@ -37,6 +37,18 @@ TEST(FileDialogs, ExtensionAndFilterTexts)
         EXPECT_EQ(FilterTextToQt(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
+TEST(FileDialogs, SizesInBytesBelowAKilobyteThenInBinaryUnits)
+{
+    const struct {
+        qint64 bytes;
+        const char *text;
+    } sizes[] = {{0, "0 字节"},         {1023, "1023 字节"},         {1024, "1.0 KB"},
+                 {1536, "1.5 KB"},      {1048575, "1.0 MB"},      {1048576, "1.0 MB"},
+                 {5LL << 30, "5.0 GB"}, {3LL << 40, "3.0 TB"},       {900LL << 40, "900.0 TB"}};
+    for (const auto &c : sizes)
+        EXPECT_EQ(FileSizeText(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+}
+
 namespace {
 
 // Answers the next message box with the given button and keeps its text.
