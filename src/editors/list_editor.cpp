@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pk {
 
 namespace {
@@ -147,6 +149,53 @@ void SetUpListGrid(QTableView *gd, QAbstractItemModel *model)
     gd->setWordWrap(false);
 }
 
+void FitColumnsToTitles(QTableView *gd)
+{
+    QHeaderView *header = gd->horizontalHeader();
+    QAbstractItemModel *model = header->model();
+    if (!model)
+        return;
+    const QFontMetrics fm(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const auto need = [&](const QString &text) {
+        int widest = 0;
+        for (const QString &line : text.split(u'\n'))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        return widest + 2 * margin;
+    };
+    const auto common = [&](int logical) {
+        const QString t = model->headerData(logical, Qt::Horizontal, kTitleRole).toString();
+        const qsizetype bar = t.indexOf(u'|');
+        return bar < 0 ? QString() : t.left(bar);
+    };
+    for (int logical = 0; logical < header->count(); ++logical) {
+        const QString title = model->headerData(logical, Qt::Horizontal, kTitleRole).toString();
+        const int own = need(title.mid(title.indexOf(u'|') + 1));
+        if (header->sectionSize(logical) < own)
+            header->resizeSection(logical, own);
+    }
+    // A common title too wide for its run shares the lack among the run's columns.
+    for (int first = 0; first < header->count();) {
+        const QString head = common(header->logicalIndex(first));
+        int last = first;
+        while (!head.isEmpty() && last + 1 < header->count() && common(header->logicalIndex(last + 1)) == head)
+            ++last;
+        if (!head.isEmpty()) {
+            QList<int> shown;
+            int width = 0;
+            for (int v = first; v <= last; ++v)
+                if (!header->isSectionHidden(header->logicalIndex(v))) {
+                    shown.append(header->logicalIndex(v));
+                    width += header->sectionSize(shown.last());
+                }
+            const int lack = need(head) - width;
+            for (int i = 0; lack > 0 && i < shown.size(); ++i)
+                header->resizeSection(shown[i], header->sectionSize(shown[i]) + (lack + i) / int(shown.size()));
+        }
+        first = last + 1;
+    }
+}
+
 // ---- common columns and menus ----------------------------------------------
 
 TListColumn TextColumn(const QString &field, const QString &title, std::function<QString(TObject *)> text,
@@ -168,8 +217,10 @@ TListColumn NameColumn(TListKind &kind, const QString &field, const QString &men
 
 TListColumn KJMColumn(TListKind &kind, const QString &menu)
 {
-    return TextColumn(QStringLiteral("KJM"), QStringLiteral("快捷码"), [&kind](TObject *o) { return kind.KJMOf(o); },
-                      menu, true);
+    TListColumn c = TextColumn(QStringLiteral("KJM"), QStringLiteral("快捷码"),
+                               [&kind](TObject *o) { return kind.KJMOf(o); }, menu, true);
+    c.fitTexts = true;
+    return c;
 }
 
 TListColumn ImportanceColumn(TListKind &kind, const QString &menu)
@@ -412,6 +463,7 @@ TListEditor::TListEditor(QWidget *owner, std::unique_ptr<TListKind> kind) : QDia
             gd->setColumnWidth(i, columns[i].width);
         gd->setColumnHidden(i, !columns[i].visible);
     }
+    FitColumnsToTitles(gd);
 
     const TListWindowParts parts = LayOutListWindow(this, FKind->Title(), gd, 130);
     lbTitle = parts.lbTitle;
@@ -606,6 +658,15 @@ void TListEditor::ShowGroup(TObject *group)
     }
     gd->setUpdatesEnabled(false);
     FModel->Fill(WholeListShown() ? FKind->Items() : FKind->MembersOf(group));
+    const QList<TListColumn> &columns = FModel->Columns();
+    for (int col = 0; col < columns.size(); ++col) {
+        if (!columns[col].fitTexts)
+            continue;
+        int widest = gd->columnWidth(col);
+        for (int row = 0; row < FProxy->rowCount(); ++row)
+            widest = std::max(widest, gd->sizeHintForIndex(FProxy->index(row, col)).width() + 1);
+        gd->setColumnWidth(col, widest);
+    }
     EnsureCurrent();
     gd->setUpdatesEnabled(true);
     UpdateButtons();

@@ -74,7 +74,8 @@ enum class TCellColouring : quint8 {
 // One grid column.
 struct TListColumn {
     QString field;
-    // "|" puts a common title over a sub-title ("半天节数上限|上半天").
+    // "|" puts a common title over a sub-title ("半天节数上限|上半天"); a
+    // line break keeps a narrow column's title on two lines.
     QString title;
     std::function<QString(TObject *item)> text;
     // The name of the menu its cells open; empty: none.
@@ -87,6 +88,8 @@ struct TListColumn {
     bool filtered = false;
     TCellColouring colouring = TCellColouring::Plain;
     int width = 0;
+    // Widened to its widest text whenever the rows are filled (quick codes).
+    bool fitTexts = false;
     bool smallFont = false;
     QString hint;
     bool visible = true;
@@ -180,6 +183,10 @@ QIcon LevelIcon(int image);
 // The list grids' look: read-only rows, grouped "common|sub" titles, the
 // focused cell white on orange, alternate rows tinted, rows 22 pixels high.
 void SetUpListGrid(QTableView *gd, QAbstractItemModel *model);
+// Widens the columns of a list grid whose titles do not fit, once their
+// widths are set: a title or sub-title fits its own column, a common title
+// the run of columns under it.
+void FitColumnsToTitles(QTableView *gd);
 
 // The display table: one row per shown entity, texts read from the entity
 // each time a cell is drawn, so a row never shows a stale value.

@@ -1,6 +1,7 @@
 // Every window of the program, opened as a user opens it, at its first size:
-// no visible button, label, check box or tab shows less than its whole text
-// in the installed fonts.
+// no visible button, label, check box, tab, grid column title (also those
+// reached by scrolling) or class caption of a pool tile shows less than its
+// whole text in the installed fonts.
 
 #include "app/ui/command.h"
 #include "app/ui/login_dialog.h"
@@ -16,6 +17,7 @@
 #include "reports/report_windows.h"
 #include "school_gen.h"
 #include "studio/boards/engine_move_port.h"
+#include "studio/boards/pool_board.h"
 #include "studio/studio_tab.h"
 #include "wizard/new_task_wizard.h"
 
@@ -30,6 +32,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -144,6 +147,89 @@ Fit fitOf(QWidget *w)
     return {};
 }
 
+// The column titles of a grid, every section that is not hidden, wherever
+// the scroll stands. A title's lines fit its section less the header's
+// margins; the first row of a title of two rows ("common|sub" or two lines)
+// may instead span the run of adjacent sections that share it.
+void headerCuts(const QString &where, QHeaderView *header, QStringList &cuts)
+{
+    QAbstractItemModel *model = header->model();
+    if (!model || header->orientation() != Qt::Horizontal)
+        return;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const auto titleOf = [&](int logical) {
+        QString title = model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        return title.replace(u'|', u'\n').split(u'\n');
+    };
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        const QStringList lines = titleOf(logical);
+        const QVariant fontData = model->headerData(logical, Qt::Horizontal, Qt::FontRole);
+        const QFontMetrics fm(fontData.canConvert<QFont>() ? fontData.value<QFont>() : header->font());
+        int room = header->sectionSize(logical) - 2 * margin;
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
+            room -= header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+        for (int i = 0; i < lines.size(); ++i) {
+            int lineRoom = room;
+            if (i == 0 && lines.size() > 1) {
+                // The run of visible neighbours with the same first line.
+                const int at = header->visualIndex(logical);
+                int first = at, last = at;
+                const auto sameHead = [&](int visual) {
+                    const int l = header->logicalIndex(visual);
+                    const QStringList t = titleOf(l);
+                    return !header->isSectionHidden(l) && t.size() > 1 && t.first() == lines.first();
+                };
+                while (first > 0 && sameHead(first - 1))
+                    --first;
+                while (last < header->count() - 1 && sameHead(last + 1))
+                    ++last;
+                lineRoom = -2 * margin;
+                for (int v = first; v <= last; ++v)
+                    if (!header->isSectionHidden(header->logicalIndex(v)))
+                        lineRoom += header->sectionSize(header->logicalIndex(v));
+                if (first != at)
+                    continue; // the run's first section speaks for it
+            }
+            const int need = fm.horizontalAdvance(lines[i]);
+            if (need > lineRoom)
+                cuts.append(QStringLiteral("%1: column title \"%2\" needs %3 px, has %4")
+                                .arg(where, lines[i])
+                                .arg(need)
+                                .arg(lineRoom));
+        }
+        // Every line of the title in the header's height.
+        const int needHeight = fm.height() * int(lines.size()) + 2 * margin;
+        if (needHeight > header->height())
+            cuts.append(QStringLiteral("%1: column title \"%2\" needs %3 px high, has %4")
+                            .arg(where, lines.join(u' '))
+                            .arg(needHeight)
+                            .arg(header->height()));
+    }
+}
+
+// The class captions of the pool's tiles, in the rectangles and fonts they
+// are painted in: the whole line box in height, the text in width.
+void poolCuts(const QString &where, 候表::TScrb *pool, QStringList &cuts)
+{
+    QSet<QString> told;
+    for (const auto &agent : pool->PicAgents())
+        for (const 候表::TTileCaption &c : pool->Captions(agent.get())) {
+            const QFontMetrics fm(c.Font);
+            const QSize need(fm.horizontalAdvance(c.Text), fm.height());
+            if ((need.width() > c.Rect.width() || need.height() > c.Rect.height()) && !told.contains(c.Text)) {
+                told.insert(c.Text);
+                cuts.append(QStringLiteral("%1: pool caption \"%2\" needs %3 × %4 px, has %5 × %6")
+                                .arg(where, c.Text)
+                                .arg(need.width())
+                                .arg(need.height())
+                                .arg(c.Rect.width())
+                                .arg(c.Rect.height()));
+            }
+        }
+}
+
 // Every cut text of the window, one line each.
 QStringList cutTexts(QWidget *window)
 {
@@ -168,6 +254,14 @@ QStringList cutTexts(QWidget *window)
                 if (need > room)
                     cuts.append(QStringLiteral("%1: tab \"%2\" needs %3 px, has %4").arg(where, text).arg(need).arg(room));
             }
+            continue;
+        }
+        if (auto *header = qobject_cast<QHeaderView *>(w)) {
+            headerCuts(where, header, cuts);
+            continue;
+        }
+        if (auto *pool = dynamic_cast<候表::TScrb *>(w)) {
+            poolCuts(where, pool, cuts);
             continue;
         }
         const Fit f = fitOf(w);

@@ -1,4 +1,4 @@
-// The pool: tiles of (50 · classes + 10) × (30 · periods + 10) pixels packed
+// The pool: tiles of (50 · classes + 10) × (30 · periods + head band) pixels packed
 // first fit on the 10-pixel grid, checked against a plain scan of the grid
 // after every addition and removal; a tile wider than the pool; tile
 // colours for free and locked lessons; the refusal of a pattern that is not
@@ -9,6 +9,7 @@
 #include "model/lessons/pigure.h"
 #include "studio/boards/board_common.h"
 
+#include <QPainter>
 #include <QScrollBar>
 
 using namespace pk;
@@ -79,13 +80,15 @@ TEST_F(PoolBoard, TilesPackFirstFitAndReuseFreedUnits)
     for (std::size_t i = 0; i < board->PicAgents().size(); ++i) {
         const 候表::TPicAgent *a = board->PicAgents()[i].get();
         EXPECT_EQ(a->Width(), 10 * a->Parket->BcCount());
-        EXPECT_EQ(a->Height(), 10 * a->Parket->BrCount());
-        EXPECT_EQ(QPoint(a->Bc1, a->Br1), firstFit(*board, a, a->Parket->BrCount(), a->Parket->BcCount(), i)) << i;
+        EXPECT_EQ(a->Height(), 30 * a->Parket->NOH() + 候表::TScrb::HeadHeight());
+        EXPECT_EQ(QPoint(a->Bc1, a->Br1), firstFit(*board, a, 候表::TScrb::TileRows(a->Parket), a->Parket->BcCount(), i))
+            << i;
     }
     const 候表::TPicAgent *wide = board->AgentOf(lesson(ti, 2));
     ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(QSize(wide->Width(), wide->Height()), QSize(160, 70));
-    EXPECT_EQ(board->TileRect(wide).size(), QSize(160, 70));
+    const QSize wideSize(160, 60 + 候表::TScrb::HeadHeight());
+    EXPECT_EQ(QSize(wide->Width(), wide->Height()), wideSize);
+    EXPECT_EQ(board->TileRect(wide).size(), wideSize);
 
     // Removing tiles and adding others: each new tile takes the first free
     // block, reusing what the removed ones freed.
@@ -107,7 +110,7 @@ TEST_F(PoolBoard, TilesPackFirstFitAndReuseFreedUnits)
         board->RemoveTileOf(p);
         board->DoOnParketUnSettle(p);
         const 候表::TPicAgent *back = board->AgentOf(p);
-        EXPECT_EQ(QPoint(back->Bc1, back->Br1), firstFit(*board, back, p->BrCount(), p->BcCount())) << step;
+        EXPECT_EQ(QPoint(back->Bc1, back->Br1), firstFit(*board, back, 候表::TScrb::TileRows(p), p->BcCount())) << step;
     }
     // The free-row list holds exactly the rows with a free unit, in order.
     std::vector<int> vacant;
@@ -136,7 +139,7 @@ TEST_F(PoolBoard, TileWiderThanThePoolStillGetsAPlace)
     EXPECT_EQ(wide->Bc1, 0);
     EXPECT_EQ(wide->UnitColumns, board->BcCount());
     EXPECT_LE(wide->Br2, board->BrCount() - 1);
-    EXPECT_EQ(QPoint(wide->Bc1, wide->Br1), firstFit(*board, wide, 7, 16));
+    EXPECT_EQ(QPoint(wide->Bc1, wide->Br1), firstFit(*board, wide, 候表::TScrb::TileRows(wide->Parket), 16));
     EXPECT_GE(board->horizontalScrollBar()->maximum(), 160 - board->viewport()->width());
 }
 
@@ -150,13 +153,14 @@ TEST_F(PoolBoard, CellsAreBlueOrGreyByLockAndALockedTileDoesNotDrag)
     候表::TScrb *board = pool();
     const QImage img = grab(board->viewport());
     const QRect fr = board->TileRect(board->AgentOf(free)), lr = board->TileRect(board->AgentOf(locked));
-    EXPECT_EQ(fr.size(), QSize(60, 40));
-    EXPECT_TRUE(sameColour(img.pixel(fr.topLeft() + QPoint(12, 12)), QColor(166, 202, 240)));
-    EXPECT_TRUE(sameColour(img.pixel(lr.topLeft() + QPoint(12, 12)), QColor(192, 192, 192)));
+    const int head = 候表::TScrb::HeadHeight();
+    EXPECT_EQ(fr.size(), QSize(60, 30 + head));
+    EXPECT_TRUE(sameColour(img.pixel(fr.topLeft() + QPoint(12, head + 2)), QColor(166, 202, 240)));
+    EXPECT_TRUE(sameColour(img.pixel(lr.topLeft() + QPoint(12, head + 2)), QColor(192, 192, 192)));
     EXPECT_TRUE(sameColour(img.pixel(fr.topLeft() + QPoint(9, 20)), Qt::white)); // the frame
     // Hovering a cell darkens it.
     QTest::mouseMove(board->viewport(), fr.topLeft() + QPoint(30, 25));
-    EXPECT_TRUE(sameColour(grab(board->viewport()).pixel(fr.topLeft() + QPoint(12, 12)), QColor(0, 0, 187)));
+    EXPECT_TRUE(sameColour(grab(board->viewport()).pixel(fr.topLeft() + QPoint(12, head + 2)), QColor(0, 0, 187)));
     EXPECT_EQ(board->AgentOf(free)->HoverRow, 1);
 
     dragFrom(board->viewport(), lr.topLeft() + QPoint(30, 25));
@@ -168,6 +172,53 @@ TEST_F(PoolBoard, CellsAreBlueOrGreyByLockAndALockedTileDoesNotDrag)
     EXPECT_EQ(form->FDragingInfo.TheParket, free);
     QTest::keyClick(board->viewport(), Qt::Key_Escape);
     EXPECT_FALSE(form->Drag()->Dragging());
+}
+
+// Each class caption is painted whole in the head band: its ink as tall and
+// as wide as the same text drawn alone in the same font, clear of the band's
+// top and of the frame line below.
+TEST_F(PoolBoard, ClassCaptionsAreWholeInTheHeadBand)
+{
+    open(1, {QStringLiteral("初一1班"), QStringLiteral("初一2班")}, {QStringLiteral("张")});
+    QList<TElem *> pair;
+    for (const char *b : {"初一1班", "初一2班"})
+        pair.append(elem("体育", ban(b), weekly({1})));
+    TElem *both = TElem::MNT_合班课New(pair);
+    show();
+    候表::TScrb *board = pool();
+    const 候表::TPicAgent *a = board->AgentOf(lesson(both));
+    ASSERT_NE(a, nullptr);
+    const QImage img = grab(board->viewport());
+    const QList<候表::TTileCaption> captions = board->Captions(a);
+    ASSERT_EQ(captions.size(), 2);
+    const QRect tile = board->TileRect(a);
+    const QColor band(226, 234, 241);
+    const auto inkOf = [](const QImage &image, const QRect &area) {
+        QRect ink;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 180)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    for (const 候表::TTileCaption &c : captions) {
+        EXPECT_EQ(c.Rect.top(), tile.top());
+        EXPECT_LT(c.Rect.bottom(), tile.top() + 候表::TScrb::HeadHeight() - 1) << "the frame line lies below";
+        const QRect ink = inkOf(img, QRect(c.Rect.left(), tile.top(), c.Rect.width(), 候表::TScrb::HeadHeight() - 1));
+        ASSERT_FALSE(ink.isEmpty()) << c.Text.toStdString();
+        QImage alone(200, 60, QImage::Format_RGB32);
+        alone.fill(band);
+        {
+            QPainter p(&alone);
+            p.setFont(c.Font);
+            p.setPen(Qt::black);
+            p.drawText(QPoint(20, 40), c.Text);
+        }
+        const QRect whole = inkOf(alone, alone.rect());
+        EXPECT_NEAR(ink.height(), whole.height(), 1) << c.Text.toStdString();
+        EXPECT_NEAR(ink.width(), whole.width(), 1) << c.Text.toStdString();
+        EXPECT_GT(ink.top(), c.Rect.top()) << c.Text.toStdString();
+    }
 }
 
 TEST_F(PoolBoard, APatternNotCombinedForBothWeeksRefusesTheDrag)

@@ -120,6 +120,7 @@ TFMBanCourses::TFMBanCourses(QWidget *owner, int banIndex) : QDialog(owner), FMe
     gd->setColumnWidth(ColumnOf(QStringLiteral("Coursub")), 90);
     for (int c = ColumnOf(QStringLiteral("一周节数正")); c <= ColumnOf(QStringLiteral("3节连课次数晚")); ++c)
         gd->setColumnWidth(c, 34);
+    FitColumnsToTitles(gd);
 
     // Right strip.
     auto *panel = new QWidget(this);

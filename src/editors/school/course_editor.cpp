@@ -86,11 +86,11 @@ QList<TListColumn> TCourseKind::Columns()
     }
     const TRule &cap = rule<TRU科目单时班数上限>();
     columns.append(EntityColumn(
-        QStringLiteral("RG单时班数上限"), QStringLiteral("同时上课班数上限"), 54,
+        QStringLiteral("RG单时班数上限"), QStringLiteral("同时上课\n班数上限"), 54,
         [&cap](TObject *o) { return C(o)->FRG单时班数上限.ToUOS(cap); }, QStringLiteral("pm单时班数上限"),
         TCellColouring::RuleSetting));
     columns.append(EntityColumn(
-        QStringLiteral("前节排斥科目s"), QStringLiteral("前斥科目"), 160,
+        QStringLiteral("前节排斥科目s"), QStringLiteral("前斥科目"), 140,
         [](TObject *o) { return C(o)->GetUISOf前节排斥科目s(); }, QStringLiteral("pm前斥科目"),
         TCellColouring::RuleSetting));
     return columns;

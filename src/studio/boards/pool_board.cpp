@@ -24,6 +24,21 @@ namespace pk::候表 {
 using boards::boardFont;
 using boards::drawCentredText;
 
+namespace {
+
+QFont captionFont() { return boardFont(QStringLiteral("宋体"), 6); }
+
+} // namespace
+
+int TScrb::HeadHeight()
+{
+    // The captions' whole line box above the frame line, in grid units.
+    const int px = QFontMetrics(captionFont()).height() + 1;
+    return 10 * ((px + 9) / 10);
+}
+
+int TScrb::TileRows(const TParket *parket) { return parket->NOH() * 3 + HeadHeight() / 10; }
+
 TScrb::TScrb(TStudioForm *form, QWidget *parent) : QAbstractScrollArea(parent), m_form(form)
 {
     setFrameShape(QFrame::NoFrame);
@@ -89,7 +104,7 @@ bool TScrb::blockFree(int r, int c, int rows, int cols) const
 
 TPicAgent *TScrb::place(TParket *parket)
 {
-    const int R = parket->BrCount(), C = parket->BcCount();
+    const int R = TileRows(parket), C = parket->BcCount();
     for (std::size_t i = 0;; ++i) {
         const int candidate = i < m_vacantRows.size() ? m_vacantRows[i] : int(m_rows.size());
         while (int(m_rows.size()) < candidate + R)
@@ -249,11 +264,11 @@ TPicAgent *TScrb::AgentAt(QPoint pos) const
 void TScrb::HoverCell(const TPicAgent *a, QPoint tp, int &row, int &col)
 {
     row = col = -1;
-    const int w = a->Width(), h = a->Height();
-    if (tp.x() <= 8 || tp.y() <= 8 || tp.x() >= w || tp.y() >= h)
+    const int w = a->Width(), h = a->Height(), head = HeadHeight() - 1;
+    if (tp.x() <= 8 || tp.y() <= head - 1 || tp.x() >= w || tp.y() >= h)
         return;
     for (int i = 0; i < a->RowCount; ++i) {
-        const int top = 30 * i + 9, next = i + 1 < a->RowCount ? 30 * (i + 1) + 9 : h;
+        const int top = 30 * i + head, next = i + 1 < a->RowCount ? 30 * (i + 1) + head : h;
         if (tp.y() > top && tp.y() < next)
             row = i + 1;
     }
@@ -276,6 +291,19 @@ void TScrb::paintEvent(QPaintEvent *)
             paintTile(p, a.get());
 }
 
+QList<TTileCaption> TScrb::Captions(const TPicAgent *a) const
+{
+    const QRect tr = TileRect(a);
+    const auto interX = [](int j) { return 50 * j + 9; };
+    QList<TTileCaption> captions;
+    for (int j = 0; j < a->ColCount; ++j) {
+        const int next = j + 1 < a->ColCount ? interX(j + 1) : tr.width() - 1;
+        captions.append(
+            {a->ColHeadTexts[j], QRect(tr.x() + interX(j), tr.y(), next + 1 - interX(j), HeadHeight() - 1), captionFont()});
+    }
+    return captions;
+}
+
 void TScrb::paintTile(QPainter &p, const TPicAgent *a) const
 {
     const QRect tr = TileRect(a);
@@ -283,7 +311,8 @@ void TScrb::paintTile(QPainter &p, const TPicAgent *a) const
     p.fillRect(tr, QColor(226, 234, 241));
     const bool fixed = a->Parket->Fixed();
     const auto interX = [](int j) { return 50 * j + 9; };
-    const auto interY = [](int i) { return 30 * i + 9; };
+    const int head = HeadHeight() - 1;
+    const auto interY = [head](int i) { return 30 * i + head; };
     const auto cellRect = [&](int i, int j) {
         const int left = interX(j) + 1, top = interY(i) + 1;
         const int right = j + 1 < a->ColCount ? interX(j + 1) : W - 1;
@@ -317,15 +346,15 @@ void TScrb::paintTile(QPainter &p, const TPicAgent *a) const
         p.drawLine(x0 + interX(j), y0 + interY(0), x0 + interX(j), y0 + H - 1);
     p.setPen(a->Hovered ? boards::kBlue : a->Selected ? boards::kNavy : QColor(Qt::white));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(x0 + 9, y0 + 9, W - 10, H - 10));
+    p.drawRect(QRect(x0 + 9, y0 + head, W - 10, H - 1 - head));
     if (a->Selected)
-        p.drawRect(QRect(x0 + 10, y0 + 10, W - 12, H - 12));
-    p.setFont(boardFont(QStringLiteral("宋体"), 6));
+        p.drawRect(QRect(x0 + 10, y0 + head + 1, W - 12, H - 3 - head));
     const QColor band(226, 234, 241);
-    for (int j = 0; j < a->ColCount; ++j) {
-        const int next = j + 1 < a->ColCount ? interX(j + 1) : W - 1;
-        drawCentredText(p, QRect(x0 + interX(j), y0, next + 1 - interX(j), 10), a->ColHeadTexts[j], band, Qt::black);
+    for (const TTileCaption &c : Captions(a)) {
+        p.setFont(c.Font);
+        drawCentredText(p, c.Rect, c.Text, band, Qt::black);
     }
+    p.setFont(captionFont());
     if (a->Parket->Q() != QType::正)
         for (int i = 0; i < a->RowCount; ++i) {
             const int next = i + 1 < a->RowCount ? interY(i + 1) : H - 1;

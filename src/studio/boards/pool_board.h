@@ -8,6 +8,8 @@
 // Tiles are painted on one surface, only those in view.
 
 #include <QAbstractScrollArea>
+#include <QFont>
+#include <QRect>
 #include <QStringList>
 
 #include <memory>
@@ -53,6 +55,14 @@ struct TPicAgent {
     bool Selected = false;
 };
 
+// A class caption of a tile as it is painted: its text, its rectangle in the
+// viewport and its font.
+struct TTileCaption {
+    QString Text;
+    QRect Rect;
+    QFont Font;
+};
+
 class TScrb final : public QAbstractScrollArea {
 public:
     TScrb(TStudioForm *form, QWidget *parent);
@@ -76,6 +86,13 @@ public:
     // The 1-based row and column of a tile cell under a point of the tile,
     // -1 in the head bands or outside.
     static void HoverCell(const TPicAgent *a, QPoint tilePos, int &row, int &col);
+    // The height of a tile's head band, the frame line under it included:
+    // the captions' line box in whole grid units.
+    static int HeadHeight();
+    // The grid rows a lesson's tile takes: the head band, then 30 pixels a period.
+    static int TileRows(const TParket *parket);
+    // The class captions across the tile's head band.
+    QList<TTileCaption> Captions(const TPicAgent *a) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
