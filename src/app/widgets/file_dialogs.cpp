@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QStyle>
 #include <QTreeView>
 
@@ -74,13 +75,24 @@ public:
 void showColumnsInChinese(QFileDialog &dialog)
 {
     dialog.setProxyModel(new TChineseFileColumns(&dialog));
-    // The date column is as wide as Qt's own short dates; ours show whole.
+    // The date column is as wide as Qt's own short dates, and the type column
+    // as Qt's narrow default; ours and the Chinese kinds of the files the
+    // program writes show whole.
     if (auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
-        const QString widest = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)), QLocale::ShortFormat);
         QHeaderView *header = tree->header();
-        const int wanted = tree->fontMetrics().horizontalAdvance(widest) +
-                           4 * tree->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        header->resizeSection(3, std::max(header->sectionSize(3), wanted));
+        const int margins = 4 * tree->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const auto widen = [&](int section, const QStringList &texts) {
+            int wanted = 0;
+            for (const QString &text : texts)
+                wanted = std::max(wanted, tree->fontMetrics().horizontalAdvance(text) + margins);
+            header->resizeSection(section, std::max(header->sectionSize(section), wanted));
+        };
+        QStringList kinds{QStringLiteral("文件夹")};
+        const QMimeDatabase mimes;
+        for (const char *name : {"application/vnd.ms-excel", "application/pdf", "application/json", "application/gzip"})
+            kinds << mimes.mimeTypeForName(QString::fromLatin1(name)).comment();
+        widen(2, kinds);
+        widen(3, {QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)), QLocale::ShortFormat)});
     }
 }
 

@@ -440,6 +440,13 @@ TEST(QtTranslations, StartUpMakesTheProgramAndItsFileDialogsChinese)
         << cell(QStringLiteral("课表.xls"), 1).toStdString();
     EXPECT_EQ(cell(QStringLiteral("课表.xls"), 3), QStringLiteral("2026/12/15 09:30"));
     EXPECT_GE(tree->header()->sectionSize(3), tree->fontMetrics().horizontalAdvance(QStringLiteral("2026/12/15 09:30")));
+    // The kind of the file shows whole: a cell's text has the focus frame's
+    // margin and one pixel on each side.
+    const QString kind = cell(QStringLiteral("课表.xls"), 2);
+    EXPECT_FALSE(kind.isEmpty());
+    const int textMargins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    EXPECT_GE(tree->header()->sectionSize(2), tree->fontMetrics().horizontalAdvance(kind) + textMargins)
+        << kind.toStdString() << " is cut";
     EXPECT_EQ(cell(QStringLiteral("子文件夹"), 2), QStringLiteral("文件夹"));
     EXPECT_EQ(cell(QStringLiteral("子文件夹"), 1), QString());
     EXPECT_EQ(tree->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("修改日期"));
