@@ -3,6 +3,7 @@
 // reached by scrolling) or class caption of a pool tile shows less than its
 // whole text in the installed fonts.
 
+#include "program_windows.h"
 #include "app/ui/command.h"
 #include "app/ui/login_dialog.h"
 #include "app/ui/main_window.h"
@@ -325,13 +326,7 @@ class WindowsFit : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        setEnginePort(&schedulingEngine());
-        RegisterStudioWindows();
-        boards::setManualMovePort(&boards::engineMovePort());
-        RegisterEditorWindows();
-        RegisterConstraintWindows();
-        RegisterReportWindows();
-        wizard::RegisterWizardWindows();
+        RegisterProgramWindows();
     }
 
     ScopedSignIn signIn{QStringLiteral("tester"), pkgen::samplePayload()};

@@ -7,6 +7,7 @@
 // It writes shot-courses.png, shot-plan-right.png, shot-main.png and
 // shot-pool.png (the pool, three times enlarged) into build/artefacts.
 
+#include "program_windows.h"
 #include "app/ui/command.h"
 #include "app/ui/main_window.h"
 #include "app/ui/scheduling_engine.h"
@@ -81,13 +82,7 @@ void shootModal(TMainForm &window, const char *caption, const QString &file,
 TEST(WindowsShot, CourseEditorPlanAndPool)
 {
     ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "run it on an X display";
-    setEnginePort(&schedulingEngine());
-    RegisterStudioWindows();
-    boards::setManualMovePort(&boards::engineMovePort());
-    RegisterEditorWindows();
-    RegisterConstraintWindows();
-    RegisterReportWindows();
-    wizard::RegisterWizardWindows();
+    RegisterProgramWindows();
     ScopedSignIn signIn{QStringLiteral("tester"), pkgen::samplePayload()};
     RecordingNotifier notes;
     ScopedNotifier notifierScope{&notes};
