@@ -138,8 +138,7 @@ QByteArray readArchiveFile(const QString &fileName, qint64 maxBytes)
 
 void writeArchiveFile(const QString &fileName, const QByteArray &bytes)
 {
-    const std::unique_ptr<QSaveFile> f = makeSaveFile(fileName);
-    if (!f->open(QIODevice::WriteOnly) || f->write(bytes) != bytes.size() || !f->commit())
+    if (!saveFileBytes(fileName, bytes))
         throw ArchiveError(QStringLiteral("无法写入文件：") + fileName);
 }
 

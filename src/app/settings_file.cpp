@@ -167,7 +167,7 @@ void writeCuli(const IniText &ini)
     if (!f->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         raise("WriteCuli");
     const QByteArray bytes = ini.text().toLatin1();
-    if (f->write(bytes) != bytes.size() || !f->commit())
+    if (f->write(bytes) != bytes.size() || !commitSaveFile(*f))
         raise("WriteCuli");
 }
 

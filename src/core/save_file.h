@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSaveFile>
 #include <QString>
 #include <functional>
@@ -15,6 +16,18 @@ using SaveFileMaker = std::function<std::unique_ptr<QSaveFile>(const QString &pa
 std::unique_ptr<QSaveFile> makeSaveFile(const QString &path);
 // Installs maker; an empty one restores plain QSaveFiles. Returns the previous.
 SaveFileMaker setSaveFileMaker(SaveFileMaker maker);
+
+// Puts every byte written so far on the disk and checks that it took them.
+// QSaveFile::commit() alone is not enough: a small file is still in Qt's
+// buffer when commit() flushes it, and a failure there (a full disk, a file
+// size limit) does not stop the rename, which leaves a cut file in place of
+// the old one. On failure the write is cancelled, so that committing or
+// dropping the file leaves the old one as it was.
+bool flushSaveFile(QSaveFile &file);
+// flushSaveFile, then the commit; false leaves the old file and no temporary.
+bool commitSaveFile(QSaveFile &file);
+// Writes bytes to path through a save file; false keeps the old file.
+bool saveFileBytes(const QString &path, const QByteArray &bytes);
 
 class ScopedSaveFileMaker {
 public:

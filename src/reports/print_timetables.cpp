@@ -104,8 +104,7 @@ bool SaveTimetablesPdf(const QString &fileName, const QPrinter &settings, const 
         paintBands(writer, writer.resolution(), layout, records);
     }
     const QByteArray bytes = pdf.data();
-    const std::unique_ptr<QSaveFile> f = makeSaveFile(fileName);
-    if (!f->open(QIODevice::WriteOnly) || f->write(bytes) != bytes.size() || !f->commit()) {
+    if (!pk::saveFileBytes(fileName, bytes)) {
         error = QStringLiteral("无法写入文件：") + fileName;
         return false;
     }

@@ -831,8 +831,7 @@ bool WorkbookWriter::save(const QString &path, Error &error) const
     QByteArray bytes;
     if (!toBytes(bytes, error))
         return false;
-    const std::unique_ptr<QSaveFile> f = makeSaveFile(path);
-    if (!f->open(QIODevice::WriteOnly) || f->write(bytes) != bytes.size() || !f->commit()) {
+    if (!saveFileBytes(path, bytes)) {
         error = Error::make(ErrorKind::Io, path);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "app/archive_bytes.h"
 
 #include "failing_save_file.h"
+#include "file_size_limit.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -175,5 +176,34 @@ INSTANTIATE_TEST_SUITE_P(Points, ArchiveSaveFailure,
                              return std::string(std::get<0>(info.param).suffix) + "_" +
                                     pktest::saveFailureName({std::get<1>(info.param), info.index});
                          });
+
+// A real disk that fills up under a small save: the new task fits in Qt's
+// write buffer, so the disk refuses it only when the save is finished.
+TEST(ArchiveSaveUnderFileSizeLimit, KeepsTheOldTaskOfEveryForm)
+{
+    for (const TaskForm &form : kTaskForms) {
+        SCOPED_TRACE(form.suffix);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("初一课表.") + QLatin1String(form.suffix));
+        pk::writeArchiveFile(file, form.bytes(sampleTask()));
+        const QByteArray before = pktest::fileBytes(file);
+        const QStringList entries = pktest::folderEntries(dir.path());
+
+        const QByteArray bytes = form.bytes(largeTask(3));
+        ASSERT_LT(bytes.size(), 16 * 1024) << "past Qt's write buffer the write itself fails";
+        const auto refused = [&] {
+            try {
+                pk::writeArchiveFile(file, bytes);
+            } catch (const pk::ArchiveError &e) {
+                return e.text() == QStringLiteral("无法写入文件：") + file;
+            }
+            return false;
+        };
+        EXPECT_EQ(pktest::saveUnderFileSizeLimit(rlim_t(bytes.size() / 2), refused), pktest::ChildSave::Refused);
+        EXPECT_EQ(pktest::fileBytes(file), before);
+        EXPECT_EQ(pktest::folderEntries(dir.path()), entries);
+    }
+}
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/fault.h"
 #include "core/notifier.h"
 #include "failing_save_file.h"
+#include "file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -272,5 +273,21 @@ TEST_P(CuliSaveFailure, KeepsTheOldFileAndSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, CuliSaveFailure, testing::ValuesIn(pktest::kSaveFailures), pktest::saveFailureName);
+
+// A disk that fills up while the remembered sign-in is saved: the file is
+// small, so the disk refuses it only when the save is finished.
+TEST_F(CuliFile, ADiskThatFillsUpKeepsTheOldFile)
+{
+    ASSERT_TRUE(pk::SaveCuliRemember(true, false, false, QString(), QStringLiteral("t")));
+    const QByteArray before = read();
+    const QStringList entries = pktest::folderEntries(m_dir.path());
+    const auto refused = [this] {
+        return !pk::SaveCuliRemember(true, true, true, QStringLiteral("一个较长的密码"), QStringLiteral("teacher02"))
+            && m_notes.messages.size() == 1 && m_notes.messages[0].text == QStringLiteral("culi Error!");
+    };
+    EXPECT_EQ(pktest::saveUnderFileSizeLimit(rlim_t(before.size() / 2), refused), pktest::ChildSave::Refused);
+    EXPECT_EQ(read(), before);
+    EXPECT_EQ(pktest::folderEntries(m_dir.path()), entries);
+}
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "report_fixture.h"
 
 #include "failing_save_file.h"
+#include "file_size_limit.h"
 
 #include "app/local_archives.h"
 #include "app/soap_client.h"
@@ -398,4 +399,38 @@ INSTANTIATE_TEST_SUITE_P(Points, ReportSaveFailure,
                          });
 
 } // namespace
+class ReportSaveUnderFileSizeLimit : public ReportSchool, public testing::WithParamInterface<ReportSave> {};
+
+// A real disk that fills up halfway through the new file: the one saved
+// before stays whole and the user is told.
+TEST_P(ReportSaveUnderFileSizeLimit, KeepsTheOldFileAndNamesIt)
+{
+    const ReportSave &kind = GetParam();
+    openPlaced(2);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("课表.") + QLatin1String(kind.suffix));
+    const QString sample = dir.filePath(QStringLiteral("样本.") + QLatin1String(kind.suffix));
+    pk::RecordingNotifier notes;
+    pk::ScopedNotifier notifier(&notes);
+    ASSERT_TRUE(kind.save(sample));
+    const qint64 size = QFileInfo(sample).size();
+    ASSERT_TRUE(QFile::remove(sample));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const QStringList entries = pktest::folderEntries(dir.path());
+    const auto refused = [&] {
+        return !kind.save(file) && notes.messages.size() == 1
+            && notes.messages[0].text == QString::fromUtf8(kind.message) + file;
+    };
+    EXPECT_EQ(pktest::saveUnderFileSizeLimit(rlim_t(size / 2), refused), pktest::ChildSave::Refused);
+    EXPECT_EQ(pktest::fileBytes(file), QByteArray("old"));
+    EXPECT_EQ(pktest::folderEntries(dir.path()), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReportSaveUnderFileSizeLimit, testing::ValuesIn(kReportSaves),
+                         [](const testing::TestParamInfo<ReportSave> &info) { return std::string(info.param.name); });
+
 } // namespace pktest

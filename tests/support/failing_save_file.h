@@ -1,9 +1,10 @@
 #pragma once
 
 // A save file that fails where a real disk can: it refuses to open, it takes
-// n bytes and then finds the disk full, or it takes every byte and the commit
-// fails (the last flush or the rename). Before it fails it is a real
-// QSaveFile, so a test sees what a failed save leaves in the folder.
+// n bytes and then finds the disk full, it takes every byte into Qt's buffer
+// and the disk is full when the buffer is flushed (as a small file meets a
+// full disk: inside the commit), or the commit fails. Before it fails it is a
+// real QSaveFile, so a test sees what a failed save leaves in the folder.
 
 #include "core/save_file.h"
 
@@ -15,12 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 namespace pktest {
 
-enum class FailAt { Open, Write, Commit };
+enum class FailAt { Open, Write, Flush, Commit };
 
 struct SaveFailure {
     FailAt at = FailAt::Write;
@@ -33,6 +36,8 @@ struct SaveFailure {
             return os << "at open";
         case FailAt::Write:
             return os << "after " << f.bytes << " bytes";
+        case FailAt::Flush:
+            return os << "at the last flush";
         case FailAt::Commit:
             return os << "at commit";
         }
@@ -42,10 +47,10 @@ struct SaveFailure {
 
 // The failure points every kind of save is tried at.
 inline const SaveFailure kSaveFailures[] = {
-    {FailAt::Open}, {FailAt::Write, 0}, {FailAt::Write, 1}, {FailAt::Write, 100}, {FailAt::Commit},
+    {FailAt::Open}, {FailAt::Write, 0}, {FailAt::Write, 1}, {FailAt::Write, 100}, {FailAt::Flush}, {FailAt::Commit},
 };
 
-// Test names for the table above: Open, Write0, Write1, Write100, Commit.
+// Test names for the table above: Open, Write0, Write1, Write100, Flush, Commit.
 inline std::string saveFailureName(const testing::TestParamInfo<SaveFailure> &info)
 {
     switch (info.param.at) {
@@ -53,6 +58,8 @@ inline std::string saveFailureName(const testing::TestParamInfo<SaveFailure> &in
         return "Open";
     case FailAt::Write:
         return "Write" + std::to_string(info.param.bytes);
+    case FailAt::Flush:
+        return "Flush";
     case FailAt::Commit:
         return "Commit";
     }
@@ -77,6 +84,18 @@ public:
         // The commit is doomed from the start; every write is taken.
         if (m_failure.at == FailAt::Commit)
             cancelWriting();
+        // The writes that Qt buffers succeed, but the file underneath takes
+        // none of them: its descriptor becomes a read-only one on the same
+        // file, so that the commit still has a real temporary file to put in
+        // place of the old one, empty, as a full disk leaves it.
+        if (m_failure.at == FailAt::Flush) {
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(handle());
+            const int readOnly = ::open(self.constData(), O_RDONLY | O_CLOEXEC);
+            if (readOnly < 0 || ::dup2(readOnly, handle()) < 0)
+                ADD_FAILURE() << "cannot make the save file refuse its writes";
+            if (readOnly >= 0)
+                ::close(readOnly);
+        }
         return true;
     }
 
@@ -85,6 +104,8 @@ protected:
     {
         if (m_failure.at == FailAt::Commit)
             return len;
+        if (m_failure.at == FailAt::Flush)
+            return QSaveFile::writeData(data, len);
         if (m_full)
             return -1;
         if (len <= m_left) {

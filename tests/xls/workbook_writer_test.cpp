@@ -1,4 +1,5 @@
 #include "failing_save_file.h"
+#include "file_size_limit.h"
 #include "test_support.h"
 #include "xls/biff_records.h"
 #include "xls/byte_order.h"
@@ -348,6 +349,29 @@ TEST_P(XlsSaveFailure, KeepsTheOldFileAndNamesIt)
 
 INSTANTIATE_TEST_SUITE_P(Points, XlsSaveFailure, testing::ValuesIn(pktest::kSaveFailures),
                          pktest::saveFailureName);
+
+// A disk that fills up under a small workbook, which Qt still holds in its
+// buffer when the save is finished.
+TEST(XlsWriter, ADiskThatFillsUpKeepsTheOldWorkbook)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("课表.xls"));
+    writeAll(path, "old contents");
+    const QStringList entries = pktest::folderEntries(dir.path());
+    WorkbookWriter book;
+    fillTimetable(book);
+    QByteArray bytes;
+    Error error;
+    ASSERT_TRUE(book.toBytes(bytes, error));
+    ASSERT_LT(bytes.size(), 16 * 1024);
+    const auto refused = [&] {
+        Error e;
+        return !book.save(path, e) && e.kind == ErrorKind::Io && e.message == QStringLiteral("文件读写失败:") + path;
+    };
+    EXPECT_EQ(pktest::saveUnderFileSizeLimit(rlim_t(bytes.size() / 2), refused), pktest::ChildSave::Refused);
+    EXPECT_EQ(readAll(path), QByteArray("old contents"));
+    EXPECT_EQ(pktest::folderEntries(dir.path()), entries);
+}
 
 TEST(XlsWriter, LibreOfficeOpensTheWorkbook)
 {

@@ -3,6 +3,7 @@
 #include "app/archive_bytes.h"
 #include "core/fault.h"
 #include "core/payload_json.h"
+#include "core/save_file.h"
 #include "core/signin.h"
 #include "core/teardown_faults.h"
 #include "core/text_utils.h"
@@ -89,16 +90,16 @@ namespace {
 
 } // namespace
 
-PendingFile::PendingFile(const QString &fileName, const QByteArray &bytes) : m_file(fileName)
+PendingFile::PendingFile(const QString &fileName, const QByteArray &bytes) : m_file(pk::makeSaveFile(fileName))
 {
-    if (!m_file.open(QIODevice::WriteOnly) || m_file.write(bytes) != bytes.size())
+    if (!m_file->open(QIODevice::WriteOnly) || m_file->write(bytes) != bytes.size() || !pk::flushSaveFile(*m_file))
         cannotWrite(fileName);
 }
 
 void PendingFile::commit()
 {
-    if (!m_file.commit())
-        cannotWrite(m_file.fileName());
+    if (!pk::commitSaveFile(*m_file))
+        cannotWrite(m_file->fileName());
 }
 
 void printReadNotes(const pk::TInst &inst, Io &io)
