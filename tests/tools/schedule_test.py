@@ -1,7 +1,7 @@
 # Runs `paike-cli schedule` on the valid task: the summary line, the same
 # timetable from the same seed (byte for byte), the report, the remaining
-# scope keeping every placed lesson, and a refused task or call leaving OUT
-# alone.
+# scope keeping every placed lesson, a refused task or call leaving OUT
+# alone, and a report refused in the place of IN or OUT.
 import json
 import os
 import re
@@ -78,6 +78,30 @@ for args in (['--scope', 'some', valid, out3], ['--seed', 'x', valid, out3], [va
     assert u.returncode == 2, (args, u.returncode)
     assert u.stderr.startswith('usage: paike-cli schedule [--account FILE]'), (args, u.stderr)
 assert open(out3).read() == 'keep'
+
+# A report may not take the place of the task or of the timetable, however
+# the name is spelled: through "..", or a link.
+task_copy = os.path.join(work, 'task-copy.json')
+with open(valid, 'rb') as f:
+    task_bytes = f.read()
+with open(task_copy, 'wb') as f:
+    f.write(task_bytes)
+link = os.path.join(work, 'task-link.json')
+if os.path.lexists(link):
+    os.remove(link)
+os.symlink('task-copy.json', link)
+fresh = os.path.join(work, 'fresh.json')
+if os.path.exists(fresh):
+    os.remove(fresh)
+dotted = os.path.join(work, '..', os.path.basename(work), 'fresh.json')
+for args in (['--report', task_copy, task_copy, out3], ['--report', link, task_copy, out3],
+             ['--report', out3, task_copy, out3], ['--report', dotted, task_copy, fresh]):
+    u = run('--seed', '1', *args)
+    assert u.returncode == 2, (args, u.returncode, u.stdout, u.stderr)
+    assert u.stderr.startswith('usage: paike-cli schedule [--account FILE]'), (args, u.stderr)
+assert open(task_copy, 'rb').read() == task_bytes
+assert open(out3).read() == 'keep'
+assert not os.path.exists(fresh)
 
 # A failed run leaves every destination as it was and nothing beside them.
 # A report that cannot be written (a folder stands at its path, or its

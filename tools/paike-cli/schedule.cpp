@@ -10,9 +10,11 @@
 #include "options.h"
 #include "task_io.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace pkcli {
 
@@ -26,6 +28,21 @@ QJsonValue seedValue(quint64 seed)
     if (seed <= (quint64(1) << 53))
         return QJsonValue(double(seed));
     return QJsonValue(QString::number(seed));
+}
+
+// Whether two names reach one file: through links, ".." or another spelling,
+// or, for a file not yet there, the same name in the same folder.
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    const auto place = [](const QString &f) -> QString {
+        const QFileInfo fi(f);
+        const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+        return (folder.isEmpty() ? fi.absolutePath() : folder) + u'/' + fi.fileName();
+    };
+    return place(a) == place(b);
 }
 
 } // namespace
@@ -49,6 +66,9 @@ int runSchedule(const QStringList &args, Io &io)
         return usageError(io, "schedule");
     const QString report = o.value(QStringLiteral("--report"));
     const QString &in = o.positional.at(0), &out = o.positional.at(1);
+    // The report would take the place of the task or of the timetable.
+    if (!report.isEmpty() && (sameFile(report, in) || sameFile(report, out)))
+        return usageError(io, "schedule");
     return withAccount(o.account(), io, [&] {
         std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(readTaskObject(in));
         printReadNotes(*inst, io);
