@@ -40,6 +40,8 @@ void inform(QWidget *focus, const QString &text)
         focus->setFocus();
 }
 
+void sayCannotRead(const QString &reason) { notifier().error(k提示, QStringLiteral("无法读取该XLS文件:") + reason); }
+
 // A workbook, or false with the reason shown in the system's words.
 bool readWorkbookOrSay(const QString &fileName, xls::Workbook &wb)
 {
@@ -51,7 +53,7 @@ bool readWorkbookOrSay(const QString &fileName, xls::Workbook &wb)
         reason = QStringLiteral("工作簿中没有工作表");
     if (reason.isEmpty())
         return true;
-    notifier().error(k提示, QStringLiteral("无法读取该XLS文件:") + reason);
+    sayCannotRead(reason);
     return false;
 }
 
@@ -248,29 +250,42 @@ void TfmNewTask::Import()
     xls::Workbook wb;
     if (!readWorkbookOrSay(FXlsFile, wb))
         return;
+    ImportWorkbook(wb);
+}
+
+void TfmNewTask::ImportWorkbook(const xls::Workbook &wb)
+{
+    const QString chosen = SelectedXLSSheetName();
     const xls::Sheet *plan = wb.sheet(chosen);
     if (!plan) {
-        notifier().error(k提示, QStringLiteral("无法读取该XLS文件:") + QStringLiteral("工作簿中没有工作表“") + chosen
-                                    + QStringLiteral("”"));
+        sayCannotRead(QStringLiteral("工作簿中没有工作表“") + chosen + QStringLiteral("”"));
         return;
     }
     ClearGrids();
-    for (const TNTKSheetInfo &info : NTKSheetInfos()) {
-        const xls::Sheet *sheet = info.WorkbookName.isEmpty() ? plan : wb.sheet(info.WorkbookName);
-        if (!sheet)
-            continue;
-        QWidget *tab = FTabs[int(info.Kind)];
-        auto *grid = new TNTKGrid(info.Kind, tab);
-        tab->layout()->addWidget(grid);
-        grid->ImportSheet(*sheet);
-        FGrids.insert(info.Kind, grid);
+    try {
+        for (const TNTKSheetInfo &info : NTKSheetInfos()) {
+            const xls::Sheet *sheet = info.WorkbookName.isEmpty() ? plan : wb.sheet(info.WorkbookName);
+            if (!sheet)
+                continue;
+            QWidget *tab = FTabs[int(info.Kind)];
+            auto *grid = new TNTKGrid(info.Kind, tab);
+            FGrids.insert(info.Kind, grid); // from here on ClearGrids removes it
+            tab->layout()->addWidget(grid);
+            grid->ImportSheet(*sheet);
+        }
+        Settings->GuessSettingsFromFileName(QFileInfo(FXlsFile).completeBaseName());
+    } catch (...) {
+        // A fault here comes from what the file holds: the user hears of a
+        // damaged workbook, never of the routine that met it.
+        ClearGrids();
+        sayCannotRead(xls::Error::make(xls::ErrorKind::Corrupt).message);
+        return;
     }
     const bool several = FGrids.size() > 1;
     for (int i = 0; i < FTabs.size(); ++i)
         pg->setTabVisible(i, i == 0 || FGrids.contains(TNTKSheetKind(i)));
     pg->tabBar()->setVisible(several);
     pg->setCurrentIndex(0);
-    Settings->GuessSettingsFromFileName(QFileInfo(FXlsFile).completeBaseName());
     CSP1();
 }
 

@@ -24,7 +24,10 @@ class QTabWidget;
 
 namespace pk {
 class TNTKO;
+namespace xls {
+class Workbook;
 }
+} // namespace pk
 
 namespace pk::wizard {
 
@@ -40,8 +43,12 @@ public:
     // --- the user's commands
     // A workbook picked in the open dialog.
     void SelectXlsFile(const QString &fileName);
-    // "导入总体规划".
+    // "导入总体规划": reads the chosen workbook again and imports it.
     void Import();
+    // Imports a workbook already read, the chosen sheet as the overall plan.
+    // Whatever goes wrong on the way is shown as a damaged workbook and
+    // leaves no grid behind.
+    void ImportWorkbook(const xls::Workbook &wb);
     // "清空".
     void ClearGrids();
     // "创建排课任务": true when a task was made and stored (the window then

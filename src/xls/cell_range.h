@@ -2,6 +2,11 @@
 
 namespace pk::xls {
 
+// The sheet size of the format: the reader keeps every cell and merged range
+// inside it, the writer refuses anything past it.
+constexpr int kMaxRows = 65536;
+constexpr int kMaxColumns = 256;
+
 // A rectangle of cells, 0-based and inclusive.
 struct CellRange {
     int firstRow = 0;

@@ -424,7 +424,7 @@ public:
 private:
     void add(unsigned row, unsigned col, CellType type, const QString &t, double v)
     {
-        if (col >= 256)
+        if (col >= unsigned(kMaxColumns))
             return; // beyond the format's columns: no valid writer puts a cell there
         m_s.cells.append(Cell{int(row), int(col), type, t, v});
     }
@@ -568,13 +568,21 @@ private:
             unsigned r0, r1, c0, c1;
             if (!in.u16(r0) || !in.u16(r1) || !in.u16(c0) || !in.u16(c1))
                 break;
-            if (r0 > r1 || c0 > c1 || (r0 == r1 && c0 == c1))
+            // Only a damaged file reaches past the format's columns, and the
+            // cells there are dropped: such a range keeps the columns that
+            // can hold cells, or goes when it starts beyond them. Rows are
+            // 16 bits wide and cannot pass the last row.
+            static_assert(kMaxRows == 0x10000);
+            if (r0 > r1 || c0 > c1 || c0 >= unsigned(kMaxColumns))
+                continue;
+            c1 = std::min(c1, unsigned(kMaxColumns - 1));
+            if (r0 == r1 && c0 == c1)
                 continue;
             // Sound merged ranges do not overlap, so together they cover
             // at most the whole sheet; more means a broken file, and the
             // bound keeps spreading texts over the ranges cheap.
             m_mergedArea += qsizetype(r1 - r0 + 1) * (c1 - c0 + 1);
-            if (m_mergedArea > qsizetype(65536) * 256) {
+            if (m_mergedArea > qsizetype(kMaxRows) * kMaxColumns) {
                 error = corrupt("合并区域互相重叠");
                 return false;
             }
@@ -587,7 +595,7 @@ private:
     {
         uint32_t r0, r1;
         unsigned c0, c1;
-        if (in.u32(r0) && in.u32(r1) && in.u16(c0) && in.u16(c1) && r1 > r0 && c1 > c0 && r1 <= 65536)
+        if (in.u32(r0) && in.u32(r1) && in.u16(c0) && in.u16(c1) && r1 > r0 && c1 > c0 && r1 <= unsigned(kMaxRows))
             m_sheet.declaredRange = CellRange{int(r0), int(c0), int(r1) - 1, int(c1) - 1};
     }
 

@@ -30,6 +30,8 @@ public:
     QString name;
     bool hidden = false;
     // Cells with a non-empty text, in row-major order, one per position.
+    // Cells and merged ranges lie within kMaxRows x kMaxColumns: a damaged
+    // file's merged range reaching past the last column is cut back to it.
     QVector<Cell> cells;
     QVector<CellRange> merged;
     // What the sheet's DIMENSIONS record claims; usedRange() is what the cells hold.

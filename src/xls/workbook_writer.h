@@ -19,9 +19,6 @@ class QIODevice;
 
 namespace pk::xls {
 
-constexpr int kMaxRows = 65536;
-constexpr int kMaxColumns = 256;
-
 enum class Border : unsigned char { None = 0, Thin = 1, Medium = 2, Thick = 5 };
 enum class HAlign : unsigned char { General = 0, Left = 1, Center = 2, Right = 3 };
 enum class VAlign : unsigned char { Top = 0, Center = 1, Bottom = 2 };

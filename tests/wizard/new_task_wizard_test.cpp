@@ -15,6 +15,7 @@
 
 #include "../app/local_service.h"
 #include "../editors/editors_test_support.h"
+#include "../xls/merged_patch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,6 +176,68 @@ TEST_F(WizardTest, GridsGrowToHoldTheWholeSheet)
     EXPECT_EQ(grid.Cells().Cell(45, 3), QStringLiteral("远"));
     EXPECT_EQ(grid.Cells().Cell(1, 2501), QStringLiteral("班级"));
     EXPECT_EQ(grid.horizontalHeaderItem(44)->text(), QStringLiteral("AS"));
+}
+
+// ---- A damaged workbook ------------------------------------------------------------------
+
+// The plan's last header range K1:L1 (英语) reaching column 700, as a
+// damaged file had it; the file keeps its name and so its calendar.
+void widenLastHeader(const QString &plan)
+{
+    QFile f(plan);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray widened = xlstest::withMergedRange(f.readAll(), xls::CellRange{0, 10, 0, 11}, {0, 0, 10, 699});
+    f.close();
+    ASSERT_FALSE(widened.isEmpty());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(widened), widened.size());
+}
+
+TEST_F(WizardTest, AMergedRangePastTheLastColumnIsImportedUpToIt)
+{
+    widenLastHeader(plan);
+    TfmNewTask w(nullptr);
+    w.SelectXlsFile(plan);
+    QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+    EXPECT_EQ(messages.Count(), 0) << messages.Last().toStdString();
+    ASSERT_TRUE(w.Imported());
+    EXPECT_FALSE(w.pg->isHidden());
+    TNTKGrid *grid = w.Grid(TNTKSheetKind::总体规划);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->columnCount(), 256);
+    EXPECT_EQ(grid->horizontalHeaderItem(255)->text(), QStringLiteral("IV"));
+    EXPECT_EQ(grid->item(0, 255)->text(), QStringLiteral("英语（英）"));
+    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("5"));
+}
+
+TEST_F(WizardTest, AFaultDuringImportIsShownAsADamagedWorkbookAndLeavesNoGrid)
+{
+    // The workbook as it was read before ranges were kept inside the sheet:
+    // the grid's column titles end at column 676 (YZ).
+    widenLastHeader(plan);
+    xls::Workbook wb;
+    xls::Error error;
+    ASSERT_TRUE(xls::readWorkbookFile(plan, wb, error));
+    xls::Sheet &sheet = wb.sheets[0];
+    ASSERT_EQ(sheet.merged.first(), (xls::CellRange{0, 10, 0, 255}));
+    sheet.merged.first().lastCol = 699;
+
+    TfmNewTask w(nullptr);
+    w.SelectXlsFile(plan);
+    w.ImportWorkbook(wb);
+    EXPECT_EQ(messages.Last(), QStringLiteral("无法读取该XLS文件:工作簿文件已损坏或不完整"));
+    EXPECT_EQ(messages.LastCaption(), QStringLiteral("提示"));
+    EXPECT_EQ(messages.LastKind(), pk::RecordingNotifier::Kind::Error);
+    EXPECT_FALSE(w.Imported());
+    EXPECT_TRUE(w.findChildren<TNTKGrid *>().isEmpty());
+    EXPECT_TRUE(w.pg->isHidden());
+    EXPECT_FALSE(w.Image1->isHidden());
+    EXPECT_FALSE(w.BtnOK->isEnabled());
+
+    // The window stays usable: the file itself imports.
+    QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+    EXPECT_TRUE(w.Imported());
+    EXPECT_EQ(messages.Count(), 1);
 }
 
 // ---- The checks before a task is made -----------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -10,9 +11,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     pk::xls::Workbook book;
     pk::xls::Error error;
     if (pk::xls::readWorkbook(bytes, book, error)) {
+        using pk::xls::kMaxColumns, pk::xls::kMaxRows;
         for (const pk::xls::Sheet &s : book.sheets) {
             (void)s.usedRange();
             (void)s.textGrid(8, 8);
+            // Whatever the bytes, what is read lies inside the format's sheet.
+            for (const pk::xls::Cell &c : s.cells)
+                if (c.row < 0 || c.row >= kMaxRows || c.col < 0 || c.col >= kMaxColumns)
+                    std::abort();
+            for (const pk::xls::CellRange &m : s.merged)
+                if (m.isEmpty() || m.firstRow < 0 || m.lastRow >= kMaxRows || m.firstCol < 0 || m.lastCol >= kMaxColumns)
+                    std::abort();
         }
     }
     return 0;

@@ -1,9 +1,12 @@
+#include "merged_patch.h"
 #include "test_support.h"
 #include "xls/byte_order.h"
 #include "xls/compound_file.h"
 #include "xls/workbook_reader.h"
 
 #include <QSet>
+
+#include <optional>
 
 #include <iostream>
 
@@ -44,6 +47,14 @@ QSet<QString> rangeSet(const QVector<CellRange> &ranges)
     return s;
 }
 
+// The ranges in any order, readable in a failure.
+std::string rangesText(const QVector<CellRange> &ranges)
+{
+    QStringList l = rangeSet(ranges).values();
+    l.sort();
+    return l.join(u' ').toStdString();
+}
+
 } // namespace
 
 TEST(XlsReader, XlwtWorkbookSheetsMergesAndTexts)
@@ -77,6 +88,47 @@ TEST(XlsReader, XlwtWorkbookSheetsMergesAndTexts)
     EXPECT_EQ(grid[0], (QStringList{"班级", "语文(语)", "语文(语)", "数学", "数学", "年级", ""}));
     EXPECT_EQ(grid[1], (QStringList{"班级", "正", "教师", "正", "补", "年级", ""}));
     EXPECT_EQ(grid[4], QStringList(7, QString()));
+}
+
+// A damaged file's merged range reaching past the format's sheet: the
+// header range D1:E1 of the plan rewritten. Rows are 16-bit in the record,
+// so no row can pass the last one (65,536); the table holds the last row itself.
+TEST(XlsReader, MergedRangesAreKeptInsideTheSheet)
+{
+    const QByteArray plan = readAll(fixture("xlwt_plan.xls"));
+    const CellRange header{0, 3, 0, 4};
+    const std::optional<CellRange> dropped;
+    const struct {
+        const char *name;
+        RawRange written;
+        std::optional<CellRange> read;
+    } cases[] = {
+        {"at the last column", {0, 0, 3, 255}, CellRange{0, 3, 0, 255}},
+        {"one past the last column", {0, 0, 3, 256}, CellRange{0, 3, 0, 255}},
+        {"to column 700", {0, 0, 3, 699}, CellRange{0, 3, 0, 255}},
+        {"high bit of the last column flipped", {0, 0, 3, 0x8004}, CellRange{0, 3, 0, 255}},
+        {"starting past the last column", {0, 0, 256, 300}, dropped},
+        {"one cell once cut back", {0, 0, 255, 700}, dropped},
+        {"first column after the last", {0, 0, 4, 3}, dropped},
+        {"first row after the last", {1, 0, 3, 4}, dropped},
+        {"to the last row", {0, 65535, 3, 4}, CellRange{0, 3, 65535, 4}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbook book;
+        Error error;
+        ASSERT_TRUE(readWorkbook(withMergedRange(plan, header, c.written), book, error)) << error.message.toStdString();
+        const Sheet &sheet = *book.sheet("总体规划");
+        QVector<CellRange> expected{{0, 0, 1, 0}, {0, 1, 0, 2}, {0, 5, 1, 5}};
+        if (c.read)
+            expected.append(*c.read);
+        EXPECT_EQ(rangesText(sheet.merged), rangesText(expected));
+        // The cells stay as they were; a kept range shows its text to its last cell.
+        EXPECT_EQ(sheet.cells.size(), load("xlwt_plan.xls").sheet("总体规划")->cells.size());
+        EXPECT_EQ(sheet.text(0, 3), QStringLiteral("数学"));
+        if (c.read)
+            EXPECT_EQ(sheet.shownText(c.read->lastRow, c.read->lastCol), QStringLiteral("数学"));
+    }
 }
 
 TEST(XlsReader, NumbersDatesAndBooleansReadAsShown)
