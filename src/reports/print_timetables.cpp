@@ -1,5 +1,9 @@
 #include "reports/print_timetables.h"
 
+#include "app/ui/command.h"
+#include "app/ui/desktop_open.h"
+#include "app/ui/dialog_parts.h"
+#include "app/widgets/file_dialogs.h"
 #include "core/calendar.h"
 #include "core/enums.h"
 #include "core/notifier.h"
@@ -11,13 +15,24 @@
 #include "model/entities/teacher.h"
 #include "model/inst.h"
 
+#include <QAction>
 #include <QBuffer>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace pk {
 
@@ -126,6 +141,106 @@ bool PrintTimetablesTo(QPrinter &printer, const TPrintLayout &layout, const QLis
     return true;
 }
 
+bool HasPrinter() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+
+TPdfPageSetup::TPdfPageSetup(const QPageLayout &page, QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("页面设置"));
+    setWindowTitle(QStringLiteral("页面设置"));
+    m_size = new QComboBox(this);
+    m_size->setObjectName(QStringLiteral("纸张"));
+    for (const QPageSize::PageSizeId id : {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B4, QPageSize::B5,
+                                           QPageSize::Letter, QPageSize::Legal}) {
+        const QSizeF mm = QPageSize(id).size(QPageSize::Millimeter);
+        m_size->addItem(QStringLiteral("%1（%2 × %3 毫米）").arg(QPageSize(id).name()).arg(mm.width()).arg(mm.height()),
+                        int(id));
+    }
+    m_size->setCurrentIndex(qMax(0, m_size->findData(int(page.pageSize().id()))));
+    m_portrait = new QRadioButton(QStringLiteral("纵向"), this);
+    m_portrait->setObjectName(QStringLiteral("纵向"));
+    m_landscape = new QRadioButton(QStringLiteral("横向"), this);
+    m_landscape->setObjectName(QStringLiteral("横向"));
+    (page.orientation() == QPageLayout::Landscape ? m_landscape : m_portrait)->setChecked(true);
+    auto *turn = new QHBoxLayout;
+    turn->addWidget(m_portrait);
+    turn->addWidget(m_landscape);
+    turn->addStretch();
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("纸张大小"), m_size);
+    form->addRow(QStringLiteral("方向"), turn);
+    auto *note = new QLabel(QStringLiteral("未安装打印机：课表存为PDF文件时用此纸张。"), this);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(note);
+    layout->addWidget(buttons);
+}
+
+QPageSize TPdfPageSetup::PageSize() const { return QPageSize(QPageSize::PageSizeId(m_size->currentData().toInt())); }
+
+QPageLayout::Orientation TPdfPageSetup::Orientation() const
+{
+    return m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+void UsePdfWithoutPrinter(QPrintPreviewDialog &preview, QPrinter &printer, const TPrintLayout &layout,
+                          const QList<TPrintRecord> &records, const QString &fileName)
+{
+    // The preview's own actions, found by the words Qt gives them.
+    const auto action = [&preview](const char *source) -> QAction * {
+        const QString text = QCoreApplication::translate("QPrintPreviewDialog", source);
+        for (QAction *a : preview.findChildren<QAction *>())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    QAction *print = action("Print");
+    QAction *pageSetup = action("Page setup");
+    QAction *portrait = action("Portrait");
+    QAction *landscape = action("Landscape");
+    if (!print || !pageSetup || !portrait || !landscape)
+        return;
+
+    QObject::disconnect(print, &QAction::triggered, &preview, nullptr);
+    print->setObjectName(QStringLiteral("打印"));
+    print->setText(QStringLiteral("存为PDF文件（未安装打印机）"));
+    QObject::connect(print, &QAction::triggered, &preview, [&preview, &printer, layout, records, fileName] {
+        RunCommand([&] {
+            QString file;
+            if (!SelectSaveFile(&preview, QStringLiteral("存为PDF文件"), ExecutableFolder(), file, fileName,
+                                QStringLiteral("pdf")))
+                return;
+            QString error;
+            if (!SaveTimetablesPdf(file, printer, layout, records, error)) {
+                notifier().error(QStringLiteral("错误"), error);
+                return;
+            }
+            preview.accept();
+            OpenWrittenFile(file);
+        });
+    });
+
+    // Qt's page setup works on a real printer only.
+    QObject::disconnect(pageSetup, &QAction::triggered, &preview, nullptr);
+    pageSetup->setObjectName(QStringLiteral("页面设置"));
+    pageSetup->setEnabled(true);
+    QObject::connect(pageSetup, &QAction::triggered, &preview, [&preview, &printer, portrait, landscape] {
+        RunCommand([&] {
+            TPdfPageSetup dialog(printer.pageLayout(), &preview);
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+            printer.setPageSize(dialog.PageSize());
+            // The preview turns the page and paints it anew.
+            (dialog.Orientation() == QPageLayout::Landscape ? landscape : portrait)->trigger();
+        });
+    });
+}
+
 } // namespace reports
 
 void PrintTimetables(QWidget *owner, TDim dim, const QList<TObject *> &items)
@@ -142,6 +257,11 @@ void PrintTimetables(QWidget *owner, TDim dim, const QList<TObject *> &items)
     preview.setWindowTitle(dim == TDim::班 ? QStringLiteral("班级课表") : QStringLiteral("教师课表"));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&](QPrinter *target) { reports::PrintTimetablesTo(*target, layout, records); });
+    if (!reports::HasPrinter()) {
+        const TInst *inst = currentInst();
+        reports::UsePdfWithoutPrinter(preview, printer, layout, records,
+                                      (inst ? inst->Name() + u'_' : QString()) + preview.windowTitle());
+    }
     preview.exec();
 }
 

@@ -5,10 +5,15 @@
 
 #include "reports/output/print_layout.h"
 
+#include <QDialog>
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 
+class QComboBox;
+class QPrintPreviewDialog;
 class QPrinter;
+class QRadioButton;
 class QWidget;
 
 namespace pk {
@@ -33,6 +38,30 @@ bool SaveTimetablesPdf(const QString &fileName, const QPrinter &settings, const 
 // What the preview's print does: paints on the printer or, when it prints to a
 // PDF file, saves the file as above and tells the user when that fails.
 bool PrintTimetablesTo(QPrinter &printer, const TPrintLayout &layout, const QList<TPrintRecord> &records);
+
+// Whether the system has a printer at all.
+bool HasPrinter();
+
+// The paper and orientation of the PDF file where there is no printer (Qt's
+// page setup works on a real printer only).
+class TPdfPageSetup : public QDialog {
+public:
+    TPdfPageSetup(const QPageLayout &page, QWidget *owner);
+    QPageSize PageSize() const;
+    QPageLayout::Orientation Orientation() const;
+
+private:
+    QComboBox *m_size;
+    QRadioButton *m_portrait;
+    QRadioButton *m_landscape;
+};
+
+// Without a printer the preview's print saves the pages as a PDF file, asking
+// for its name (fileName proposed) in the program's save dialog, and its page
+// setup is TPdfPageSetup. The preview, the printer and the pages must outlive
+// the preview's run.
+void UsePdfWithoutPrinter(QPrintPreviewDialog &preview, QPrinter &printer, const TPrintLayout &layout,
+                          const QList<TPrintRecord> &records, const QString &fileName);
 
 } // namespace reports
 

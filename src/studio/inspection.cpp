@@ -4,10 +4,13 @@
 #include "core/rule.h"
 #include "engine/tree/hit.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -59,10 +62,49 @@ void setImage(QTreeWidgetItem *node, int image)
 }
 
 // Selected items white, bold, 11 points; others 9 points, hard violations
-// red and rule nodes with both kinds orange.
+// red and rule nodes with both kinds orange. The panel is narrow: a selected
+// text that would be cut at 11 points gets the largest size at which it shows
+// as much as it does unselected, and a cut text shows whole as a tooltip.
 class TInspectionDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        fitSelected(opt);
+        const QWidget *view = opt.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // Tall enough for the selected size as well.
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem opt = option;
+        opt.state |= QStyle::State_Selected;
+        initStyleOption(&opt, index);
+        return size.expandedTo(QSize(0, QFontMetrics(opt.font).height() + 2));
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip || !view || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem opt = option;
+        if (view->selectionModel() && view->selectionModel()->isSelected(index))
+            opt.state |= QStyle::State_Selected;
+        initStyleOption(&opt, index);
+        fitSelected(opt);
+        if (textRoom(opt) < QFontMetrics(opt.font).horizontalAdvance(opt.text))
+            QToolTip::showText(event->globalPos(), opt.text, view->viewport(), option.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -86,6 +128,33 @@ protected:
         if (colour.isValid()) {
             option->palette.setColor(QPalette::Text, colour);
             option->palette.setColor(QPalette::WindowText, colour);
+        }
+    }
+
+private:
+    // The width the style leaves the text of an item drawn with opt.
+    static int textRoom(const QStyleOptionViewItem &opt)
+    {
+        const QWidget *view = opt.widget;
+        const QStyle *style = view ? view->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).width() - 2 * margin;
+    }
+
+    // A selected text keeps 11 points where it fits; else it shrinks, in half
+    // points, until it is no wider than its room or than its unselected self.
+    static void fitSelected(QStyleOptionViewItem &opt)
+    {
+        if (!(opt.state & QStyle::State_Selected) || opt.text.isEmpty())
+            return;
+        QFont plain = opt.font;
+        plain.setBold(false);
+        plain.setPointSize(9);
+        const int limit = qMax(textRoom(opt), QFontMetrics(plain).horizontalAdvance(opt.text));
+        for (double points = 11; points > 6; points -= 0.5) {
+            opt.font.setPointSizeF(points);
+            if (QFontMetrics(opt.font).horizontalAdvance(opt.text) <= limit)
+                return;
         }
     }
 };

@@ -5,6 +5,8 @@
 
 #include "app/local_archives.h"
 #include "app/soap_client.h"
+#include "app/widgets/file_dialogs.h"
+#include "app/ui/desktop_open.h"
 #include "app/ui/main_window.h"
 #include "app/ui/window_hooks.h"
 #include "core/notifier.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QRegularExpression>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -27,6 +30,8 @@
 #include <QProcess>
 #include <QItemSelection>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -326,6 +331,96 @@ TEST_F(ReportWindows, PrintingToAPdfFileSavesItWholeAndThePreviewWritesNothing)
     const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).normalized(QString::NormalizationForm_KC);
     EXPECT_TRUE(text.contains(T("2026-12-14 08:30:00"))) << text.toStdString();
     EXPECT_EQ(pktest::folderEntries(dir.path()), QStringList{QStringLiteral("课表.pdf")});
+}
+
+// Without a printer the preview offers what works: its page setup is a dialog
+// of our own, whose paper and orientation the preview takes, and its print
+// saves the pages as a PDF file on that paper through the program's save
+// dialog, then opens it.
+TEST_F(ReportWindows, WithoutAPrinterThePreviewSetsThePageAndSavesAPdf)
+{
+    if (HasPrinter())
+        GTEST_SKIP() << "a printer is installed here";
+    openPlaced(1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("课表.pdf"));
+    pk::RecordingNotifier notes;
+    pk::ScopedNotifier notifier(&notes);
+    QList<QUrl> opened;
+    pk::ScopedUrlOpener opener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+
+    // Each step acts on the window that is up and queues what opens the next
+    // one, so that the watch goes on ticking in the nested dialogs.
+    enum Step { Preview, PageSetup, Turned, Save, Saved };
+    Step step = Preview;
+    QPrintPreviewDialog *preview = nullptr;
+    QPrintPreviewWidget *pane = nullptr;
+    QString printTip, saveTitle, proposed;
+    bool setupEnabled = false;
+    int ticks = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (++ticks > 2000) {
+            watch.stop();
+            if (modal)
+                modal->close();
+            return;
+        }
+        if (step == Preview && (preview = qobject_cast<QPrintPreviewDialog *>(modal))) {
+            pane = preview->findChild<QPrintPreviewWidget *>();
+            QAction *print = preview->findChild<QAction *>(T("打印"));
+            QAction *setup = preview->findChild<QAction *>(T("页面设置"));
+            if (!pane || !print || !setup) {
+                modal->close();
+                return;
+            }
+            printTip = print->toolTip();
+            setupEnabled = setup->isEnabled();
+            step = PageSetup;
+            QMetaObject::invokeMethod(setup, &QAction::trigger, Qt::QueuedConnection);
+        } else if (step == PageSetup) {
+            if (auto *dialog = dynamic_cast<TPdfPageSetup *>(modal)) {
+                auto *paper = dialog->findChild<QComboBox *>(T("纸张"));
+                paper->setCurrentIndex(paper->findData(int(QPageSize::A3)));
+                dialog->findChild<QRadioButton *>(T("横向"))->click();
+                step = Turned;
+                dialog->findChild<QPushButton *>(T("确定"))->click();
+            }
+        } else if (step == Turned && modal == preview) {
+            if (pane->orientation() != QPageLayout::Landscape)
+                return;
+            step = Save;
+            QMetaObject::invokeMethod(preview->findChild<QAction *>(T("打印")), &QAction::trigger,
+                                      Qt::QueuedConnection);
+        } else if (step == Save) {
+            if (auto *dialog = dynamic_cast<pk::TSaveFileDialog *>(modal)) {
+                saveTitle = dialog->windowTitle();
+                proposed = dialog->selectedFiles().value(0);
+                dialog->selectFile(pdf);
+                step = Saved;
+                static_cast<QDialog *>(dialog)->accept();
+            }
+        }
+    });
+    watch.start(5);
+    // Returns once the preview is closed.
+    pk::PrintTimetables(nullptr, pk::TDim::班, {a1, b1});
+    watch.stop();
+
+    EXPECT_EQ(step, Saved);
+    EXPECT_EQ(printTip, T("存为PDF文件（未安装打印机）"));
+    EXPECT_TRUE(setupEnabled);
+    EXPECT_EQ(saveTitle, T("存为PDF文件"));
+    EXPECT_TRUE(proposed.endsWith(T("_班级课表.pdf"))) << proposed.toStdString();
+    EXPECT_TRUE(notes.messages.empty());
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("1191 x 842 pts (A3)"))) << info.toStdString();
 }
 
 // A save the user starts from the reports: its file, a way to make a first

@@ -6,6 +6,8 @@
 #include "../app/ui/ui_support.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTreeWidget>
 
 using namespace pk;
@@ -154,6 +156,95 @@ TEST_F(InspectionTest, VerdictsGiveImagesItemsAndColours)
         EXPECT_EQ(imageOf(n.node), int(TInspectionImage::Kept));
         EXPECT_TRUE(n.ChildNodes.isEmpty());
     }
+}
+
+// Names too long for the panel, of nine to twenty characters. 田 has ink
+// from top to bottom at its right edge, so a row whose last ink is short
+// ends in the ellipsis.
+class NarrowInspectionTest : public ::testing::Test {
+protected:
+    NarrowInspectionTest()
+    {
+        for (int n = 9; n <= 20; ++n)
+            rules.AddRule(TRule::Create<TestRule>(n, QString(n, QChar(0x7530))));
+    }
+    TRuleManager rules;
+    ScopedRuleManager registry{&rules};
+};
+
+// Whether the row's text was cut: its rightmost ink is no taller than an
+// ellipsis. The background is the row's colour at its top right.
+bool endsInEllipsis(const QImage &picture, const QRect &row)
+{
+    const QColor ground(picture.pixel(row.right() - 1, row.top()));
+    const auto ink = [&](int x, int y) {
+        const QColor c(picture.pixel(x, y));
+        return qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue()) > 150;
+    };
+    int right = -1;
+    for (int x = row.right(); x > row.left() + 24 && right < 0; --x)
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            if (ink(x, y)) {
+                right = x;
+                break;
+            }
+    if (right < 0)
+        return false;
+    int top = row.bottom(), bottom = row.top();
+    for (int x = right - 3; x <= right; ++x)
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            if (ink(x, y)) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    return bottom - top <= 3;
+}
+
+// In the panel's width some names are cut: each cut one shows whole as its
+// tooltip, the others show none. The selected row, bold, is cut only where
+// it is cut unselected, also for names that would not fit at 11 points.
+TEST_F(NarrowInspectionTest, CutNamesHaveTooltipsAndTheSelectedRowShowsAsMuch)
+{
+    TFMStudio监察 inspection;
+    inspection.resize(197, 400);
+    inspection.show();
+    QApplication::processEvents();
+    QTreeWidget *tree = inspection.Tree();
+    tree->setFocus();
+    const QImage plain = tree->viewport()->grab().toImage();
+    int cut = 0, tightWhenBold = 0;
+    for (const auto &brief : inspection.BriefNodes()) {
+        QTreeWidgetItem *item = brief.node;
+        const QString name = item->text(0);
+        const QRect row = tree->visualItemRect(item);
+        ASSERT_LT(row.bottom(), tree->viewport()->height()) << name.size();
+        const bool plainCut = endsInEllipsis(plain, row);
+        cut += plainCut;
+
+        QToolTip::hideText();
+        ASSERT_TRUE(pktest::waitUntil([] { return !QToolTip::isVisible(); }, 3000));
+        QHelpEvent help(QEvent::ToolTip, row.center(), tree->viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(tree->viewport(), &help);
+        if (plainCut) {
+            EXPECT_TRUE(QToolTip::isVisible()) << name.size();
+            EXPECT_EQ(QToolTip::text(), name);
+        } else {
+            EXPECT_FALSE(QToolTip::isVisible()) << name.size();
+        }
+
+        tree->setCurrentItem(item);
+        QApplication::processEvents();
+        const QImage selected = tree->viewport()->grab().toImage();
+        EXPECT_EQ(endsInEllipsis(selected, tree->visualItemRect(item)), plainCut) << name.size();
+        QFont bold = tree->font();
+        bold.setBold(true);
+        bold.setPointSize(11);
+        tightWhenBold += !plainCut && QFontMetrics(bold).horizontalAdvance(name) > row.width() - 24;
+    }
+    // The names cover the cases: cut, whole, and whole only below 11 points.
+    EXPECT_GT(cut, 0);
+    EXPECT_LT(cut, inspection.BriefNodes().size());
+    EXPECT_GT(tightWhenBold, 0);
 }
 
 } // namespace

@@ -73,7 +73,8 @@ TEST_F(OverallBoard, RowsColumnsAndCellsLieWhereTheFormulasPutThem)
     // A free cell of 3班 and a cell of a row without a class are white.
     EXPECT_TRUE(sameColour(img.pixel(board->CellRect(board->Agent(2, 1, 4)).center().x(), 100), Qt::white));
     EXPECT_TRUE(sameColour(img.pixel(611, 41 * 12 + 5), Qt::white));
-    EXPECT_EQ(board->verticalScrollBar()->maximum(), 41 * 30 - 1 + 10 - board->viewport()->height());
+    // Scrolling ends at the last class, not at the 30th row.
+    EXPECT_EQ(board->verticalScrollBar()->maximum(), qMax(0, 41 * 12 - board->viewport()->height()));
 
     // Separators in the gaps: fuchsia after the long break, red at noon,
     // black at the day's end; none after a plain gap.
@@ -103,6 +104,52 @@ TEST_F(OverallBoard, ScrolledRowsShowFromTheTopOfTheView)
     const QImage img = grab(board->viewport());
     EXPECT_TRUE(sameColour(img.pixel(50, 35), boards::kOccupied));
     EXPECT_EQ(form->OverallHeadY()->Offset(), 41 * 24);
+}
+
+// The grid has a row for each item of the longest list (here 70 teachers),
+// but each dimension scrolls only as far as its own list: scrolled to the
+// bottom, the last class's row is the view's last, with its name at the left;
+// in the teachers' dimension the last teacher's.
+TEST_F(OverallBoard, ScrollingEndsAtTheLastRowOfTheShownList)
+{
+    QStringList bans, teachers;
+    for (int i = 1; i <= 35; ++i)
+        bans.append(QStringLiteral("%1班").arg(i));
+    for (int i = 1; i <= 70; ++i)
+        teachers.append(QStringLiteral("师%1").arg(i));
+    open(1, bans, teachers);
+    show(1400, 700);
+    struct Case {
+        pk::T表式 style;
+        pk::TDim dim;
+        int rows;
+    };
+    for (const Case &c : {Case{T表式::总详, TDim::班, 35}, Case{T表式::总简, TDim::班, 35},
+                          Case{T表式::总详, TDim::师, 70}, Case{T表式::总简, TDim::师, 70}}) {
+        tab->课表视图Go(c.style, c.dim, nullptr);
+        QCoreApplication::processEvents();
+        总表::TScrb *board = overall();
+        ASSERT_NE(board, nullptr);
+        const int pitch = form->总表PH() + 1, view = board->viewport()->height();
+        EXPECT_EQ(board->BrObjs().size(), 70u);
+        ASSERT_GT(pitch * c.rows, view) << c.rows;
+        QScrollBar *bar = board->verticalScrollBar();
+        EXPECT_EQ(bar->maximum(), pitch * c.rows - view) << c.rows;
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        // The last row's cells end one gap above the view's bottom edge.
+        const 总表::TPicAgent *last = board->Agent(c.rows - 1, 0, 0);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(board->CellRect(last).bottom(), view - 2) << c.rows;
+        const QImage grid = grab(board->viewport());
+        EXPECT_TRUE(sameColour(grid.pixel(board->CellRect(last).center()), Qt::white)) << c.rows;
+        // Its name heads it in the row heads, scrolled with the grid.
+        QWidget *heads = form->OverallHeadY();
+        EXPECT_EQ(form->OverallHeadY()->Offset(), bar->maximum());
+        const QPoint bottom = heads->mapFromGlobal(board->viewport()->mapToGlobal(QPoint(0, view - 2)));
+        const QImage names = grab(heads);
+        EXPECT_TRUE(hasInk(names, QRect(0, bottom.y() - form->总表PH() + 2, 60, form->总表PH() - 2))) << c.rows;
+    }
 }
 
 TEST_F(OverallBoard, TwoWeekCellsShowOneTextOrAHalfPerWeek)

@@ -388,7 +388,8 @@ TEST_F(StudioInWindowTest, ATaskOpenedWithTheEngineShowsItsInspectionEvaluated)
 // A task whose validation refuses it (one class has a lesson of the main
 // subject 语文 more than the others) opens as a frozen picture. Its × closes
 // it as 关闭当前任务 does: without the validation's message again, and with
-// unsaved changes only after the save prompt, where 取消 keeps it open.
+// unsaved changes only after the save prompt, where 取消 keeps it open and
+// 是 keeps it open, saying so, as the save is refused.
 TEST_F(StudioInWindowTest, CloseButtonClosesATaskTheValidationRefuses)
 {
     ScopedEnginePort engine(&schedulingEngine());
@@ -438,10 +439,27 @@ TEST_F(StudioInWindowTest, CloseButtonClosesATaskTheValidationRefuses)
     EXPECT_EQ(FindStudioTab(QStringLiteral("语文不齐")), nullptr);
     EXPECT_TRUE(window->Browser()->isVisible());
 
-    // With an unsaved change the real prompt comes first.
+    // With an unsaved change the prompt comes first. 是 tries to save, the
+    // validation refuses again, and the user is told that the page stays
+    // open unsaved.
     tab = openRefused();
     ASSERT_NE(tab, nullptr);
     tab->Inst()->FCalen->SetDayTitle(0, QStringLiteral("周一改"));
+    notes.messages.clear();
+    notes.answer = true;
+    QTest::mouseClick(closeButton(tab), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notes.messages.size() >= 3; }, 5000));
+    QApplication::processEvents();
+    ASSERT_EQ(notes.messages.size(), 3u);
+    EXPECT_EQ(notes.messages[0].buttons, RecordingNotifier::Buttons::YesNoCancel);
+    EXPECT_TRUE(notes.messages[1].text.contains(refusal));
+    EXPECT_EQ(notes.messages[2].text, QStringLiteral("任务“语文不齐”未保存，仍保持打开。\n"
+                                                     "如要放弃修改并关闭，请在询问是否保存时选择“否”。"));
+    ASSERT_EQ(window->Pages()->count(), 1);
+    EXPECT_EQ(window->Pages()->currentWidget(), tab);
+    EXPECT_TRUE(tab->HasUnsavedChanges());
+
+    // The real prompt's buttons.
     TMessageBoxNotifier boxes;
     ScopedNotifier real(&boxes);
     for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {

@@ -117,8 +117,13 @@ bool TMainForm::CloseTab(TStudioTabBase *tab)
             switch (notifier().questionYesNoCancel(
                 kHint, QStringLiteral("任务“%1”有尚未保存的修改，是否先保存？").arg(inst->Name()))) {
             case Notifier::Answer::Yes:
-                if (!SaveTask())
+                // The save has said why it failed; say what became of the page.
+                if (!SaveTask()) {
+                    notifier().warning(kHint, QStringLiteral("任务“%1”未保存，仍保持打开。\n"
+                                                             "如要放弃修改并关闭，请在询问是否保存时选择“否”。")
+                                                  .arg(inst->Name()));
                     return false;
+                }
                 break;
             case Notifier::Answer::No:
                 break;

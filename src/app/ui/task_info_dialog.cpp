@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pk {
 
@@ -175,14 +176,35 @@ TfmInstSetting::TfmInstSetting(QWidget *owner) : QDialog(owner)
     const TInst *inst = currentInst();
     const TCalen *calen = currentCalen();
 
+    // The fields are disabled, but their values are what the dialog is for:
+    // darker than the style's faint disabled grey.
+    QPalette readable = palette();
+    readable.setColor(QPalette::Disabled, QPalette::Text, QColor(80, 80, 80));
+    readable.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(80, 80, 80));
     auto *form = new QFormLayout;
     const auto field = [&](const QString &label, const QString &value) {
         auto *edit = new QLineEdit(value, this);
         edit->setObjectName(label);
         edit->setEnabled(false);
+        edit->setPalette(readable);
+        // A disabled field cannot be scrolled: it shows the start of its text.
+        edit->setCursorPosition(0);
         form->addRow(label, edit);
+        return edit;
     };
-    field(QStringLiteral("任务名称"), inst ? inst->Name() : QString());
+    QLineEdit *name = field(QStringLiteral("任务名称"), inst ? inst->Name() : QString());
+    {
+        // As wide as the name, from 20 to 32 characters; a longer one shows
+        // whole in the field's tooltip.
+        const QFontMetrics metrics = name->fontMetrics();
+        const int character = metrics.horizontalAdvance(QChar(0x4E2D));
+        // A line edit's size hint is 17 'x' wide plus its margins and frame.
+        const int frame = name->sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+        const int wanted = metrics.horizontalAdvance(name->text()) + character;
+        name->setMinimumWidth(std::clamp(wanted, 20 * character, 32 * character) + frame);
+        if (wanted > 32 * character)
+            name->setToolTip(name->text());
+    }
     field(QStringLiteral("学校类型"), inst ? TSchoolKindHelper::ToName(inst->FSchoolKind) : QString());
     field(QStringLiteral("年级"), inst ? TGrade::GetNamesString() : QString());
     field(QStringLiteral("校区"), inst ? TXiao::GetNamesString() : QString());
@@ -191,6 +213,7 @@ TfmInstSetting::TfmInstSetting(QWidget *owner) : QDialog(owner)
     cycle->addItems({QStringLiteral("不分单双周"), QStringLiteral("区分单双周"), QStringLiteral("14天大周期")});
     cycle->setCurrentIndex(calen && calen->NUM_W() == 2 ? 1 : 0);
     cycle->setEnabled(false);
+    cycle->setPalette(readable);
     form->addRow(QStringLiteral("排课周期"), cycle);
     const auto stageCount = [calen](SType s) { return calen ? QString::number(calen->SArray_NOH()[s]) : QString(); };
     field(QStringLiteral("早晨节数"), stageCount(SType::M));

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <algorithm>
 
 namespace pk::总表 {
 
@@ -123,7 +124,10 @@ QList<TPicAgent *> TScrb::Selection() const { return m_selection; }
 void TScrb::updateRanges()
 {
     const int cw = m_cols.empty() ? 0 : m_cols.back().X2 + 10;
-    const int ch = m_rows.empty() ? 0 : m_rows.back().Y2 + 10;
+    // The grid keeps rows for the longest of the three lists, but scrolling
+    // ends at the shown list's last row: below it lies only empty grid.
+    const auto shown = std::find_if(m_rows.rbegin(), m_rows.rend(), [](const TBrObj &r) { return r.Mast; });
+    const int ch = shown == m_rows.rend() ? 0 : shown->Y2 + 1;
     horizontalScrollBar()->setRange(0, qMax(0, cw - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(m_pw + 1);

@@ -8,6 +8,7 @@
 #include "ui_support.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -171,6 +172,43 @@ TEST_F(TaskDialogTest, TaskInformationShowsTheSettings)
     EXPECT_EQ(other.Field(QStringLiteral("排课周期")), QStringLiteral("区分单双周"));
     EXPECT_EQ(other.Field(QStringLiteral("早晨节数")), QStringLiteral("1"));
     EXPECT_EQ(other.Field(QStringLiteral("晚上节数")), QStringLiteral("2"));
+}
+
+// The name field shows the start of the name, in a readable grey: a normal
+// long name whole, a longer one from its first character, whole in the
+// tooltip.
+TEST_F(TaskDialogTest, TaskInformationShowsTheStartOfALongName)
+{
+    const QString normal = QStringLiteral("二〇二五至二〇二六学年第一学期高一年级排课");
+    const QString longer = normal + QStringLiteral("第二次调整之后按教研组意见再次修订的正式版本");
+    for (const QString &taskName : {normal, longer}) {
+        auto task = makeTask(taskName);
+        TfmInstSetting dialog(nullptr);
+        dialog.show();
+        QApplication::processEvents();
+        auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("任务名称"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), taskName);
+        // Painted first: the field scrolls to its cursor while it paints.
+        const QImage picture = field->grab().toImage();
+        // Disabled, but dark enough to read.
+        int darkest = 255;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                darkest = qMin(darkest, QColor(picture.pixel(x, y)).lightness());
+        EXPECT_LT(darkest, 110);
+        const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_EQ(field->cursorPosition(), 0);
+        EXPECT_LT(cursor.x(), field->contentsRect().left() + 8) << taskName.toStdString();
+        const bool whole = field->contentsRect().width() - 8 >= field->fontMetrics().horizontalAdvance(taskName);
+        if (taskName == normal) {
+            EXPECT_TRUE(whole);
+            EXPECT_TRUE(field->toolTip().isEmpty());
+        } else {
+            EXPECT_FALSE(whole);
+            EXPECT_EQ(field->toolTip(), taskName);
+        }
+    }
 }
 
 TEST(WeekGridLayout, SharesTheSpaceAfterTheHeadersLeftoverToTheFirst)
