@@ -108,7 +108,9 @@ QString FileSizeText(qint64 bytes)
     // A size that would show as 1024.0 goes up a unit.
     for (; size >= 1023.95 && unit < 3; ++unit)
         size /= 1024;
-    return QLocale().toString(size, 'f', 1) + u' ' + QLatin1String(units[unit]);
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(size, 'f', 1) + u' ' + QLatin1String(units[unit]);
 }
 
 bool SelectOpenFile(QWidget *owner, const QString &title, const QString &filter, QString &fileName,

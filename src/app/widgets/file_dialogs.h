@@ -13,7 +13,8 @@ QString FilterTextToQt(const QString &filter);
 // The name with "." + ext appended unless it already ends with it (ASCII
 // case ignored): a.txt -> a.txt.jsz, b.JSZ stays.
 QString WithExtension(const QString &fileName, const QString &ext);
-// A file's size as the dialogs show it: "512 字节", "2.0 KB", "3.4 MB".
+// A file's size as the dialogs show it: "512 字节", "2.0 KB", "3.4 MB",
+// "1000.0 KB"; no group separator.
 QString FileSizeText(qint64 bytes);
 
 // An open dialog; true and the chosen path when the user confirms.

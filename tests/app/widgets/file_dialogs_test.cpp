@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -37,16 +39,43 @@ TEST(FileDialogs, ExtensionAndFilterTexts)
         EXPECT_EQ(FilterTextToQt(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
+// Sizes on both sides of each unit's edges, in the program's locale and in
+// C: no group separator, whatever the locale groups.
 TEST(FileDialogs, SizesInBytesBelowAKilobyteThenInBinaryUnits)
 {
     const struct {
         qint64 bytes;
         const char *text;
-    } sizes[] = {{0, "0 字节"},         {1023, "1023 字节"},         {1024, "1.0 KB"},
-                 {1536, "1.5 KB"},      {1048575, "1.0 MB"},      {1048576, "1.0 MB"},
-                 {5LL << 30, "5.0 GB"}, {3LL << 40, "3.0 TB"},       {900LL << 40, "900.0 TB"}};
-    for (const auto &c : sizes)
-        EXPECT_EQ(FileSizeText(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+    } sizes[] = {
+        {0, "0 字节"},
+        {1023, "1023 字节"},
+        {1024, "1.0 KB"},
+        {1536, "1.5 KB"},
+        {1023898, "999.9 KB"},
+        {1024000, "1000.0 KB"},
+        {1048474, "1023.9 KB"},
+        {1048524, "1023.9 KB"}, // 1023.949 KB
+        {1048525, "1.0 MB"},    // 1023.950 KB would show as 1024.0 KB
+        {1048575, "1.0 MB"},
+        {1048576, "1.0 MB"},
+        {999LL << 20, "999.0 MB"},
+        {1000LL << 20, "1000.0 MB"},
+        {1073636966, "1023.9 MB"},
+        {(1LL << 30) - 1, "1.0 GB"},
+        {5LL << 30, "5.0 GB"},
+        {1000LL << 30, "1000.0 GB"},
+        {(1LL << 40) - (1LL << 20), "1.0 TB"},
+        {3LL << 40, "3.0 TB"},
+        {900LL << 40, "900.0 TB"},
+        {1000LL << 40, "1000.0 TB"},
+        {5000LL << 40, "5000.0 TB"},
+    };
+    const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
+    for (const QLocale &locale : {QLocale(QLocale::Chinese, QLocale::China), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        for (const auto &c : sizes)
+            EXPECT_EQ(FileSizeText(c.bytes).toStdString(), c.text) << c.bytes << " in " << locale.name().toStdString();
+    }
 }
 
 namespace {
