@@ -8,6 +8,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTreeView>
 
@@ -17,14 +18,26 @@ namespace pk {
 
 QString FilterTextToQt(const QString &filter)
 {
+    // A name ending in parentheses that open on a wildcard shows its pattern.
+    static const QRegularExpression ownPattern(QStringLiteral("\\(\\*[^()]*\\)$"));
     const QStringList parts = filter.split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
-        filters.append(parts[i] + QStringLiteral(" (") + patterns.trimmed() + u')');
+        patterns = u'(' + patterns.simplified() + u')';
+        QString shown = parts[i].trimmed();
+        if (!ownPattern.match(shown).hasMatch())
+            shown = shown.isEmpty() ? patterns : shown + u' ' + patterns;
+        filters.append(shown + u' ' + patterns);
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+void SetFileFilters(QFileDialog &dialog, const QString &filter)
+{
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(FilterTextToQt(filter));
 }
 
 QString WithExtension(const QString &fileName, const QString &ext)
@@ -116,8 +129,9 @@ QString FileSizeText(qint64 bytes)
 bool SelectOpenFile(QWidget *owner, const QString &title, const QString &filter, QString &fileName,
                     const QString &initialFolder)
 {
-    QFileDialog dialog(owner, title, initialFolder, FilterTextToQt(filter));
+    QFileDialog dialog(owner, title, initialFolder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SetFileFilters(dialog, filter);
     showColumnsInChinese(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -128,7 +142,7 @@ bool SelectOpenFile(QWidget *owner, const QString &title, const QString &filter,
 }
 
 TSaveFileDialog::TSaveFileDialog(QWidget *owner, const QString &title, const QString &initialFolder,
-                                 const QString &defaultName, const QString &ext)
+                                 const QString &defaultName, const QString &ext, const QString &filter)
     : QFileDialog(owner, title), m_ext(ext)
 {
     // The dialog of our own, not the desktop's: only it calls accept(), where
@@ -137,7 +151,7 @@ TSaveFileDialog::TSaveFileDialog(QWidget *owner, const QString &title, const QSt
     showColumnsInChinese(*this);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setNameFilter(QStringLiteral("(*.") + ext + QStringLiteral(")"));
+    SetFileFilters(*this, filter);
     if (!initialFolder.isEmpty())
         setDirectory(initialFolder);
     selectFile(joinFolder(initialFolder, defaultName + u'.' + ext));
@@ -161,9 +175,9 @@ QString TSaveFileDialog::chosenFile() const
 }
 
 bool SelectSaveFile(QWidget *owner, const QString &title, const QString &initialFolder, QString &fileName,
-                    const QString &defaultName, const QString &ext)
+                    const QString &defaultName, const QString &ext, const QString &filter)
 {
-    TSaveFileDialog dialog(owner, title, initialFolder, defaultName, ext);
+    TSaveFileDialog dialog(owner, title, initialFolder, defaultName, ext, filter);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString chosen = dialog.chosenFile();

@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -27,16 +30,76 @@ TEST(FileDialogs, ExtensionAndFilterTexts)
         EXPECT_EQ(WithExtension(QString::fromUtf8(c.name), QString::fromUtf8(c.ext)), QString::fromUtf8(c.out))
             << c.name;
 
+    // Qt reads the patterns in the last parentheses and, as our dialogs
+    // hide them, shows what comes before: a name that shows its own pattern
+    // keeps it, one that does not gets the patterns, once.
     const struct {
         const char *in;
         const char *out;
     } filters[] = {
-        {"(*.jsz)|*.jsz", "(*.jsz) (*.jsz)"},
-        {"任务存档|*.pks;*.jsz|全部|*.*", "任务存档 (*.pks *.jsz);;全部 (*.*)"},
+        {"Excel97-2003(*.xls)|*.xls;*.XLS", "Excel97-2003(*.xls) (*.xls *.XLS)"},
+        {"原始PK文件 (*.pk)|*.PK", "原始PK文件 (*.pk) (*.PK)"},
+        {"任务存档|*.pks;*.jsz|全部|*.*", "任务存档 (*.pks *.jsz) (*.pks *.jsz);;全部 (*.*) (*.*)"},
+        {"|*.jsz", "(*.jsz) (*.jsz)"},
         {"", ""},
     };
     for (const auto &c : filters)
         EXPECT_EQ(FilterTextToQt(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+namespace {
+
+QStringList listedNames(const QFileDialog &dialog)
+{
+    const auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    QStringList names;
+    for (int r = 0; r < tree->model()->rowCount(tree->rootIndex()); ++r)
+        names << tree->model()->index(r, 0, tree->rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+} // namespace
+
+// The file type box as the user reads it: each filter by its name with its
+// pattern once; the list shows the files the patterns take.
+TEST(FileDialogs, FilterBoxShowsEachPatternOnceAndTheListFollowsThePatterns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : {"a.xls", "b.XLS", "c.pks", "d.txt"})
+        touch(dir.filePath(QString::fromUtf8(name)));
+
+    const struct {
+        const char *filter;
+        QStringList shown;
+        QStringList listed;
+    } cases[] = {
+        {"Excel97-2003(*.xls)|*.xls;*.XLS", {QStringLiteral("Excel97-2003(*.xls)")},
+         {QStringLiteral("a.xls"), QStringLiteral("b.XLS")}},
+        {"排课存档文件(*.pks)|*.pks", {QStringLiteral("排课存档文件(*.pks)")}, {QStringLiteral("c.pks")}},
+        {"任务存档|*.pks;*.txt|全部|*.*", {QStringLiteral("任务存档 (*.pks *.txt)"), QStringLiteral("全部 (*.*)")},
+         {QStringLiteral("c.pks"), QStringLiteral("d.txt")}},
+    };
+    for (const auto &c : cases) {
+        TSaveFileDialog dialog(nullptr, QStringLiteral("保存"), dir.path(), QStringLiteral("x"), QStringLiteral("xls"),
+                               QString::fromUtf8(c.filter));
+        const auto *box = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(box, nullptr);
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->itemText(i);
+        EXPECT_EQ(shown.join(u'|').toStdString(), c.shown.join(u'|').toStdString()) << c.filter;
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listedNames(dialog) == c.listed; }, 5000))
+            << c.filter << ": " << listedNames(dialog).join(u' ').toStdString();
+    }
 }
 
 // Sizes on both sides of each unit's edges, in the program's locale and in
@@ -101,7 +164,7 @@ TEST(FileDialogs, SaveDialogProposesAndAppendsTheExtension)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     TSaveFileDialog dialog(nullptr, QStringLiteral("保存"), dir.path() + u'/', QStringLiteral("初一课表"),
-                           QStringLiteral("jsz"));
+                           QStringLiteral("jsz"), QStringLiteral("任务存档(*.jsz)|*.jsz"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("保存"));
     ASSERT_FALSE(dialog.selectedFiles().isEmpty());
     EXPECT_EQ(dialog.selectedFiles().first(), dir.filePath(QStringLiteral("初一课表.jsz")));
@@ -127,7 +190,7 @@ TEST(FileDialogs, OverwriteQuestionCoversTheFinalName)
     } cases[] = {{QMessageBox::No, QDialog::Rejected}, {QMessageBox::Yes, QDialog::Accepted}};
     for (const auto &c : cases) {
         TSaveFileDialog dialog(nullptr, QStringLiteral("保存"), dir.path(), QStringLiteral("x"),
-                               QStringLiteral("jsz"));
+                               QStringLiteral("jsz"), QStringLiteral("任务存档(*.jsz)|*.jsz"));
         dialog.setResult(QDialog::Rejected);
         // The user types "b": the file that would be written is b.jsz, which exists.
         dialog.selectFile(dir.filePath(QStringLiteral("b")));
