@@ -59,6 +59,9 @@ Fit fitOf(QWidget *w)
             doc.setDefaultFont(label->font());
             doc.setHtml(text);
             text = doc.toPlainText();
+        } else if (label->buddy()) {
+            // A label with a buddy shows its mnemonic underlined, not "&".
+            text = plain(text);
         }
         const int indent = label->indent() > 0 ? label->indent() : 0;
         return {text, widest(fm, text), label->contentsRect().width() - 2 * label->margin() - indent};

@@ -1,7 +1,8 @@
 // Every window of the program, opened as a user opens it, at its first size:
 // no visible button, label, check box, tab, grid column title (also those
 // reached by scrolling) or class caption of a pool tile shows less than its
-// whole text in the installed fonts.
+// whole text in the installed fonts; the file dialogs also show every column
+// of their lists whole, in each locale environment the program may start in.
 
 #include "program_windows.h"
 #include "window_fit.h"
@@ -25,14 +26,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace pk;
@@ -166,6 +176,82 @@ TEST_F(WindowsFit, NoTextIsCutAtTheWindowsFirstSize)
     RecordProperty("windows", int(watcher.seen.size()));
     std::printf("%d windows looked at: %s\n", int(watcher.seen.size()), qPrintable(watcher.seen.join(u'|')));
     EXPECT_TRUE(cuts.isEmpty()) << cuts.size() << " texts cut:\n" << cuts.join(u'\n').toStdString();
+}
+
+// The program's file dialogs at their first size, in a program started with
+// LANG unset and with C.UTF-8 (the locale is read at start-up, so each runs
+// in a process of its own, file_dialogs_fit): every column inside the view,
+// the titles and the size, kind and date of each file whole, and every
+// filter shown by its name with its pattern once.
+TEST_F(WindowsFit, FileDialogsInEachLocaleEnvironment)
+{
+    const QStringList expected = {
+        QStringLiteral("结果输出\tExcel97-2003(*.xls)"),
+        QStringLiteral("请选择本地原始PK文件\t原始PK文件(*.PK)"),
+        QStringLiteral("存为本地原始PK文件\t原始PK文件 (*.pk)"),
+        QStringLiteral("请选择Excel名单文件(97-2003格式)\tExcel97-2003(*.xls)"),
+        QStringLiteral("请选择需要导入的排课存档(PKS格式)\t排课存档文件(*.pks)"),
+        QStringLiteral("存档导出\t排课存档文件(*.pks)"),
+    };
+    // The program's folder, where its file dialogs open: the program itself
+    // (linked, or copied where a link cannot be made) beside a folder and
+    // files of the kinds it writes, one of 1000 KB.
+    QTemporaryDir folder(QFileInfo(QStringLiteral(PAIKE_FILE_DIALOGS_FIT)).absolutePath() +
+                         QStringLiteral("/file-dialogs-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("file_dialogs_fit"));
+    ASSERT_TRUE(::link(PAIKE_FILE_DIALOGS_FIT, QFile::encodeName(program).constData()) == 0 ||
+                QFile::copy(QStringLiteral(PAIKE_FILE_DIALOGS_FIT), program));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("旧课表")));
+    const struct {
+        const char *name;
+        qint64 size;
+    } files[] = {{"一中_结果输出.xls", 2048}, {"上学期课表.xls", 1024000}, {"一中.pks", 700}, {"一中.pk", 5000}};
+    for (const auto &f : files) {
+        QFile file(folder.filePath(QString::fromUtf8(f.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(f.size)) << f.name;
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(23, 59)), QFileDevice::FileModificationTime));
+    }
+
+    const struct {
+        const char *tag;
+        std::vector<std::pair<const char *, const char *>> set;
+    } environments[] = {
+        {"lang-unset", {}},
+        {"c-utf8", {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}},
+    };
+    for (const auto &e : environments) {
+        // Qt keeps the dialogs' columns in the user's settings: each run is a first use.
+        QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &key : env.keys())
+            if (key == QLatin1String("LANG") || key == QLatin1String("LANGUAGE") || key.startsWith(QLatin1String("LC_")))
+                env.remove(key);
+        for (const auto &[key, value] : e.set)
+            env.insert(QString::fromLatin1(key), QString::fromLatin1(value));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(program, {QString::fromLatin1(e.tag)});
+        ASSERT_TRUE(child.waitForFinished(300000)) << e.tag;
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << e.tag;
+        EXPECT_EQ(child.exitCode(), 0) << e.tag << "\n" << child.readAllStandardError().toStdString();
+        QStringList dialogs, cuts;
+        for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1String("dialog\t")))
+                dialogs << line.mid(7);
+            else if (line.startsWith(QLatin1String("cut\t")))
+                cuts << line.mid(4);
+        }
+        EXPECT_EQ(dialogs, expected) << e.tag << "\n" << out.toStdString();
+        EXPECT_TRUE(cuts.isEmpty()) << e.tag << ": " << cuts.size() << " texts cut:\n"
+                                    << cuts.join(u'\n').toStdString();
+    }
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "app/widgets/file_dialogs.h"
+#include "file_list_fit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -139,6 +142,56 @@ TEST(FileDialogs, SizesInBytesBelowAKilobyteThenInBinaryUnits)
         for (const auto &c : sizes)
             EXPECT_EQ(FileSizeText(c.bytes).toStdString(), c.text) << c.bytes << " in " << locale.name().toStdString();
     }
+}
+
+// At its first size the detail list shows every column inside the view and
+// the size, kind and date of each file whole, also for kinds wider than
+// those of the program's own files and after an earlier dialog's columns
+// were widened (Qt keeps them in the user's settings for the next dialog);
+// the name column gives and takes the room when the dialog's width changes.
+TEST(FileDialogs, DetailColumnsFitTheViewAtTheFirstSizeAndAfter)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("子文件夹")));
+    // Kinds of many words: a word-processing document, a disk image, a script.
+    for (const char *name : {"课表.xls", "说明.docx", "备份.iso", "安装.sh", "大文件.bin"})
+        touch(dir.filePath(QString::fromUtf8(name)));
+    {
+        QFile big(dir.filePath(QStringLiteral("大文件.bin")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(1024000)); // "1000.0 KB"
+    }
+
+    const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    {
+        TSaveFileDialog earlier(nullptr, QStringLiteral("结果输出"), dir.path(), QStringLiteral("一中_结果输出"),
+                                QStringLiteral("xls"), QStringLiteral("全部|*.*"));
+        earlier.show();
+        QHeaderView *header = earlier.findChild<QTreeView *>(QStringLiteral("treeView"))->header();
+        header->resizeSection(0, 400);
+        header->resizeSection(2, 200);
+    }
+    TSaveFileDialog dialog(nullptr, QStringLiteral("结果输出"), dir.path(), QStringLiteral("一中_结果输出"),
+                           QStringLiteral("xls"), QStringLiteral("全部|*.*"));
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileListLoaded(dialog); }, 5000));
+    QTest::qWait(50);
+    const auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    QStringList kinds;
+    for (int r = 0; r < tree->model()->rowCount(tree->rootIndex()); ++r)
+        kinds << tree->model()->index(r, 2, tree->rootIndex()).data().toString();
+    const QStringList first = fileListCuts(dialog);
+    EXPECT_TRUE(first.isEmpty()) << first.join(u'\n').toStdString() << "\nkinds: " << kinds.join(u'|').toStdString();
+
+    const int name = tree->header()->sectionSize(0);
+    dialog.resize(dialog.width() + 100, dialog.height());
+    QTest::qWait(50);
+    EXPECT_EQ(tree->header()->sectionSize(0), name + 100);
+    const QStringList wider = fileListCuts(dialog);
+    EXPECT_TRUE(wider.isEmpty()) << wider.join(u'\n').toStdString();
 }
 
 namespace {
