@@ -1,9 +1,11 @@
 // Every window of the program, opened as a user opens it, at its first size:
 // no visible button, label, check box, tab, grid column title (also those
 // reached by scrolling) or class caption of a pool tile shows less than its
-// whole text in the installed fonts.
+// whole text in the installed fonts; the file dialogs also show every column
+// of their lists whole, in each locale environment the program may start in.
 
 #include "program_windows.h"
+#include "window_fit.h"
 #include "app/ui/command.h"
 #include "app/ui/login_dialog.h"
 #include "app/ui/main_window.h"
@@ -18,262 +20,34 @@
 #include "reports/report_windows.h"
 #include "school_gen.h"
 #include "studio/boards/engine_move_port.h"
-#include "studio/boards/pool_board.h"
 #include "studio/studio_tab.h"
 #include "wizard/new_task_wizard.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSet>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionToolButton>
-#include <QTabBar>
-#include <QTextDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTimer>
-#include <QToolButton>
 
 using namespace pk;
 
 namespace {
-
-QString plain(QString text)
-{
-    // Mnemonic markers take no room.
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(u'&');
-    text.replace(u'\x01', u'&');
-    return text;
-}
-
-int widest(const QFontMetrics &fm, const QString &text)
-{
-    int w = 0;
-    for (const QString &line : text.split(u'\n'))
-        w = std::max(w, fm.horizontalAdvance(line));
-    return w;
-}
-
-// The room a widget gives its text, and the text's width; room < 0: not checked.
-struct Fit {
-    QString text;
-    int need = 0;
-    int room = -1;
-};
-
-Fit fitOf(QWidget *w)
-{
-    const QFontMetrics fm(w->font());
-    if (auto *label = qobject_cast<QLabel *>(w)) {
-        if (label->text().isEmpty() || label->wordWrap())
-            return {};
-        QString text = label->text();
-        if (label->textFormat() == Qt::RichText ||
-            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
-            QTextDocument doc;
-            doc.setDefaultFont(label->font());
-            doc.setHtml(text);
-            text = doc.toPlainText();
-        }
-        const int indent = label->indent() > 0 ? label->indent() : 0;
-        return {text, widest(fm, text), label->contentsRect().width() - 2 * label->margin() - indent};
-    }
-    if (auto *box = qobject_cast<QCheckBox *>(w)) {
-        QStyleOptionButton opt;
-        opt.initFrom(box);
-        opt.text = box->text();
-        const int room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).width();
-        return {plain(box->text()), widest(fm, plain(box->text())) + (box->icon().isNull() ? 0 : box->iconSize().width() + 4),
-                box->text().isEmpty() ? -1 : room};
-    }
-    if (auto *radio = qobject_cast<QRadioButton *>(w)) {
-        QStyleOptionButton opt;
-        opt.initFrom(radio);
-        opt.text = radio->text();
-        const int room = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, radio).width();
-        return {plain(radio->text()), widest(fm, plain(radio->text())), radio->text().isEmpty() ? -1 : room};
-    }
-    if (auto *button = qobject_cast<QPushButton *>(w)) {
-        if (button->text().isEmpty())
-            return {};
-        QStyleOptionButton opt;
-        opt.initFrom(button);
-        opt.text = button->text();
-        if (button->menu())
-            opt.features |= QStyleOptionButton::HasMenu;
-        int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button).width();
-        if (button->menu())
-            room -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, button);
-        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-        return {plain(button->text()), widest(fm, plain(button->text())) + icon, room};
-    }
-    if (auto *tool = qobject_cast<QToolButton *>(w)) {
-        if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
-            return {};
-        // The style draws the text inside the button's own part less its
-        // frame; beside an icon, right of it; under an icon, the full width.
-        QStyleOptionToolButton opt;
-        opt.initFrom(tool);
-        opt.subControls = QStyle::SC_ToolButton;
-        if (tool->menu() && tool->popupMode() == QToolButton::MenuButtonPopup) {
-            opt.subControls |= QStyle::SC_ToolButtonMenu;
-            opt.features |= QStyleOptionToolButton::MenuButtonPopup;
-        }
-        const QRect part = tool->style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButton, tool);
-        int room = part.width() - 2 * tool->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, tool);
-        if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !tool->icon().isNull())
-            room -= tool->iconSize().width() + 4;
-        return {plain(tool->text()), widest(fm, plain(tool->text())), room};
-    }
-    if (auto *group = qobject_cast<QGroupBox *>(w)) {
-        if (group->title().isEmpty())
-            return {};
-        return {plain(group->title()), widest(fm, plain(group->title())), group->width() - 8};
-    }
-    return {};
-}
-
-// The column titles of a grid, every section that is not hidden, wherever
-// the scroll stands. A title's lines fit its section less the header's
-// margins; the first row of a title of two rows ("common|sub" or two lines)
-// may instead span the run of adjacent sections that share it.
-void headerCuts(const QString &where, QHeaderView *header, QStringList &cuts)
-{
-    QAbstractItemModel *model = header->model();
-    if (!model || header->orientation() != Qt::Horizontal)
-        return;
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const auto titleOf = [&](int logical) {
-        QString title = model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
-        return title.replace(u'|', u'\n').split(u'\n');
-    };
-    for (int logical = 0; logical < header->count(); ++logical) {
-        if (header->isSectionHidden(logical))
-            continue;
-        const QStringList lines = titleOf(logical);
-        const QVariant fontData = model->headerData(logical, Qt::Horizontal, Qt::FontRole);
-        const QFontMetrics fm(fontData.canConvert<QFont>() ? fontData.value<QFont>() : header->font());
-        int room = header->sectionSize(logical) - 2 * margin;
-        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
-            room -= header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
-        for (int i = 0; i < lines.size(); ++i) {
-            int lineRoom = room;
-            if (i == 0 && lines.size() > 1) {
-                // The run of visible neighbours with the same first line.
-                const int at = header->visualIndex(logical);
-                int first = at, last = at;
-                const auto sameHead = [&](int visual) {
-                    const int l = header->logicalIndex(visual);
-                    const QStringList t = titleOf(l);
-                    return !header->isSectionHidden(l) && t.size() > 1 && t.first() == lines.first();
-                };
-                while (first > 0 && sameHead(first - 1))
-                    --first;
-                while (last < header->count() - 1 && sameHead(last + 1))
-                    ++last;
-                lineRoom = -2 * margin;
-                for (int v = first; v <= last; ++v)
-                    if (!header->isSectionHidden(header->logicalIndex(v)))
-                        lineRoom += header->sectionSize(header->logicalIndex(v));
-                if (first != at)
-                    continue; // the run's first section speaks for it
-            }
-            const int need = fm.horizontalAdvance(lines[i]);
-            if (need > lineRoom)
-                cuts.append(QStringLiteral("%1: column title \"%2\" needs %3 px, has %4")
-                                .arg(where, lines[i])
-                                .arg(need)
-                                .arg(lineRoom));
-        }
-        // Every line of the title in the header's height.
-        const int needHeight = fm.height() * int(lines.size()) + 2 * margin;
-        if (needHeight > header->height())
-            cuts.append(QStringLiteral("%1: column title \"%2\" needs %3 px high, has %4")
-                            .arg(where, lines.join(u' '))
-                            .arg(needHeight)
-                            .arg(header->height()));
-    }
-}
-
-// The class captions of the pool's tiles, in the rectangles and fonts they
-// are painted in: the whole line box in height, the text in width.
-void poolCuts(const QString &where, 候表::TScrb *pool, QStringList &cuts)
-{
-    QSet<QString> told;
-    for (const auto &agent : pool->PicAgents())
-        for (const 候表::TTileCaption &c : pool->Captions(agent.get())) {
-            const QFontMetrics fm(c.Font);
-            const QSize need(fm.horizontalAdvance(c.Text), fm.height());
-            if ((need.width() > c.Rect.width() || need.height() > c.Rect.height()) && !told.contains(c.Text)) {
-                told.insert(c.Text);
-                cuts.append(QStringLiteral("%1: pool caption \"%2\" needs %3 × %4 px, has %5 × %6")
-                                .arg(where, c.Text)
-                                .arg(need.width())
-                                .arg(need.height())
-                                .arg(c.Rect.width())
-                                .arg(c.Rect.height()));
-            }
-        }
-}
-
-// Every cut text of the window, one line each.
-QStringList cutTexts(QWidget *window)
-{
-    QStringList cuts;
-    const QString where = window->metaObject()->className() + (window->windowTitle().isEmpty()
-                                                                   ? QString()
-                                                                   : QStringLiteral(" \"") + window->windowTitle() + u'"');
-    QList<QWidget *> widgets = window->findChildren<QWidget *>();
-    for (QWidget *w : widgets) {
-        if (!w->isVisibleTo(window) || w->window() != window)
-            continue;
-        if (auto *bar = qobject_cast<QTabBar *>(w)) {
-            const QFontMetrics fm(bar->font());
-            for (int i = 0; i < bar->count(); ++i) {
-                if (!bar->isTabVisible(i))
-                    continue;
-                const QString text = plain(bar->tabText(i));
-                const int need = fm.horizontalAdvance(text);
-                // The style's horizontal padding of a tab is not room for text.
-                const int room =
-                    bar->tabRect(i).width() - bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
-                if (need > room)
-                    cuts.append(QStringLiteral("%1: tab \"%2\" needs %3 px, has %4").arg(where, text).arg(need).arg(room));
-            }
-            continue;
-        }
-        if (auto *header = qobject_cast<QHeaderView *>(w)) {
-            headerCuts(where, header, cuts);
-            continue;
-        }
-        if (auto *pool = dynamic_cast<候表::TScrb *>(w)) {
-            poolCuts(where, pool, cuts);
-            continue;
-        }
-        const Fit f = fitOf(w);
-        if (f.room >= 0 && f.need > f.room)
-            cuts.append(QStringLiteral("%1: %2 \"%3\" needs %4 px, has %5")
-                            .arg(where, QString::fromLatin1(w->metaObject()->className()), f.text)
-                            .arg(f.need)
-                            .arg(f.room));
-    }
-    return cuts;
-}
 
 // A picture of the window as first shown, kept in the build folder's
 // artefacts (windows-<n>.png, numbered in the order they came) to be looked at.
@@ -402,6 +176,82 @@ TEST_F(WindowsFit, NoTextIsCutAtTheWindowsFirstSize)
     RecordProperty("windows", int(watcher.seen.size()));
     std::printf("%d windows looked at: %s\n", int(watcher.seen.size()), qPrintable(watcher.seen.join(u'|')));
     EXPECT_TRUE(cuts.isEmpty()) << cuts.size() << " texts cut:\n" << cuts.join(u'\n').toStdString();
+}
+
+// The program's file dialogs at their first size, in a program started with
+// LANG unset and with C.UTF-8 (the locale is read at start-up, so each runs
+// in a process of its own, file_dialogs_fit): every column inside the view,
+// the titles and the size, kind and date of each file whole, and every
+// filter shown by its name with its pattern once.
+TEST_F(WindowsFit, FileDialogsInEachLocaleEnvironment)
+{
+    const QStringList expected = {
+        QStringLiteral("结果输出\tExcel97-2003(*.xls)"),
+        QStringLiteral("请选择本地原始PK文件\t原始PK文件(*.PK)"),
+        QStringLiteral("存为本地原始PK文件\t原始PK文件 (*.pk)"),
+        QStringLiteral("请选择Excel名单文件(97-2003格式)\tExcel97-2003(*.xls)"),
+        QStringLiteral("请选择需要导入的排课存档(PKS格式)\t排课存档文件(*.pks)"),
+        QStringLiteral("存档导出\t排课存档文件(*.pks)"),
+    };
+    // The program's folder, where its file dialogs open: the program itself
+    // (linked, or copied where a link cannot be made) beside a folder and
+    // files of the kinds it writes, one of 1000 KB.
+    QTemporaryDir folder(QFileInfo(QStringLiteral(PAIKE_FILE_DIALOGS_FIT)).absolutePath() +
+                         QStringLiteral("/file-dialogs-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("file_dialogs_fit"));
+    ASSERT_TRUE(::link(PAIKE_FILE_DIALOGS_FIT, QFile::encodeName(program).constData()) == 0 ||
+                QFile::copy(QStringLiteral(PAIKE_FILE_DIALOGS_FIT), program));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("旧课表")));
+    const struct {
+        const char *name;
+        qint64 size;
+    } files[] = {{"一中_结果输出.xls", 2048}, {"上学期课表.xls", 1024000}, {"一中.pks", 700}, {"一中.pk", 5000}};
+    for (const auto &f : files) {
+        QFile file(folder.filePath(QString::fromUtf8(f.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(f.size)) << f.name;
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(23, 59)), QFileDevice::FileModificationTime));
+    }
+
+    const struct {
+        const char *tag;
+        std::vector<std::pair<const char *, const char *>> set;
+    } environments[] = {
+        {"lang-unset", {}},
+        {"c-utf8", {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}},
+    };
+    for (const auto &e : environments) {
+        // Qt keeps the dialogs' columns in the user's settings: each run is a first use.
+        QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &key : env.keys())
+            if (key == QLatin1String("LANG") || key == QLatin1String("LANGUAGE") || key.startsWith(QLatin1String("LC_")))
+                env.remove(key);
+        for (const auto &[key, value] : e.set)
+            env.insert(QString::fromLatin1(key), QString::fromLatin1(value));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(program, {QString::fromLatin1(e.tag)});
+        ASSERT_TRUE(child.waitForFinished(300000)) << e.tag;
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << e.tag;
+        EXPECT_EQ(child.exitCode(), 0) << e.tag << "\n" << child.readAllStandardError().toStdString();
+        QStringList dialogs, cuts;
+        for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1String("dialog\t")))
+                dialogs << line.mid(7);
+            else if (line.startsWith(QLatin1String("cut\t")))
+                cuts << line.mid(4);
+        }
+        EXPECT_EQ(dialogs, expected) << e.tag << "\n" << out.toStdString();
+        EXPECT_TRUE(cuts.isEmpty()) << e.tag << ": " << cuts.size() << " texts cut:\n"
+                                    << cuts.join(u'\n').toStdString();
+    }
 }
 
 } // namespace

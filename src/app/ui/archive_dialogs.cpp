@@ -315,7 +315,8 @@ void TfmStorages::ExportArchive()
         return;
     const QString name = info->Name_;
     QString file;
-    if (!SelectSaveFile(this, QStringLiteral("存档导出"), ExecutableFolder(), file, name, QStringLiteral("pks")))
+    if (!SelectSaveFile(this, QStringLiteral("存档导出"), ExecutableFolder(), file, name, QStringLiteral("pks"),
+                        QStringLiteral("排课存档文件(*.pks)|*.pks")))
         return;
     const TSignInState &s = signInState();
     std::optional<QByteArray> attachment;

@@ -367,7 +367,8 @@ void TMainForm::ExportResults()
         return;
     QString file;
     if (!SelectSaveFile(this, QStringLiteral("结果输出"), ExecutableFolder(), file,
-                        currentTask()->Name() + QStringLiteral("_结果输出"), QStringLiteral("xls")))
+                        currentTask()->Name() + QStringLiteral("_结果输出"), QStringLiteral("xls"),
+                        QStringLiteral("Excel97-2003(*.xls)|*.xls")))
         return;
     if (windowHooks().ExportTimetablesToXls(this, file))
         OpenWrittenFile(file);

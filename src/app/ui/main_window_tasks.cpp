@@ -281,8 +281,7 @@ void TMainForm::SaveRawTask()
     if (!CheckInstPresent())
         return;
     TSaveFileDialog dialog(this, QStringLiteral("存为本地原始PK文件"), ExecutableFolder(), currentTask()->Name(),
-                           QStringLiteral("pk"));
-    dialog.setNameFilter(FilterTextToQt(QStringLiteral("原始PK文件 (*.pk)|*.PK")));
+                           QStringLiteral("pk"), QStringLiteral("原始PK文件 (*.pk)|*.PK"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -9,6 +9,7 @@
 #include "../local_service.h"
 #include "ui_support.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -266,6 +267,11 @@ TEST_F(StoragesTest, CopyDeleteExportImportSayWhatTheyDid)
     const QString exported = dir.filePath(QStringLiteral("导出.pks"));
     select(dialog, QStringLiteral("乙任务"));
     whenModal<TSaveFileDialog>([exported](TSaveFileDialog *d) {
+        // The one filter names what is written.
+        const auto *types = d->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->count(), 1);
+        EXPECT_EQ(types->itemText(0), QStringLiteral("排课存档文件(*.pks)"));
         d->selectFile(exported);
         static_cast<QDialog *>(d)->accept();
     });

@@ -420,7 +420,7 @@ TEST(QtTranslations, StartUpMakesTheProgramAndItsFileDialogsChinese)
     file.close();
 
     TSaveFileDialog dialog(nullptr, QStringLiteral("结果输出"), dir.path(), QStringLiteral("任务_结果输出"),
-                           QStringLiteral("xls"));
+                           QStringLiteral("xls"), QStringLiteral("Excel97-2003(*.xls)|*.xls"));
     dialog.setViewMode(QFileDialog::Detail);
     dialog.show();
     EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(), QStringLiteral("查找范围："));
