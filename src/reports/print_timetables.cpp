@@ -213,7 +213,7 @@ void UsePdfWithoutPrinter(QPrintPreviewDialog &preview, QPrinter &printer, const
         RunCommand([&] {
             QString file;
             if (!SelectSaveFile(&preview, QStringLiteral("存为PDF文件"), ExecutableFolder(), file, fileName,
-                                QStringLiteral("pdf")))
+                                QStringLiteral("pdf"), QStringLiteral("PDF文件(*.pdf)|*.pdf")))
                 return;
             QString error;
             if (!SaveTimetablesPdf(file, printer, layout, records, error)) {
