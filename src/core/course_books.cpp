@@ -31,13 +31,16 @@ TUcDISCFunc funcFromWord(const QString &word, const QString &where)
     for (const auto &w : words)
         if (asciiEqualsIgnoreCase(word, QLatin1String(w.word)))
             return w.func;
-    throw PayloadError(QStringLiteral("登录数据有误：“%1.Func”不认识“%2”").arg(where, word));
+    payload::refuseValue(where, QStringLiteral("Func"), word,
+                         QStringLiteral("应为 Equal、Like、StartsWith 或 EndsWith"));
 }
 
 DGType grade(const QJsonObject &o, const QString &key, const QString &where)
 {
+    const QString text = payload::text(o, key, where);
     DGType g;
-    g.FNSTo(payload::text(o, key, where));
+    if (!g.TryFNSTo(text))
+        payload::refuseValue(where, key, text, QString::fromUtf16(kDGTypeFNSRange));
     return g;
 }
 

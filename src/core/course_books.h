@@ -46,9 +46,8 @@ public:
     static inline const QString kUnknownUc = QStringLiteral("unknown");
     static inline const QString kNoMatchSimplestName = QStringLiteral("◆");
 
-    // Reads "Name", "CHARs" and "DISCs". A repeated character code or an
-    // unknown "Func" word raises PayloadError; a bad grade text raises
-    // "DGType.FNSTo".
+    // Reads "Name", "CHARs" and "DISCs". A repeated character code, an
+    // unknown "Func" word or a bad grade text raises PayloadError.
     static std::unique_ptr<TUcBook> CreateFromJosn(const QJsonObject &o);
 
     const QString &Name() const { return FName; }

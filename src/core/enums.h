@@ -201,6 +201,7 @@ struct DGType {
 
     QString ToFNS() const;
     bool TryFNSTo(const QString &text);
+    // Raises "DGType.FNSTo"; kDGTypeFNSRange says to the user what it may hold.
     void FNSTo(const QString &text);
     QString ToUOS() const;
     bool TryParseString(const QString &text, const QString &emptyReplacement);
@@ -209,5 +210,6 @@ struct DGType {
     friend bool operator!=(const DGType &a, const DGType &b) { return a.Value != b.Value; }
     friend bool operator==(const DGType &a, const DGType &b) { return a.Value == b.Value; }
 };
+inline constexpr char16_t kDGTypeFNSRange[] = u"程度应为 0、1，或 ↑、↓ 后接整数";
 
 } // namespace pk

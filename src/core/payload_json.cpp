@@ -89,6 +89,15 @@ QJsonObject item(const QJsonValue &v, const QString &where)
     return v.toObject();
 }
 
+void refuseValue(const QString &where, const QString &key, const QString &value, const QString &allowed)
+{
+    // The value cut short: the message must stay readable whatever it holds.
+    constexpr int kShown = 80;
+    const QString shown = value.size() > kShown ? value.left(kShown) + QStringLiteral("…") : value;
+    throw PayloadError(
+        QStringLiteral("登录数据有误：“%1”的值“%2”不能接受（%3）").arg(path(where, key), shown, allowed));
+}
+
 QString optionalText(const QJsonObject &o, const QString &key, const QString &where)
 {
     const QJsonValue v = o.value(key);

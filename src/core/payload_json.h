@@ -36,6 +36,11 @@ QJsonObject object(const QJsonObject &o, const QString &key, const QString &wher
 QJsonArray array(const QJsonObject &o, const QString &key, const QString &where);
 // An array item that must be an object.
 QJsonObject item(const QJsonValue &v, const QString &where);
+// A code or grade the key cannot hold: names the key, the value as it stood
+// and what the key may hold (`allowed`, "应为 11、12 或 22"), as a task's
+// refusals do.
+[[noreturn]] void refuseValue(const QString &where, const QString &key, const QString &value,
+                              const QString &allowed);
 
 // Lenient forms for the account's descriptive fields: absent gives empty or
 // false, a value of another type is still an error.

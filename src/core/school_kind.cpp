@@ -33,10 +33,20 @@ std::array<TSchoolKind, kSchoolKindCount> TSchoolKindHelper::All()
 
 T常规节连模式 TT常规节连模式Helper::IDTo(const QString &id)
 {
+    T常规节连模式 mode;
+    if (!TryIDTo(id, mode))
+        raise("TT常规节连模式Helper.IDTo");
+    return mode;
+}
+
+bool TT常规节连模式Helper::TryIDTo(const QString &id, T常规节连模式 &mode)
+{
     for (int i = 0; i < 3; ++i)
-        if (id == QStringView(kModeIds[i]))
-            return T常规节连模式(i);
-    raise("TT常规节连模式Helper.IDTo");
+        if (id == QStringView(kModeIds[i])) {
+            mode = T常规节连模式(i);
+            return true;
+        }
+    return false;
 }
 
 QString TT常规节连模式Helper::ToID(T常规节连模式 mode)
@@ -58,7 +68,10 @@ TSchoolKindAbout TSchoolKindAbout::CreateFromJosn(const QJsonObject &o, const QS
 {
     using namespace payload;
     TSchoolKindAbout r;
-    r.常规节连模式 = TT常规节连模式Helper::IDTo(text(o, QStringLiteral("常规节连模式"), where));
+    const QString modeKey = QStringLiteral("常规节连模式");
+    const QString mode = text(o, modeKey, where);
+    if (!TT常规节连模式Helper::TryIDTo(mode, r.常规节连模式))
+        refuseValue(where, modeKey, mode, QString::fromUtf16(k常规节连模式Range));
     r.班维权重 = weightNumber(o, QStringLiteral("班维权重"), where);
     r.师维权重 = weightNumber(o, QStringLiteral("师维权重"), where);
     r.资维权重 = weightNumber(o, QStringLiteral("资维权重"), where);

@@ -23,9 +23,12 @@ enum class T常规节连模式 : quint8 { jlnm11, jlnm12, jlnm22 };
 
 struct TT常规节连模式Helper {
     // "11", "12", "22"; any other text raises "TT常规节连模式Helper.IDTo".
+    // k常规节连模式Range says to the user what it may be.
     static T常规节连模式 IDTo(const QString &id);
+    static bool TryIDTo(const QString &id, T常规节连模式 &mode);
     static QString ToID(T常规节连模式 mode);
 };
+inline constexpr char16_t k常规节连模式Range[] = u"应为 11、12 或 22";
 
 // How lessons of one non-regular kind are counted as regular lessons.
 struct TQECSetting {
@@ -48,9 +51,9 @@ struct TSchoolKindAbout {
     TQECSetting 晚QECSetting;
     QString UcBook;
 
-    // Reads the fourteen keys; a missing or mistyped key raises PayloadError
-    // naming it (`where` prefixes the name), an unknown mode id raises
-    // "TT常规节连模式Helper.IDTo".
+    // Reads the fourteen keys; a missing or mistyped key, an unknown mode id
+    // or a weight out of range raises PayloadError naming it (`where`
+    // prefixes the name).
     static TSchoolKindAbout CreateFromJosn(const QJsonObject &o, const QString &where = QString());
     bool operator==(const TSchoolKindAbout &) const = default;
 };

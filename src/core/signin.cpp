@@ -34,12 +34,19 @@ TBrandInfo TBrandInfo::CreateFromJosn(const QJsonObject &o)
 
 namespace {
 
+// A storage place: its first character one of `allowed`.
 QChar placeChar(const QJsonObject &o, const QString &key, const QString &allowed)
 {
     const QString where = QStringLiteral("ClientUser");
     const QString t = payload::text(o, key, where);
-    if (t.isEmpty() || !allowed.contains(t[0]))
-        throw PayloadError(QStringLiteral("登录数据有误：“%1.%2”应为%3之一").arg(where, key, allowed));
+    if (t.isEmpty() || !allowed.contains(t[0])) {
+        QStringList places;
+        for (QChar c : allowed)
+            places.append(c);
+        const QString last = places.takeLast();
+        payload::refuseValue(where, key, t,
+                             QStringLiteral("应为 %1 或 %2").arg(places.join(QStringLiteral("、")), last));
+    }
     return t[0];
 }
 
@@ -115,8 +122,10 @@ TSignInPayload readSignInPayload(const QJsonObject &root)
         p.UcBooks = std::move(books);
         return p;
     } catch (const Fault &f) {
-        // A stored text the readers refuse: tell the user which check failed.
-        throw PayloadError(QStringLiteral("登录数据有误：") + f.where());
+        // Every value the payload may get wrong is refused above by its key;
+        // a fault here is the program's own, passed on as the program names
+        // its internal faults.
+        throw PayloadError(QStringLiteral("程序内部错误：") + f.where());
     }
 }
 

@@ -46,7 +46,7 @@ struct TClientUser {
 
     // Descriptive texts and flags may be absent (empty, false); the listing
     // places and the five school-kind objects must be there. Raises
-    // PayloadError, or a fault of the school-kind reader.
+    // PayloadError naming the key at fault.
     static TClientUser CreateFromJosn(const QJsonObject &o);
 
     const TSchoolKindAbout &SchoolKindAbout(TSchoolKind kind) const
@@ -69,8 +69,9 @@ struct TSignInPayload {
 
 // Reads and checks a whole payload: the account record, the books, and that
 // every book a school kind names exists, every rule's character exists and
-// every book has its "unknown" character. Any fault in it becomes a
-// PayloadError, so the caller has one error to show.
+// every book has its "unknown" character. A bad value is refused naming its
+// key and what it may hold; an internal fault on the way becomes a
+// PayloadError too, so the caller has one error to show.
 TSignInPayload readSignInPayload(const QJsonObject &root);
 TSignInPayload readSignInPayloadJson(const QByteArray &utf8Json);
 TSignInPayload readSignInPayloadFile(const QString &path);

@@ -290,6 +290,9 @@ private:
     void ReadFromJosn(const QJsonObject &jo);
     void ReadLLLEnabled(const QString &text);
     void ReadQECSettings();
+    // One switch object per registered rule (part); with the registry empty
+    // they raise "TInst.ReadRuleSwitches" / "TInst.WriteRuleSwitches" rather
+    // than drop every switch.
     void ReadRuleSwitches(const QJsonObject &jo);
     void WriteRuleSwitches(QJsonObject &jo) const;
     // Per class, lesson kind and run length the model's planned patterns,

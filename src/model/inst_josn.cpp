@@ -263,7 +263,7 @@ void TInst::ReadFromJosn(const QJsonObject &jo)
     GetArray周期影响波单元();
     FCSNEnabled = jo.value(QStringLiteral("CSNEnabled")).toBool();
     const QString mode = QStringLiteral("常规节连模式");
-    F常规节连模式 = readSetting(jo, mode, QStringLiteral("应为 11、12 或 22"),
+    F常规节连模式 = readSetting(jo, mode, QString::fromUtf16(k常规节连模式Range),
                                 [&] { return TT常规节连模式Helper::IDTo(jo.value(mode).toString()); });
     const QString kind = QStringLiteral("SchoolKind");
     FSchoolKind = readSetting(jo, kind, QStringLiteral("学校类型应为 学前、小学、初中、高中 或 院校"),

@@ -29,6 +29,16 @@ T &switchOf(QHash<TRuleClass, QList<T>> &dict, const TRule &rule, int rulePartIn
     return (*it)[i];
 }
 
+// The filled registry. Reading or writing the switches walks it: an empty
+// one would silently drop every switch of the task.
+const TRuleManager &filledRules(const char *where)
+{
+    const TRuleManager &rules = ruleManager();
+    if (rules.Count() == 0)
+        raise(where);
+    return rules;
+}
+
 } // namespace
 
 QString TInst::RuleSwitchKey(const TRule &rule, int part)
@@ -41,7 +51,7 @@ QString TInst::RuleSwitchKey(const TRule &rule, int part)
 
 void TInst::WriteRuleSwitches(QJsonObject &jo) const
 {
-    const TRuleManager &rules = ruleManager();
+    const TRuleManager &rules = filledRules("TInst.WriteRuleSwitches");
     for (int i = 0; i < rules.Count(); ++i) {
         const TRule &rule = rules.GetItem(i);
         const TRuleClass cls = rule.RuleClass();
@@ -58,7 +68,7 @@ void TInst::WriteRuleSwitches(QJsonObject &jo) const
 
 void TInst::ReadRuleSwitches(const QJsonObject &jo)
 {
-    const TRuleManager &rules = ruleManager();
+    const TRuleManager &rules = filledRules("TInst.ReadRuleSwitches");
     for (int i = 0; i < rules.Count(); ++i) {
         const TRule &rule = rules.GetItem(i);
         const int parts = rule.PartCount();

@@ -1,5 +1,7 @@
 #include "model/josn_read.h"
 
+#include "core/enums.h"
+
 #include <QJsonDocument>
 
 namespace pk {
@@ -55,7 +57,7 @@ const FaultText kFaultTexts[] = {
     {"TRes.GetItem", u"所指的场地不存在"},
     {"TElean.GetItem", u"所指的班级不在这一教学计划之中"},
     {"TRuleGate.FNSParse", u"不是这条规则可用的设定：应为空或 ~（自动），或级别符号后接这条规则的方式和数值"},
-    {"DGType.FNSTo", u"程度应为 0、1，或 ↑、↓ 后接整数"},
+    {"DGType.FNSTo", kDGTypeFNSRange},
     {"TKexHelper.ParseCHCHAR", u"课性应为 文、理、体 或 趣"},
     {"ETypeHelper.ParseChar", u"标记应为 √、○ 或 ×"},
     {"QTypeHelper.CHCHARTo", u"课型应为 正、补、早 或 晚"},

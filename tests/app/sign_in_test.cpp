@@ -4,6 +4,11 @@
 #include "core/notifier.h"
 #include "core/signin.h"
 #include "local_service.h"
+#include "account_store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +65,35 @@ TEST_F(SignIn, RefusalShowsTheNoticeAndLeavesTheStateAlone)
     EXPECT_EQ(m_notes.messages[0].kind, pk::RecordingNotifier::Kind::Warning);
     EXPECT_EQ(m_notes.messages[0].caption, QStringLiteral("提示"));
     EXPECT_EQ(m_notes.messages[0].text, QStringLiteral("帐号或密码错误！"));
+    EXPECT_FALSE(pk::signInState().SignedIn());
+}
+
+// A payload the service holds with a grade that is none (put in its
+// database behind --add-user's check): the program refuses it with the
+// message the tool and the service give, naming the key.
+TEST_F(SignIn, BadGradeInThePayloadIsRefusedNamingTheKey)
+{
+    QFile f(pk::defaultSignInPayloadPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+    QJsonArray books = root["UcBooks"].toArray();
+    QJsonObject book = books[1].toObject();
+    QJsonArray chars = book["CHARs"].toArray();
+    QJsonObject ch = chars[3].toObject();
+    ch["Importance"] = QStringLiteral("↑99999999999");
+    chars[3] = ch;
+    book["CHARs"] = chars;
+    books[1] = book;
+    root["UcBooks"] = books;
+    pk::account::AccountStore(service->db())
+        .setUser(QStringLiteral("teacher02"), QStringLiteral("pw2"), QJsonDocument(root).toJson());
+
+    EXPECT_FALSE(pk::DoLogin(QStringLiteral("teacher02"), QStringLiteral("pw2"), QString()));
+    ASSERT_EQ(m_notes.messages.size(), 1u);
+    EXPECT_EQ(m_notes.messages[0].kind, pk::RecordingNotifier::Kind::Error);
+    EXPECT_EQ(m_notes.messages[0].text,
+              QStringLiteral("登录数据有误：“UcBooks.中小学.CHARs[3].Importance”的值“↑99999999999”不能接受"
+                             "（程度应为 0、1，或 ↑、↓ 后接整数）"));
     EXPECT_FALSE(pk::signInState().SignedIn());
 }
 

@@ -105,19 +105,19 @@ TEST(CourseBooks, CharacterFields)
 
 TEST(CourseBooks, BadBooks)
 {
-    // A bad grade text stops the reading with the grade's own fault.
+    // A bad grade text names its key and what a grade may be.
     QJsonObject badGrade = bookObject({});
     QJsonArray chars = badGrade["CHARs"].toArray();
     chars.append(charObject("X", "↑"));
     badGrade["CHARs"] = chars;
-    EXPECT_FAULT(TUcBook::CreateFromJosn(badGrade), "DGType.FNSTo");
 
     const struct {
         QJsonObject book;
         const char *message;
     } cases[] = {
         {bookObject({rule("a", "Contains", "a", "MATH")}),
-         "登录数据有误：“UcBooks.测试.DISCs[0].Func”不认识“Contains”"},
+         "登录数据有误：“UcBooks.测试.DISCs[0].Func”的值“Contains”不能接受（应为 Equal、Like、StartsWith 或 EndsWith）"},
+        {badGrade, "登录数据有误：“UcBooks.测试.CHARs[4].Importance”的值“↑”不能接受（程度应为 0、1，或 ↑、↓ 后接整数）"},
         {QJsonObject{{"Name", "x"}, {"CHARs", QJsonArray{charObject("A"), charObject("A")}},
                      {"DISCs", QJsonArray{}}},
          "登录数据有误：“UcBooks.x”中的字符“A”重复"},

@@ -57,15 +57,16 @@ TEST(SchoolKind, AboutReadsTheFourteenKeys)
 
 TEST(SchoolKind, AboutRefusesBadObjects)
 {
-    EXPECT_FAULT(TSchoolKindAbout::CreateFromJosn(kindObject("21")), "TT常规节连模式Helper.IDTo");
-
-    // A missing or mistyped key names itself in the message.
+    // A missing or mistyped key, or a mode outside the three, names itself
+    // in the message.
     const struct {
         const char *key;
         QJsonValue value; // undefined: removed
         const char *message;
     } cases[] = {
         {"UcBook", QJsonValue(QJsonValue::Undefined), "登录数据有误：缺少“高中.UcBook”"},
+        {"常规节连模式", QJsonValue(QStringLiteral("21")), "登录数据有误：“高中.常规节连模式”的值“21”不能接受（应为 11、12 或 22）"},
+        {"常规节连模式", QJsonValue(12), "登录数据有误：“高中.常规节连模式”的值类型不对"},
         {"晚课折算系数", QJsonValue(QStringLiteral("0.5")), "登录数据有误：“高中.晚课折算系数”的值类型不对"},
         {"补课折算计入班级课量", QJsonValue(1), "登录数据有误：“高中.补课折算计入班级课量”的值类型不对"},
         {"班维权重", QJsonValue(QJsonValue::Null), "登录数据有误：缺少“高中.班维权重”"},

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace pk;
 
 namespace {
@@ -149,14 +151,6 @@ TEST(SignInPayload, BadPayloadsAreClearErrors)
     } cases[] = {
         {QJsonObject{}, "登录数据有误：缺少“ClientUser”"},
         {withUser([](QJsonObject &u) { u.remove("院校"); }), "登录数据有误：缺少“ClientUser.院校”"},
-        {withUser([](QJsonObject &u) { u["存储位置"] = ""; }), "登录数据有误：“ClientUser.存储位置”应为地网☉之一"},
-        {withUser([](QJsonObject &u) { u["默认存储位置"] = "☉"; }), "登录数据有误：“ClientUser.默认存储位置”应为地网之一"},
-        {withUser([](QJsonObject &u) {
-             QJsonObject k = u["初中"].toObject();
-             k["常规节连模式"] = "21";
-             u["初中"] = k;
-         }),
-         "登录数据有误：TT常规节连模式Helper.IDTo"},
         {withUser([](QJsonObject &u) {
              QJsonObject k = u["小学"].toObject();
              k["UcBook"] = "没有的名册";
@@ -195,6 +189,74 @@ TEST(SignInPayload, BadPayloadsAreClearErrors)
     EXPECT_THROW(readSignInPayloadJson("{\"ClientUser\": "), PayloadError);
     EXPECT_THROW(readSignInPayloadJson("[1]"), PayloadError);
     EXPECT_THROW(readSignInPayloadFile(QStringLiteral("/nonexistent/payload.json")), PayloadError);
+}
+
+namespace {
+
+// The payload with the value at a path of object keys and array indexes
+// ("UcBooks", "1", "CHARs", "0", "Importance") replaced.
+QJsonValue replaced(const QJsonValue &at, QStringList steps, const QJsonValue &value)
+{
+    if (steps.isEmpty())
+        return value;
+    const QString step = steps.takeFirst();
+    if (at.isArray()) {
+        QJsonArray a = at.toArray();
+        const int i = step.toInt();
+        a[i] = replaced(a[i], steps, value);
+        return a;
+    }
+    QJsonObject o = at.toObject();
+    o[step] = replaced(o[step], steps, value);
+    return o;
+}
+
+} // namespace
+
+// Every key whose value is a code or a grade refuses a value outside them by
+// its key path, the value and what it may hold, as a task's refusals word
+// it; never by the routine that parses it.
+TEST(SignInPayload, CodedAndGradedKeysNameTheKeyAndWhatItMayHold)
+{
+    const QJsonObject good = fixtureRoot();
+    const QString mode = QStringLiteral("应为 11、12 或 22");
+    const QString grade = QStringLiteral("程度应为 0、1，或 ↑、↓ 后接整数");
+    const QString func = QStringLiteral("应为 Equal、Like、StartsWith 或 EndsWith");
+    struct Case {
+        QStringList steps;
+        QString value;
+        QString path;
+        QString allowed;
+    };
+    std::vector<Case> cases = {
+        {{"ClientUser", "存储位置"}, "", "ClientUser.存储位置", "应为 地、网 或 ☉"},
+        {{"ClientUser", "存储位置"}, "云", "ClientUser.存储位置", "应为 地、网 或 ☉"},
+        {{"ClientUser", "默认存储位置"}, "☉", "ClientUser.默认存储位置", "应为 地 或 网"},
+        {{"ClientUser", "高中", "常规节连模式"}, "", "ClientUser.高中.常规节连模式", mode},
+        {{"ClientUser", "高中", "常规节连模式"}, "1", "ClientUser.高中.常规节连模式", mode},
+        {{"ClientUser", "高中", "常规节连模式"}, "22 ", "ClientUser.高中.常规节连模式", mode},
+        {{"UcBooks", "0", "DISCs", "3", "Func"}, "Contains", "UcBooks.幼儿园.DISCs[3].Func", func},
+        {{"UcBooks", "2", "DISCs", "0", "Func"}, "", "UcBooks.高等院校.DISCs[0].Func", func},
+        {{"UcBooks", "1", "CHARs", "5", "Importance"}, "↑", "UcBooks.中小学.CHARs[5].Importance", grade},
+        {{"UcBooks", "1", "CHARs", "5", "Importance"}, "2", "UcBooks.中小学.CHARs[5].Importance", grade},
+        {{"UcBooks", "1", "CHARs", "5", "Importance"}, "↑1.5", "UcBooks.中小学.CHARs[5].Importance", grade},
+        {{"UcBooks", "2", "CHARs", "6", "趣"}, "高", "UcBooks.高等院校.CHARs[6].趣", grade},
+        // Cut short past 80 characters.
+        {{"ClientUser", "初中", "常规节连模式"}, QString(200, u'9'), "ClientUser.初中.常规节连模式", mode},
+    };
+    for (const QString kind : {"学前", "小学", "初中", "高中", "院校"})
+        cases.push_back({{"ClientUser", kind, "常规节连模式"}, "33", "ClientUser." + kind + ".常规节连模式", mode});
+    for (const QString key : {"Importance", "文", "理", "体", "趣"})
+        for (const QString value : {"x", "↑99999999999"})
+            cases.push_back({{"UcBooks", "0", "CHARs", "2", key}, value, "UcBooks.幼儿园.CHARs[2]." + key, grade});
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString(c.path + " = " + c.value).toStdString());
+        const QString message = payloadErrorOf(replaced(good, c.steps, c.value).toObject());
+        const QString shown = c.value.size() > 80 ? QString(c.value.left(80) + u'…') : c.value;
+        EXPECT_EQ(message, QStringLiteral("登录数据有误：“%1”的值“%2”不能接受（%3）").arg(c.path, shown, c.allowed));
+        EXPECT_FALSE(message.contains(QStringLiteral("Helper")) || message.contains(QStringLiteral("FNSTo")));
+    }
 }
 
 TEST(SignInState, ScopedAndRestored)

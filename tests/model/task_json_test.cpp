@@ -234,6 +234,35 @@ TEST_F(TaskJson, ReadingNeedsASignedInAccount)
               QStringLiteral("TInst.CreateFromJosn.SchoolKindAbout"));
 }
 
+// A program that left the rule registry empty would read every switch as
+// missing and write none: reading and writing refuse as an internal fault.
+TEST_F(TaskJson, RuleSwitchesNeedAFilledRegistry)
+{
+    QJsonObject jo = taskObject();
+    const QJsonObject sw{{QStringLiteral("Enabled"), true},
+                         {QStringLiteral("Scaling"), 4.0},
+                         {QStringLiteral("自动灵活"), false},
+                         {QStringLiteral("手动灵活"), true}};
+    jo.insert(QStringLiteral("RU教师饭从容_午间"), sw);
+    TRuleManager empty;
+    {
+        ScopedRuleManager none(&empty);
+        EXPECT_EQ(faultOf([&] { TInst::CreateFromJosn(jo); }), QStringLiteral("TInst.ReadRuleSwitches"));
+    }
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
+    {
+        ScopedRuleManager none(&empty);
+        EXPECT_EQ(faultOf([&] { inst->SaveToJosn(); }), QStringLiteral("TInst.WriteRuleSwitches"));
+    }
+    // With the registry back nothing was lost.
+    const QJsonObject saved = inst->SaveToJosn();
+    EXPECT_EQ(saved.value(QStringLiteral("RU教师饭从容_午间")).toObject(), sw);
+    int ruleKeys = 0;
+    for (const QString &k : saved.keys())
+        ruleKeys += k.startsWith(QStringLiteral("RU")) ? 1 : 0;
+    EXPECT_EQ(ruleKeys, 46);
+}
+
 TEST_F(TaskJson, TemporaryAdjustmentCopy)
 {
     const QJsonObject jo = taskObject();

@@ -402,7 +402,12 @@ double toleranceOf(bool total, bool rootSum, double x, double y, double drift)
     return 1e-3 + 2e-5 * m;
 }
 
-double driftOf(const TRootDrift *drift, std::size_t i) { return drift ? drift->Bound(i) : -1.0; }
+double driftOf(const TRootDrift *drift, std::size_t i, bool rootSum, double rebuilt)
+{
+    if (!drift)
+        return -1.0;
+    return rootSum ? drift->Bound(i, rebuilt) : 0.0;
+}
 
 } // namespace
 
@@ -429,10 +434,11 @@ void TRootDrift::Note(const TTreeProbe &kept, const TTreeProbe &rebuilt)
         m_largest[i] = std::max({m_largest[i], std::fabs(kept.Numbers[i]), std::fabs(rebuilt.Numbers[i])});
 }
 
-double TRootDrift::Bound(std::size_t i) const
+double TRootDrift::Bound(std::size_t i, double rebuilt) const
 {
-    // The first move checked also carries what the run did before it.
-    return i < m_largest.size() ? RootDriftBound(m_largest[i], m_moves + 1) : 0.0;
+    const double largest = std::max(i < m_largest.size() ? m_largest[i] : 0.0, std::fabs(rebuilt));
+    // The move under check, and for the first one what the run did before it.
+    return RootDriftBound(largest, m_moves + 2);
 }
 
 QString TProbeDifference::Text() const
@@ -455,7 +461,8 @@ std::vector<TProbeDifference> ProbeDifferences(const TTreeProbe &kept, const TTr
             r.push_back({a.node, a.rule + QStringLiteral(" / ") + b.name, a.value, b.value});
             continue;
         }
-        if (!(std::fabs(a.value - b.value) <= toleranceOf(a.total, a.rootSum, a.value, b.value, driftOf(drift, i))))
+        if (!(std::fabs(a.value - b.value) <=
+              toleranceOf(a.total, a.rootSum, a.value, b.value, driftOf(drift, i, a.rootSum, b.value))))
             r.push_back({a.node, a.rule, a.value, b.value});
     }
     return r;
@@ -484,15 +491,19 @@ std::vector<TProbeDifference> KeptVersusRebuilt(TInst &inst, bool teacherSide, T
     thread_local TTreeProbe a, b;
     probeInto(a, kept, teacherSide, false);
     probeInto(b, *rebuilt, teacherSide, false);
-    if (drift)
-        drift->Note(a, b);
     bool same = a.Numbers.size() == b.Numbers.size();
     for (std::size_t i = 0; same && i < a.Numbers.size(); ++i)
         same = std::fabs(a.Numbers[i] - b.Numbers[i]) <=
-               toleranceOf(a.Totals[i], a.RootSums[i], a.Numbers[i], b.Numbers[i], driftOf(drift, i));
-    if (same)
-        return {};
-    return ProbeDifferences(ProbeEvaluationTree(kept, teacherSide), ProbeEvaluationTree(*rebuilt, teacherSide), drift);
+               toleranceOf(a.Totals[i], a.RootSums[i], a.Numbers[i], b.Numbers[i],
+                           driftOf(drift, i, a.RootSums[i], b.Numbers[i]));
+    std::vector<TProbeDifference> r;
+    if (!same)
+        r = ProbeDifferences(ProbeEvaluationTree(kept, teacherSide), ProbeEvaluationTree(*rebuilt, teacherSide), drift);
+    // The kept values join what the sums have held only once compared: a
+    // wrong one must not widen its own allowance.
+    if (drift)
+        drift->Note(a, b);
+    return r;
 }
 
 // ---- assertion mode

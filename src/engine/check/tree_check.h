@@ -100,14 +100,19 @@ double ProbeTolerance(const QString &name, double x, double y);
 // sizes the sums pass through, so the error carried grows with the moves and
 // with the largest magnitude a sum has held, not with the value it holds
 // now: a total that swings by 10^8 over a run and passes near zero at a move
-// still carries the rounding of its swings. Fed one kept reading per move
-// (in reading order, without names); the tolerance of a root's sum then
-// adds RootDriftBound of what that sum has held.
+// still carries the rounding of its swings. Each move's readings (in
+// reading order, without names) are compared first, within RootDriftBound of
+// what each sum has held before and of its recount now, and noted after: a
+// kept value made wrong must not widen its own allowance.
 class TRootDrift {
 public:
+    // After a move's comparison: its kept and rebuilt values join what the
+    // root's sums have held.
     void Note(const TTreeProbe &kept, const TTreeProbe &rebuilt);
-    // The drift allowed for value i of a reading (0 for a station's value).
-    double Bound(std::size_t i) const;
+    // The drift allowed for the root's sum i of the move under check, whose
+    // recount is `rebuilt`.
+    double Bound(std::size_t i, double rebuilt) const;
+    // The moves noted.
     int Moves() const { return m_moves; }
 
 private:
@@ -141,7 +146,8 @@ std::vector<TProbeDifference> ProbeDifferences(const TTreeProbe &kept, const TTr
 QStringList ProbeDifferenceTexts(const TTreeProbe &kept, const TTreeProbe &rebuilt);
 
 // The task's kept tree against one rebuilt from its placement. drift, when
-// given, takes this check as one more move of the run before comparing.
+// given, allows the root's sums its bound for this check and notes the
+// check as one more move of the run after comparing.
 std::vector<TProbeDifference> KeptVersusRebuilt(TInst &inst, bool teacherSide, TRootDrift *drift = nullptr);
 
 // A difference found in the assertion mode. An internal fault: its text

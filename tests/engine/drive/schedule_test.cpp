@@ -5,6 +5,7 @@
 // tree node made wrong on purpose, naming the move, the node and the rule.
 
 #include "core/progress.h"
+#include "core/rule.h"
 #include "core/signin.h"
 #include "engine/check/tree_check.h"
 #include "engine/drive/sow_run.h"
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <random>
 #include <vector>
@@ -185,36 +185,48 @@ TEST_F(Schedule, AssertionModeStopsAtACorruptedTreeNode)
     inst->战阵收场();
 }
 
-// The root's total made wrong at the last move by far less than it swings
-// over the run, yet by more than the drift its moves can have carried: the
-// allowance for that drift does not hide it.
+// The root's total made wrong at the last move of a 36-class school by one
+// item of the strongest rule counted once too often (its value 1 times its
+// strength): a thousandth of what the total swings over the run, yet caught.
+// The allowance follows the drift the run's moves can have carried; the
+// value under check must not widen it.
 TEST_F(Schedule, AssertionModeCatchesTheRootTotalOffByLessThanItsSwing)
 {
+    pkgen::TSchoolSpec spec;
+    spec.Bans = 36;
+    spec.TmxGroups = 6;
+    const auto large = [&] {
+        inst.reset();
+        inst = pkgen::makeSchool(spec);
+    };
+
     // The same seed without the check passes through the same totals.
+    large();
     std::vector<double> totals;
     {
         ScopedSOWMoveObserver watch([&](const TSOWExecutedMove &) { totals.push_back(THITO::Of(*inst)->EVTotal.好); });
-        SOWSchedule(*inst, seeded(TScheduleRequest::AllLessons()));
+        SOWSchedule(*inst, seeded(TScheduleRequest::AllLessons(), 1));
     }
     inst->战阵收场();
-    ASSERT_GT(totals.size(), 10u);
     const int last = int(totals.size());
-    double largest = 0;
-    for (double v : totals)
-        largest = std::max(largest, std::fabs(v));
+    ASSERT_GT(last, 1000);
     const auto [low, high] = std::minmax_element(totals.begin(), totals.end());
-    const double swing = *high - *low;
-    const double allowed = 10 + 2e-4 * std::fabs(totals.back()) + RootDriftBound(largest, last + 1);
-    const double wrong = 10 * allowed;
-    ASSERT_LT(wrong, 1e-3 * swing) << "the school's total swings too little to show it";
 
-    SetUp();
+    large();
+    const TRule *strongest = nullptr;
+    for (int i = 0; i < ruleManager().Count(); ++i)
+        if (ruleManager().GetItem(i).Name() == QStringLiteral("课素周期影响均衡"))
+            strongest = &ruleManager().GetItem(i);
+    ASSERT_NE(strongest, nullptr);
+    const double wrong = 1.0 * strongest->Strength();
+    ASSERT_LT(100 * wrong, *high - *low) << "the school's total swings too little to show it";
+
     int moves = 0;
     ScopedSOWMoveObserver corrupt([&](const TSOWExecutedMove &) {
         if (++moves == last)
             THITO::Of(*inst)->EVTotal.好 += wrong;
     });
-    TScheduleRequest r = seeded(TScheduleRequest::AllLessons());
+    TScheduleRequest r = seeded(TScheduleRequest::AllLessons(), 1);
     r.Assert = true;
     try {
         SOWSchedule(*inst, r);
@@ -223,7 +235,7 @@ TEST_F(Schedule, AssertionModeCatchesTheRootTotalOffByLessThanItsSwing)
         EXPECT_EQ(f.Move(), last);
         EXPECT_EQ(f.Difference().node, QStringLiteral("根"));
         EXPECT_EQ(f.Difference().rule, QStringLiteral("总评价.好"));
-        EXPECT_NEAR(f.Difference().kept - f.Difference().rebuilt, wrong, allowed);
+        EXPECT_NEAR(f.Difference().kept - f.Difference().rebuilt, wrong, 1e-3 * wrong);
     }
     inst->战阵收场();
 }
