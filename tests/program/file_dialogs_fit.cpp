@@ -179,12 +179,7 @@ int main(int argc, char **argv)
     RecordingNotifier notes;
     ScopedNotifier notifierScope{&notes};
 
-    pkgen::TSchoolSpec spec;
-    spec.Bans = 6;
-    spec.Grades = 2;
-    std::unique_ptr<TInst> school = pkgen::makeSchool(spec);
-    school->FName = QStringLiteral("一中");
-    school->FLiving = true;
+    std::unique_ptr<TInst> school = SmallWorkingSchool();
     QString answer;
     if (!CreateSrClient()->NewInst(user, password, state.ClientIPCity, school->FName, false,
                                    QStringLiteral("存档导入"), AttachmentFromJson(school->SaveToJosn()), answer)) {

@@ -5,10 +5,14 @@
 #include "app/ui/window_hooks.h"
 #include "constraints/constraint_windows.h"
 #include "editors/editor_windows.h"
+#include "model/inst.h"
 #include "reports/report_windows.h"
+#include "school_gen.h"
 #include "studio/boards/engine_move_port.h"
 #include "studio/studio_tab.h"
 #include "wizard/new_task_wizard.h"
+
+#include <memory>
 
 inline void RegisterProgramWindows()
 {
@@ -19,4 +23,18 @@ inline void RegisterProgramWindows()
     pk::RegisterConstraintWindows();
     pk::RegisterReportWindows();
     pk::wizard::RegisterWizardWindows();
+}
+
+// The school these tools open: six classes in two grades, named 一中, taken
+// up for work as one opened from the archive is (the editors refuse a
+// dormant one).
+inline std::unique_ptr<pk::TInst> SmallWorkingSchool()
+{
+    pkgen::TSchoolSpec spec;
+    spec.Bans = 6;
+    spec.Grades = 2;
+    std::unique_ptr<pk::TInst> school = pkgen::makeSchool(spec);
+    school->FName = QStringLiteral("一中");
+    school->FLiving = true;
+    return school;
 }

@@ -128,15 +128,7 @@ TEST_F(WindowsFit, NoTextIsCutAtTheWindowsFirstSize)
     QCoreApplication::processEvents();
     cuts += cutTexts(window.get());
 
-    pkgen::TSchoolSpec spec;
-    spec.Bans = 6;
-    spec.Grades = 2;
-    std::unique_ptr<TInst> school = pkgen::makeSchool(spec);
-    school->FName = QStringLiteral("一中");
-    // A task taken up for work, as one opened from the archive is: the
-    // editors refuse a dormant one.
-    school->FLiving = true;
-    window->ShowTask(std::move(school));
+    window->ShowTask(SmallWorkingSchool());
     QCoreApplication::processEvents();
     cuts += cutTexts(window.get());
     keepPicture(window.get());

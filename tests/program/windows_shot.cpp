@@ -89,13 +89,7 @@ TEST(WindowsShot, CourseEditorPlanAndPool)
 
     auto window = std::make_unique<TMainForm>();
     window->show();
-    pkgen::TSchoolSpec spec;
-    spec.Bans = 6;
-    spec.Grades = 2;
-    std::unique_ptr<TInst> school = pkgen::makeSchool(spec);
-    school->FName = QStringLiteral("一中");
-    school->FLiving = true;
-    window->ShowTask(std::move(school));
+    window->ShowTask(SmallWorkingSchool());
     // A course with a long quick code (DDYFZ).
     TCourse::MNT_New(QStringLiteral("道德与法治"));
     QTest::qWait(600);
