@@ -158,16 +158,10 @@ IniText readCuli()
 
 void writeCuli(const IniText &ini)
 {
-    const std::unique_ptr<QSaveFile> f = makeSaveFile(culiConfig().path);
-    if (!f->open(QIODevice::WriteOnly))
-        raise("WriteCuli");
     // The file remembers a password: nobody else may read it. The new file
-    // takes the mode of the one it replaces, which may be the readable mode
-    // the file came with, so the mode is set each time, before any byte.
-    if (!f->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        raise("WriteCuli");
-    const QByteArray bytes = ini.text().toLatin1();
-    if (f->write(bytes) != bytes.size() || !commitSaveFile(*f))
+    // would take the mode of the one it replaces, which may be the readable
+    // mode the file came with, so the mode is given each time.
+    if (!saveFileBytes(culiConfig().path, ini.text().toLatin1(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         raise("WriteCuli");
 }
 

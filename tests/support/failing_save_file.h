@@ -3,19 +3,24 @@
 // A save file that fails where a real disk can: it refuses to open, it takes
 // n bytes and then finds the disk full, it takes every byte into Qt's buffer
 // and the disk is full when the buffer is flushed (as a small file meets a
-// full disk: inside the commit), or the commit fails. Before it fails it is a
+// full disk: inside the commit), it takes less than it is given and says
+// nothing (as Qt's unbuffered path answers a full disk: a short count, no
+// error), or the rename at the commit fails. Before it fails it is a
 // real QSaveFile, so a test sees what a failed save leaves in the folder.
 
 #include "core/save_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <ostream>
 #include <string>
@@ -23,7 +28,7 @@
 
 namespace pktest {
 
-enum class FailAt { Open, Write, Flush, Commit };
+enum class FailAt { Open, Write, Flush, Short, Commit };
 
 struct SaveFailure {
     FailAt at = FailAt::Write;
@@ -38,6 +43,8 @@ struct SaveFailure {
             return os << "after " << f.bytes << " bytes";
         case FailAt::Flush:
             return os << "at the last flush";
+        case FailAt::Short:
+            return os << "by a short write";
         case FailAt::Commit:
             return os << "at commit";
         }
@@ -47,10 +54,11 @@ struct SaveFailure {
 
 // The failure points every kind of save is tried at.
 inline const SaveFailure kSaveFailures[] = {
-    {FailAt::Open}, {FailAt::Write, 0}, {FailAt::Write, 1}, {FailAt::Write, 100}, {FailAt::Flush}, {FailAt::Commit},
+    {FailAt::Open},  {FailAt::Write, 0}, {FailAt::Write, 1}, {FailAt::Write, 100},
+    {FailAt::Flush}, {FailAt::Short},    {FailAt::Commit},
 };
 
-// Test names for the table above: Open, Write0, Write1, Write100, Flush, Commit.
+// Test names for the table above: Open, Write0, Write1, Write100, Flush, Short, Commit.
 inline std::string saveFailureName(const testing::TestParamInfo<SaveFailure> &info)
 {
     switch (info.param.at) {
@@ -60,6 +68,8 @@ inline std::string saveFailureName(const testing::TestParamInfo<SaveFailure> &in
         return "Write" + std::to_string(info.param.bytes);
     case FailAt::Flush:
         return "Flush";
+    case FailAt::Short:
+        return "Short";
     case FailAt::Commit:
         return "Commit";
     }
@@ -81,9 +91,11 @@ public:
         }
         if (!QSaveFile::open(mode))
             return false;
-        // The commit is doomed from the start; every write is taken.
-        if (m_failure.at == FailAt::Commit)
-            cancelWriting();
+        // Every byte is taken and synced, but the rename at the commit is
+        // refused, as a sticky folder refuses to let a file be renamed over
+        // another user's: the temporary file is gone by then.
+        if (m_failure.at == FailAt::Commit && !refuseTheRename())
+            ADD_FAILURE() << "cannot make the save file's commit fail";
         // The writes that Qt buffers succeed, but the file underneath takes
         // none of them: its descriptor becomes a read-only one on the same
         // file, so that the commit still has a real temporary file to put in
@@ -103,9 +115,11 @@ protected:
     qint64 writeData(const char *data, qint64 len) override
     {
         if (m_failure.at == FailAt::Commit)
-            return len;
+            return QSaveFile::writeData(data, len);
         if (m_failure.at == FailAt::Flush)
             return QSaveFile::writeData(data, len);
+        if (m_failure.at == FailAt::Short)
+            return len > 0 ? QSaveFile::writeData(data, len - 1) : 0;
         if (m_full)
             return -1;
         if (len <= m_left) {
@@ -123,6 +137,29 @@ protected:
     }
 
 private:
+    bool refuseTheRename()
+    {
+        char temporary[PATH_MAX];
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(handle());
+        const ssize_t n = ::readlink(self.constData(), temporary, sizeof temporary - 1);
+        if (n <= 0)
+            return false;
+        const QByteArray name(temporary, n);
+        // A named temporary file is renamed at the commit: it is gone.
+        if (!name.endsWith(" (deleted)"))
+            return ::unlink(name.constData()) == 0;
+        // An unnamed one is given a name at the commit; a file that lost
+        // its name cannot be given one again, so the writes go to such a
+        // file instead.
+        QByteArray other = QFile::encodeName(QFileInfo(fileName()).absolutePath()) + "/.refused-XXXXXX";
+        const int fd = ::mkstemp(other.data());
+        if (fd < 0)
+            return false;
+        const bool swapped = ::dup2(fd, handle()) >= 0;
+        ::close(fd);
+        return ::unlink(other.constData()) == 0 && swapped;
+    }
+
     SaveFailure m_failure;
     qint64 m_left = 0;
     bool m_full = false;

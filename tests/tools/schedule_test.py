@@ -98,7 +98,8 @@ for args in (['--report', task_copy, task_copy, out3], ['--report', link, task_c
              ['--report', out3, task_copy, out3], ['--report', dotted, task_copy, fresh]):
     u = run('--seed', '1', *args)
     assert u.returncode == 2, (args, u.returncode, u.stdout, u.stderr)
-    assert u.stderr.startswith('usage: paike-cli schedule [--account FILE]'), (args, u.stderr)
+    assert u.stderr.startswith('paike-cli: 报告文件就是'), (args, u.stderr)
+    assert '\nusage: paike-cli schedule [--account FILE]' in u.stderr, (args, u.stderr)
 assert open(task_copy, 'rb').read() == task_bytes
 assert open(out3).read() == 'keep'
 assert not os.path.exists(fresh)

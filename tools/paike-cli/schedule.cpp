@@ -1,6 +1,7 @@
 #include "schedule.h"
 
 #include "app/archive_bytes.h"
+#include "core/save_file.h"
 #include "core/errors.h"
 #include "engine/check/tree_check.h"
 #include "engine/drive/sow_schedule.h"
@@ -10,11 +11,9 @@
 #include "options.h"
 #include "task_io.h"
 
-#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <optional>
-#include <sys/stat.h>
 
 namespace pkcli {
 
@@ -30,19 +29,18 @@ QJsonValue seedValue(quint64 seed)
     return QJsonValue(QString::number(seed));
 }
 
-// Whether two names reach one file: through links, ".." or another spelling,
-// or, for a file not yet there, the same name in the same folder.
-bool sameFile(const QString &a, const QString &b)
+// Why a report may not be written where it was asked for: it would take
+// the place of the task, the timetable or the sign-in record. Links are
+// followed as the save follows them.
+QString reportClash(const QString &report, const QString &in, const QString &out, const QString &account)
 {
-    struct stat sa {}, sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    const auto place = [](const QString &f) -> QString {
-        const QFileInfo fi(f);
-        const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
-        return (folder.isEmpty() ? fi.absolutePath() : folder) + u'/' + fi.fileName();
-    };
-    return place(a) == place(b);
+    if (pk::sameSaveTarget(report, in))
+        return QStringLiteral("报告文件就是输入的任务文件：");
+    if (pk::sameSaveTarget(report, out))
+        return QStringLiteral("报告文件就是输出的课表文件：");
+    if (!account.isEmpty() && pk::sameSaveTarget(report, account))
+        return QStringLiteral("报告文件就是登录数据文件：");
+    return {};
 }
 
 } // namespace
@@ -65,10 +63,15 @@ int runSchedule(const QStringList &args, Io &io)
         !taskFormatOf(o.positional.at(1), format))
         return usageError(io, "schedule");
     const QString report = o.value(QStringLiteral("--report"));
-    const QString &in = o.positional.at(0), &out = o.positional.at(1);
-    // The report would take the place of the task or of the timetable.
-    if (!report.isEmpty() && (sameFile(report, in) || sameFile(report, out)))
+    if (o.has(QStringLiteral("--report")) && report.isEmpty())
         return usageError(io, "schedule");
+    const QString &in = o.positional.at(0), &out = o.positional.at(1);
+    if (!report.isEmpty()) {
+        if (const QString clash = reportClash(report, in, out, o.account()); !clash.isEmpty()) {
+            io.err << "paike-cli: " << clash << report << "\n";
+            return usageError(io, "schedule");
+        }
+    }
     return withAccount(o.account(), io, [&] {
         std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(readTaskObject(in));
         printReadNotes(*inst, io);
@@ -88,22 +91,31 @@ int runSchedule(const QStringList &args, Io &io)
         }
         if (!s.Validated)
             return validationFailed(io, s.ValidationText);
-        // Both files are written beside their places first, so that a report
-        // that cannot be written leaves OUT as it was; OUT goes in place before
-        // the report, so that no report is left of a timetable not saved.
-        std::optional<PendingFile> reportFile;
+        // Both files are written beside their places and synced first, so
+        // that one the disk refuses leaves both as they were. OUT goes in
+        // place before the report, so that no report is left of a timetable
+        // not saved, and its old file is kept until the report is in place
+        // too: a report that cannot follow takes OUT back.
+        std::optional<pk::StagedSave> reportSave;
         if (!report.isEmpty()) {
             QJsonObject r = evaluationObject(*inst);
             r.insert(QStringLiteral("moves"), s.Moves);
             r.insert(QStringLiteral("passes"), s.Passes);
             r.insert(QStringLiteral("seconds"), s.Seconds);
             r.insert(QStringLiteral("seed"), seedValue(seed));
-            reportFile.emplace(report, QJsonDocument(r).toJson(QJsonDocument::Indented));
+            reportSave.emplace(report);
+            if (!reportSave->stage(QJsonDocument(r).toJson(QJsonDocument::Indented)))
+                cannotWrite(report);
         }
-        PendingFile outFile(out, taskBytes(out, inst->SaveToJosn()));
-        outFile.commit();
-        if (reportFile)
-            reportFile->commit();
+        pk::StagedSave outSave(out);
+        if (!outSave.stage(taskBytes(out, inst->SaveToJosn())) || (reportSave && !outSave.keepOld()) ||
+            !outSave.commit())
+            cannotWrite(out);
+        if (reportSave && !reportSave->commit()) {
+            if (!outSave.undo())
+                io.err << "paike-cli: 未能恢复原来的课表文件：" << out << "\n";
+            cannotWrite(report);
+        }
         inst->战阵收场();
         io.out << "placed " << s.Placed << "/" << inst->FParkets.size() << ", waiting " << s.Waiting << ", moves "
                << s.Moves << ", passes " << s.Passes << ", ev " << number(s.Evaluation.错) << "/"

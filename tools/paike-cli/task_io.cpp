@@ -3,7 +3,6 @@
 #include "app/archive_bytes.h"
 #include "core/fault.h"
 #include "core/payload_json.h"
-#include "core/save_file.h"
 #include "core/signin.h"
 #include "core/teardown_faults.h"
 #include "core/text_utils.h"
@@ -81,25 +80,9 @@ QByteArray taskBytes(const QString &fileName, const QJsonObject &object)
     return bytes;
 }
 
-namespace {
-
-[[noreturn]] void cannotWrite(const QString &fileName)
+void cannotWrite(const QString &fileName)
 {
     throw pk::ArchiveError(QStringLiteral("无法写入文件：") + fileName);
-}
-
-} // namespace
-
-PendingFile::PendingFile(const QString &fileName, const QByteArray &bytes) : m_file(pk::makeSaveFile(fileName))
-{
-    if (!m_file->open(QIODevice::WriteOnly) || m_file->write(bytes) != bytes.size() || !pk::flushSaveFile(*m_file))
-        cannotWrite(fileName);
-}
-
-void PendingFile::commit()
-{
-    if (!pk::commitSaveFile(*m_file))
-        cannotWrite(m_file->fileName());
 }
 
 void printReadNotes(const pk::TInst &inst, Io &io)

@@ -3,10 +3,8 @@
 #include "commands.h"
 
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 namespace pk {
 class TInst;
@@ -26,18 +24,8 @@ void writeTaskObject(const QString &fileName, const QJsonObject &object);
 // The bytes of a task object in the format of the file name.
 QByteArray taskBytes(const QString &fileName, const QJsonObject &object);
 
-// A file's new content written beside it, on the disk, and put in its place
-// only by commit(): several files are prepared first and committed one after
-// the other, so that one that cannot be written leaves the others as they
-// were. Dropped uncommitted, the file stays as it was. Throws pk::ArchiveError.
-class PendingFile {
-public:
-    PendingFile(const QString &fileName, const QByteArray &bytes);
-    void commit();
-
-private:
-    std::unique_ptr<QSaveFile> m_file;
-};
+// Refuses to go on: the file could not be written. Throws pk::ArchiveError.
+[[noreturn]] void cannotWrite(const QString &fileName);
 
 // What reading the task changed to keep it sound, one line each on stderr;
 // the task is still read.
