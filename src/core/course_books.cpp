@@ -51,7 +51,7 @@ std::unique_ptr<TUcBook> TUcBook::CreateFromJosn(const QJsonObject &o)
     using namespace payload;
     auto book = std::make_unique<TUcBook>();
     book->FName = text(o, QStringLiteral("Name"), QStringLiteral("UcBooks"));
-    const QString where = QStringLiteral("UcBooks.") + book->FName;
+    const QString where = QStringLiteral("UcBooks.") + payload::shownValue(book->FName);
 
     const QJsonArray chars = array(o, QStringLiteral("CHARs"), where);
     for (qsizetype i = 0; i < chars.size(); ++i) {
@@ -68,7 +68,8 @@ std::unique_ptr<TUcBook> TUcBook::CreateFromJosn(const QJsonObject &o)
         ch.GH12[0] = boolean(co, QStringLiteral("GH1"), at);
         ch.GH12[1] = boolean(co, QStringLiteral("GH2"), at);
         if (book->FCHARs.count(ch.Uc))
-            throw PayloadError(QStringLiteral("登录数据有误：“%1”中的字符“%2”重复").arg(where, ch.Uc));
+            throw PayloadError(
+                QStringLiteral("登录数据有误：“%1”中的字符“%2”重复").arg(where, payload::shownValue(ch.Uc)));
         book->FCHARs.emplace(ch.Uc, ch);
     }
 
@@ -114,11 +115,12 @@ void TUcBook::CheckComplete() const
 {
     if (!FindCHAR(kUnknownUc))
         throw PayloadError(
-            QStringLiteral("登录数据有误：科目名册“%1”缺少字符“unknown”").arg(FName));
+            QStringLiteral("登录数据有误：科目名册“%1”缺少字符“unknown”").arg(payload::shownValue(FName)));
     for (const TUcDISC &rule : FDISCs)
         if (!FindCHAR(rule.Uc))
             throw PayloadError(QStringLiteral("登录数据有误：科目名册“%1”的规则“%2”所指字符“%3”不存在")
-                                   .arg(FName, rule.SensitiveStr, rule.Uc));
+                                   .arg(payload::shownValue(FName), payload::shownValue(rule.SensitiveStr),
+                                        payload::shownValue(rule.Uc)));
 }
 
 std::unique_ptr<TUcBooks> TUcBooks::CreateFromJosn(const QJsonArray &a)
@@ -128,7 +130,7 @@ std::unique_ptr<TUcBooks> TUcBooks::CreateFromJosn(const QJsonArray &a)
         auto book = TUcBook::CreateFromJosn(payload::item(a[i], QStringLiteral("UcBooks[%1]").arg(i)));
         const QString name = book->Name();
         if (books->FBooks.count(name))
-            throw PayloadError(QStringLiteral("登录数据有误：科目名册“%1”重复").arg(name));
+            throw PayloadError(QStringLiteral("登录数据有误：科目名册“%1”重复").arg(payload::shownValue(name)));
         books->FBooks.emplace(name, std::move(book));
     }
     return books;

@@ -1,5 +1,8 @@
 #include "core/payload_json.h"
 
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
 #include "core/numeric.h"
 
 namespace pk {
@@ -89,13 +92,23 @@ QJsonObject item(const QJsonValue &v, const QString &where)
     return v.toObject();
 }
 
+QString shownValue(const QString &value)
+{
+    constexpr int kShown = 80;
+    if (value.size() <= kShown)
+        return value;
+    // Back to the start of the character the cut falls in: a surrogate pair
+    // or a letter with its marks stays whole or goes whole.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, value);
+    characters.setPosition(kShown);
+    const qsizetype end = characters.isAtBoundary() ? kShown : characters.toPreviousBoundary();
+    return value.left(std::max<qsizetype>(end, 0)) + QStringLiteral("…");
+}
+
 void refuseValue(const QString &where, const QString &key, const QString &value, const QString &allowed)
 {
-    // The value cut short: the message must stay readable whatever it holds.
-    constexpr int kShown = 80;
-    const QString shown = value.size() > kShown ? value.left(kShown) + QStringLiteral("…") : value;
-    throw PayloadError(
-        QStringLiteral("登录数据有误：“%1”的值“%2”不能接受（%3）").arg(path(where, key), shown, allowed));
+    throw PayloadError(QStringLiteral("登录数据有误：“%1”的值“%2”不能接受（%3）")
+                           .arg(path(where, key), shownValue(value), allowed));
 }
 
 QString optionalText(const QJsonObject &o, const QString &key, const QString &where)

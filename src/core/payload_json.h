@@ -36,6 +36,10 @@ QJsonObject object(const QJsonObject &o, const QString &key, const QString &wher
 QJsonArray array(const QJsonObject &o, const QString &key, const QString &where);
 // An array item that must be an object.
 QJsonObject item(const QJsonValue &v, const QString &where);
+// A value from the payload as a message shows it: cut short past 80
+// characters, never inside one, so that the message stays readable
+// whatever the value holds.
+QString shownValue(const QString &value);
 // A code or grade the key cannot hold: names the key, the value as it stood
 // and what the key may hold (`allowed`, "应为 11、12 或 22"), as a task's
 // refusals do.

@@ -116,8 +116,8 @@ TSignInPayload readSignInPayload(const QJsonObject &root)
         for (TSchoolKind k : TSchoolKindHelper::All()) {
             const QString book = p.ClientUser.SchoolKindAbout(k).UcBook;
             if (!books->Find(book))
-                throw PayloadError(QStringLiteral("登录数据有误：“%1”所用科目名册“%2”不存在")
-                                       .arg(TSchoolKindHelper::ToName(k), book));
+                payload::refuseValue(QStringLiteral("ClientUser.") + TSchoolKindHelper::ToName(k),
+                                     QStringLiteral("UcBook"), book, QStringLiteral("应为 UcBooks 中的一个科目名册"));
         }
         p.UcBooks = std::move(books);
         return p;

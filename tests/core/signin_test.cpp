@@ -156,7 +156,7 @@ TEST(SignInPayload, BadPayloadsAreClearErrors)
              k["UcBook"] = "没有的名册";
              u["小学"] = k;
          }),
-         "登录数据有误：“小学”所用科目名册“没有的名册”不存在"},
+         "登录数据有误：“ClientUser.小学.UcBook”的值“没有的名册”不能接受（应为 UcBooks 中的一个科目名册）"},
         {withBook(1, [](QJsonObject &b) {
              QJsonArray d = b["DISCs"].toArray();
              QJsonObject r = d[0].toObject();
@@ -257,6 +257,51 @@ TEST(SignInPayload, CodedAndGradedKeysNameTheKeyAndWhatItMayHold)
         EXPECT_EQ(message, QStringLiteral("登录数据有误：“%1”的值“%2”不能接受（%3）").arg(c.path, shown, c.allowed));
         EXPECT_FALSE(message.contains(QStringLiteral("Helper")) || message.contains(QStringLiteral("FNSTo")));
     }
+}
+
+// A value is shown cut short past 80 characters, never inside a character:
+// a pair of surrogates or a letter with its mark goes whole or not at all.
+// Every name from the payload in a message is cut the same way.
+TEST(SignInPayload, LongValuesAreCutBetweenCharacters)
+{
+    const QString wide = QStringLiteral("\U00020000"); // one character, two UTF-16 units
+    const QString accented = QStringLiteral("e\u0301");  // a letter and its combining mark
+    const struct {
+        QString value;
+        QString shown;
+    } cases[] = {
+        {QString(80, u'9'), QString(80, u'9')},
+        {QString(81, u'9'), QString(80, u'9') + u'…'},
+        {wide.repeated(100), wide.repeated(40) + u'…'},
+        {u'9' + wide.repeated(100), u'9' + wide.repeated(39) + u'…'},
+        {u'9' + accented.repeated(100), u'9' + accented.repeated(39) + u'…'},
+    };
+    const QJsonObject good = fixtureRoot();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        EXPECT_EQ(payload::shownValue(c.value), c.shown);
+        const QString message =
+            payloadErrorOf(replaced(good, {"ClientUser", "初中", "常规节连模式"}, c.value).toObject());
+        EXPECT_TRUE(message.contains(u'“' + c.shown + u'”')) << message.toStdString();
+        EXPECT_FALSE(message.contains(QChar::ReplacementCharacter));
+    }
+
+    // A book of a 10,000-character name that no school kind can find, and
+    // one that is there with a bad grade: both messages stay short.
+    const QString longName(10000, u'名');
+    const QString cut = QString(80, u'名') + u'…';
+    QJsonObject missing = replaced(good, {"ClientUser", "高中", "UcBook"}, longName).toObject();
+    const QString missingMessage = payloadErrorOf(missing);
+    EXPECT_EQ(missingMessage, QStringLiteral("登录数据有误：“ClientUser.高中.UcBook”的值“%1”不能接受（应为 UcBooks "
+                                             "中的一个科目名册）")
+                                  .arg(cut));
+    QJsonObject badGrade = replaced(good, {"UcBooks", "0", "Name"}, longName).toObject();
+    badGrade = replaced(badGrade, {"UcBooks", "0", "CHARs", "2", "文"}, QStringLiteral("x")).toObject();
+    const QString gradeMessage = payloadErrorOf(badGrade);
+    EXPECT_TRUE(gradeMessage.startsWith(QStringLiteral("登录数据有误：“UcBooks.") + cut + QStringLiteral(".CHARs[2].文”")))
+        << gradeMessage.toStdString();
+    EXPECT_LT(missingMessage.size(), 200);
+    EXPECT_LT(gradeMessage.size(), 200);
 }
 
 TEST(SignInState, ScopedAndRestored)
