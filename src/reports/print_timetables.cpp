@@ -32,6 +32,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTransform>
 #include <QVBoxLayout>
 
 namespace pk {
@@ -49,6 +50,11 @@ void paintBands(QPagedPaintDevice &device, int resolution, const TPrintLayout &l
     QPainter p(&device);
     const double scale = resolution / 25.4; // device pixels per millimetre
     const auto px = [scale](double mm) { return mm * scale; };
+    // Any other paper or orientation gets the A4 page shrunk or enlarged to
+    // fit and centred, so that nothing is cut. The painter's origin is the
+    // paintable area's corner (the sheet's in full-page mode).
+    const TPageFit fit = FitA4Page(device.pageLayout().paintRect(QPageLayout::Millimeter).size());
+    p.setTransform(QTransform::fromTranslate(px(fit.OffsetMM.x()), px(fit.OffsetMM.y())).scale(fit.Scale, fit.Scale));
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (i > 0 && i % 2 == 0)
             device.newPage();

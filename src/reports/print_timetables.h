@@ -1,7 +1,8 @@
 #pragma once
 
 // Printed timetables: two per A4 portrait page, shown in a print preview from
-// which the user prints or saves.
+// which the user prints or saves. On other paper or turned, the A4 page is
+// scaled to fit the paintable area whole and centred.
 
 #include "reports/output/print_layout.h"
 
@@ -25,8 +26,8 @@ enum class TDim : std::uint8_t;
 
 namespace reports {
 
-// Paints one band per record, two bands a page, on a printer already begun
-// with A4 portrait and no margins.
+// Paints one band per record, two bands a page, on the printer's paper and
+// orientation (A4 portrait and no margins as SetupTimetablePage sets it).
 void PaintTimetables(QPrinter &printer, const TPrintLayout &layout, const QList<TPrintRecord> &records);
 // Sets the printer to the page the timetables are laid out for.
 void SetupTimetablePage(QPrinter &printer);

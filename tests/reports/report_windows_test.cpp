@@ -423,6 +423,128 @@ TEST_F(ReportWindows, WithoutAPrinterThePreviewSetsThePageAndSavesAPdf)
     EXPECT_TRUE(info.contains(QStringLiteral("1191 x 842 pts (A3)"))) << info.toStdString();
 }
 
+// One paper and orientation of the page setups (ours and a printer's).
+struct Paper {
+    const char *name;
+    QPageSize::PageSizeId id;
+};
+
+const Paper kPapers[] = {{"A3", QPageSize::A3}, {"A4", QPageSize::A4},         {"A5", QPageSize::A5},
+                         {"B4", QPageSize::B4}, {"B5", QPageSize::B5},         {"Letter", QPageSize::Letter},
+                         {"Legal", QPageSize::Legal}};
+
+class PrintedPaper : public ReportWindows,
+                     public testing::WithParamInterface<std::tuple<Paper, QPageLayout::Orientation>> {
+protected:
+    struct Word {
+        QString text;
+        QRectF box;
+    };
+    // The page size and the words of a one-page PDF, in points.
+    static QSizeF pageWords(const QString &pdf, QList<Word> &words)
+    {
+        const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
+        const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            words.append({m.captured(5).normalized(QString::NormalizationForm_KC),
+                          QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                 QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+        }
+        const auto m = page.match(html);
+        EXPECT_TRUE(m.hasMatch()) << html.toStdString();
+        EXPECT_EQ(html.count(QStringLiteral("<page ")), 1);
+        return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+};
+
+// Two timetables on one sheet of every paper, upright and turned, through
+// the painter the preview and a printer use (on the whole sheet and inside a
+// printer's margins) and through the PDF save without a printer: both are
+// whole, their last day's and last period's captions and their footers
+// inside the sheet (or the margins), the A4 page centred on it.
+TEST_P(PrintedPaper, BothTimetablesOfAPageAreWhole)
+{
+    const auto &[paper, orientation] = GetParam();
+    openPlaced(1);
+    const pk::TCalen &calen = *pk::currentCalen();
+    const TPrintLayout layout = BuildReportLayout(calen);
+    const QList<TPrintRecord> records =
+        BuildReportTable(pk::TDim::班, {a1, b1}, T("一中"), QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
+    const QString lastDay = calen.ArrayDays()[layout.Days.last()]->Title.normalized(QString::NormalizationForm_KC);
+    const QString lastPeriod = calen.ArrayHours()[calen.NUM_H() - 1]->IDRich().normalized(QString::NormalizationForm_KC);
+    QSizeF sheet = QPageSize(paper.id).size(QPageSize::Point);
+    if (orientation == QPageLayout::Landscape)
+        sheet.transpose();
+    const QMarginsF margins(15, 10, 15, 10); // millimetres
+    const double pt = 72 / 25.4;
+
+    QTemporaryDir dir;
+    enum Path { Printer, PrinterMargins, SavedPdf };
+    for (const Path path : {Printer, PrinterMargins, SavedPdf}) {
+        SCOPED_TRACE(path == Printer ? "printer" : path == PrinterMargins ? "printer with margins" : "saved PDF");
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(int(path)));
+        QPrinter printer(QPrinter::HighResolution);
+        SetupTimetablePage(printer);
+        printer.setPageSize(QPageSize(paper.id));
+        printer.setPageOrientation(orientation);
+        QRectF inside(QPointF(0, 0), sheet);
+        if (path == PrinterMargins) {
+            printer.setFullPage(false);
+            ASSERT_TRUE(printer.setPageMargins(margins, QPageLayout::Millimeter));
+            inside = inside.adjusted(margins.left() * pt, margins.top() * pt, -margins.right() * pt,
+                                     -margins.bottom() * pt);
+        }
+        if (path == SavedPdf) {
+            QString error;
+            ASSERT_TRUE(SaveTimetablesPdf(pdf, printer, layout, records, error)) << error.toStdString();
+        } else {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            PaintTimetables(printer, layout, records);
+        }
+
+        QList<Word> words;
+        const QSizeF size = pageWords(pdf, words);
+        EXPECT_NEAR(size.width(), sheet.width(), 1);
+        EXPECT_NEAR(size.height(), sheet.height(), 1);
+        const QRectF page = inside.adjusted(-0.5, -0.5, 0.5, 0.5);
+        const auto found = [&words](const QString &text) {
+            QList<QRectF> r;
+            for (const Word &w : words)
+                if (w.text.startsWith(text.normalized(QString::NormalizationForm_KC)))
+                    r.append(w.box);
+            return r;
+        };
+        for (const QString &text : {T("课程表"), T("班级："), lastDay, lastPeriod, T("打印时间："), T("08:30:00")}) {
+            const QList<QRectF> boxes = found(text);
+            EXPECT_EQ(boxes.size(), 2) << text.toStdString();
+            for (const QRectF &box : boxes)
+                EXPECT_TRUE(page.contains(box)) << text.toStdString() << " at " << box.x() << "," << box.y() << " "
+                                                << box.width() << "x" << box.height();
+        }
+        EXPECT_EQ(found(T("班级：A")).size(), 1);
+        EXPECT_EQ(found(T("班级：B")).size(), 1);
+        // Two whole timetables, one above the other, each centred across.
+        const QList<QRectF> titles = found(T("课程表")), footers = found(T("08:30:00"));
+        if (titles.size() == 2 && footers.size() == 2) {
+            EXPECT_LT(footers[0].bottom(), titles[1].top());
+            for (const QRectF &title : titles)
+                EXPECT_NEAR(title.center().x(), inside.center().x(), 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, PrintedPaper,
+                         testing::Combine(testing::ValuesIn(kPapers),
+                                          testing::Values(QPageLayout::Portrait, QPageLayout::Landscape)),
+                         [](const testing::TestParamInfo<PrintedPaper::ParamType> &info) {
+                             return std::string(std::get<0>(info.param).name)
+                                  + (std::get<1>(info.param) == QPageLayout::Portrait ? "_Portrait" : "_Landscape");
+                         });
+
 // A save the user starts from the reports: its file, a way to make a first
 // good one, and the words that tell a failure.
 struct ReportSave {

@@ -7,6 +7,8 @@
 #include "model/entities/ban.h"
 #include "model/entities/teacher.h"
 
+#include <algorithm>
+
 namespace pk::reports {
 
 namespace {
@@ -167,6 +169,17 @@ TPrintLayout BuildReportLayout(const TCalen &calen)
     time.RightAligned = true;
     items.append(time);
     return L;
+}
+
+TPageFit FitA4Page(const QSizeF &paintableMM)
+{
+    TPageFit fit;
+    if (paintableMM.width() <= 0 || paintableMM.height() <= 0)
+        return fit;
+    fit.Scale = std::min(paintableMM.width() / kPageWidthMM, paintableMM.height() / kPageHeightMM);
+    fit.OffsetMM = QPointF((paintableMM.width() - kPageWidthMM * fit.Scale) / 2,
+                           (paintableMM.height() - kPageHeightMM * fit.Scale) / 2);
+    return fit;
 }
 
 } // namespace pk::reports

@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QLineF>
 #include <QList>
+#include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -69,6 +71,15 @@ QList<TPrintRecord> BuildReportTable(TDim dim, const QList<TObject *> &items, co
                                      const QDateTime &now);
 
 TPrintLayout BuildReportLayout(const TCalen &calen);
+
+// Where the A4 portrait page goes on a sheet whose paintable area is
+// `paintableMM`: scaled by one factor so that it fits whole, and centred.
+// A4 portrait itself keeps scale 1 and no offset.
+struct TPageFit {
+    double Scale = 1;
+    QPointF OffsetMM;
+};
+TPageFit FitA4Page(const QSizeF &paintableMM);
 
 } // namespace reports
 } // namespace pk

@@ -153,5 +153,35 @@ TEST_F(PrintLayout, RecordsHoldTheNameTheTimeAndOnePairOrOnePerWeek)
     EXPECT_EQ(fields.size(), (5 * 8 - 1) * 6);
 }
 
+// The A4 page on any paintable area: A4 portrait untouched; elsewhere one
+// scale that fits the page whole, touching two opposite edges, centred.
+TEST(PrintPageFit, A4PortraitIsUntouchedAndOtherSheetsFitWholeAndCentred)
+{
+    const TPageFit a4 = FitA4Page(QSizeF(210, 297));
+    EXPECT_EQ(a4.Scale, 1.0);
+    EXPECT_EQ(a4.OffsetMM, QPointF(0, 0));
+
+    const QSizeF sheets[] = {{297, 210}, {297, 420}, {420, 297}, {148, 210}, {210, 148}, {215.9, 279.4},
+                             {279.4, 215.9}, {215.9, 355.6}, {176, 250}, {250, 353}, {190, 277}};
+    for (const QSizeF &sheet : sheets) {
+        const TPageFit fit = FitA4Page(sheet);
+        const double w = 210 * fit.Scale, h = 297 * fit.Scale;
+        SCOPED_TRACE(testing::Message() << sheet.width() << " x " << sheet.height());
+        EXPECT_GT(fit.Scale, 0);
+        EXPECT_LE(w, sheet.width() + 1e-9);
+        EXPECT_LE(h, sheet.height() + 1e-9);
+        EXPECT_TRUE(std::abs(w - sheet.width()) < 1e-9 || std::abs(h - sheet.height()) < 1e-9) << "fits, not smaller";
+        EXPECT_NEAR(fit.OffsetMM.x() * 2 + w, sheet.width(), 1e-9);
+        EXPECT_NEAR(fit.OffsetMM.y() * 2 + h, sheet.height(), 1e-9);
+        EXPECT_GE(fit.OffsetMM.x(), -1e-9);
+        EXPECT_GE(fit.OffsetMM.y(), -1e-9);
+    }
+    // A4 turned: the page at 210/297 of its size, in the middle of the sheet.
+    const TPageFit turned = FitA4Page(QSizeF(297, 210));
+    EXPECT_DOUBLE_EQ(turned.Scale, 210.0 / 297);
+    EXPECT_DOUBLE_EQ(turned.OffsetMM.x(), (297 - 210 * 210.0 / 297) / 2);
+    EXPECT_DOUBLE_EQ(turned.OffsetMM.y(), 0);
+}
+
 } // namespace
 } // namespace pktest
