@@ -1,6 +1,7 @@
 #include "constraints/no_runs_editor.h"
 
 #include "app/widgets/day_period_picker.h"
+#include "app/widgets/menu_arrow.h"
 #include "constraints/constraint_common.h"
 #include "core/calendar.h"
 #include "core/fault.h"
@@ -83,6 +84,8 @@ TFM指定时间不排节连::TFM指定时间不排节连(QWidget *owner, TObject
         connect(a, &QAction::triggered, this, [this, i] { SetLLL(i + 1); });
     }
     btnLLL->setMenu(lllMenu);
+    KeepTextClearOfMenuArrow(btnLLL, {QString::fromUtf8(kLLLTexts[1]), QString::fromUtf8(kLLLTexts[2]),
+                                      QString::fromUtf8(kLLLTexts[3])});
     head->addWidget(btnLLL);
     head->addWidget(new QLabel(QStringLiteral("科目"), this));
     edCourse = new QComboBox(this);

@@ -1,6 +1,7 @@
 #include "studio/inspection.h"
 
 #include "app/ui/command.h"
+#include "app/widgets/item_text.h"
 #include "core/rule.h"
 #include "engine/tree/hit.h"
 
@@ -99,7 +100,7 @@ public:
             opt.state |= QStyle::State_Selected;
         initStyleOption(&opt, index);
         fitSelected(opt);
-        if (textRoom(opt) < QFontMetrics(opt.font).horizontalAdvance(opt.text))
+        if (ItemTextRoom(opt) < QFontMetrics(opt.font).horizontalAdvance(opt.text))
             QToolTip::showText(event->globalPos(), opt.text, view->viewport(), option.rect);
         else
             QToolTip::hideText();
@@ -132,15 +133,6 @@ protected:
     }
 
 private:
-    // The width the style leaves the text of an item drawn with opt.
-    static int textRoom(const QStyleOptionViewItem &opt)
-    {
-        const QWidget *view = opt.widget;
-        const QStyle *style = view ? view->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-        return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).width() - 2 * margin;
-    }
-
     // A selected text keeps 11 points where it fits; else it shrinks, in half
     // points, until it is no wider than its room or than its unselected self.
     static void fitSelected(QStyleOptionViewItem &opt)
@@ -150,7 +142,7 @@ private:
         QFont plain = opt.font;
         plain.setBold(false);
         plain.setPointSize(9);
-        const int limit = qMax(textRoom(opt), QFontMetrics(plain).horizontalAdvance(opt.text));
+        const int limit = qMax(ItemTextRoom(opt), QFontMetrics(plain).horizontalAdvance(opt.text));
         for (double points = 11; points > 6; points -= 0.5) {
             opt.font.setPointSizeF(points);
             if (QFontMetrics(opt.font).horizontalAdvance(opt.text) <= limit)

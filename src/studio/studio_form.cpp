@@ -2,6 +2,7 @@
 
 #include "app/ui/command.h"
 #include "app/ui/window_hooks.h"
+#include "app/widgets/menu_arrow.h"
 #include "core/array_routines.h"
 #include "core/calendar.h"
 #include "model/lessons/parket.h"
@@ -345,6 +346,8 @@ void TStudioForm::buildToolBar(QWidget *bar)
     }
     style->setMenu(m_styleMenu);
     style->setPopupMode(QToolButton::InstantPopup);
+    KeepTextClearOfMenuArrow(style,
+                             {styleCaption(T表式::总简), styleCaption(T表式::总详), styleCaption(T表式::分详)});
 
     button(QStringLiteral("上一个"), QStringLiteral("上一个"), QString(), [this] { stepMaster(-1); });
     button(QStringLiteral("分表对象"), QString(), QStringLiteral("点击切换到其它分课表"), [this] { chooseMaster(); });

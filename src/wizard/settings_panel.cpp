@@ -1,5 +1,6 @@
 #include "wizard/settings_panel.h"
 
+#include "app/widgets/menu_arrow.h"
 #include "core/calendar.h"
 #include "core/notifier.h"
 #include "wizard/calendar_dialogs.h"
@@ -110,6 +111,7 @@ TWizardSettingsPanel::TWizardSettingsPanel(QWidget *parent) : QWidget(parent)
     cmb公休时间->setPopupMode(QToolButton::InstantPopup);
     FRestMenu = new QMenu(cmb公休时间);
     cmb公休时间->setMenu(FRestMenu);
+    KeepTextClearOfMenuArrow(cmb公休时间, {cmb公休时间->text()});
     // The presets depend on the cycle: the list is made when it opens.
     connect(FRestMenu, &QMenu::aboutToShow, this, [this] {
         FRestMenu->clear();

@@ -6,6 +6,8 @@
 #include "model/tables/warning_table.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -143,6 +145,55 @@ TEST_F(NoRuns, EachRunLengthShowsItsOwnTables)
     EXPECT_EQ(tables[2]->GeneralDH(2, 2), EType::R);
     EXPECT_EQ(tables[1]->GeneralDH(2, 2), EType::G);
     EXPECT_EQ(tables[3]->GeneralYRDHCount(), 0);
+}
+
+// Where the pictures a and b of the same size differ, as a box.
+QRect differing(const QImage &a, const QImage &b)
+{
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue()) > 30)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+// The run-length button shows each length's text whole with the menu's
+// arrow clear of its last character, at one width for every length: the
+// text's ink (the button against itself without text) ends left of the
+// arrow's (the button without text against itself without menu).
+TEST_F(NoRuns, TheRunLengthButtonShowsEachTextClearOfTheArrow)
+{
+    auto w = open();
+    QApplication::processEvents();
+    QToolButton *button = w->btnLLL;
+    QMenu *menu = button->menu();
+    const int width = button->width();
+    for (int lll = 1; lll <= 3; ++lll) {
+        chooseLength(*w, lll);
+        QApplication::processEvents();
+        EXPECT_EQ(button->width(), width) << lll;
+        const QString text = button->text();
+        const QImage whole = button->grab().toImage();
+        button->setText(QString());
+        const QImage arrowOnly = button->grab().toImage();
+        button->setMenu(nullptr);
+        const QImage bare = button->grab().toImage();
+        button->setMenu(menu);
+        button->setText(text);
+        const QRect ink = differing(whole, arrowOnly);
+        const QRect arrow = differing(arrowOnly, bare);
+        ASSERT_FALSE(ink.isEmpty()) << lll;
+        ASSERT_FALSE(arrow.isEmpty()) << lll;
+        EXPECT_LT(ink.right() + 2, arrow.left()) << text.toStdString() << ": text to " << ink.right()
+                                                 << ", arrow from " << arrow.left();
+        EXPECT_GT(ink.left(), 2) << lll;
+    }
+    // The menu still drops down from the button.
+    EXPECT_EQ(button->menu(), menu);
+    EXPECT_EQ(button->popupMode(), QToolButton::InstantPopup);
 }
 
 TEST_F(NoRuns, AGroupExceptsClassesPerRunLength)

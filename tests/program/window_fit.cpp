@@ -96,7 +96,8 @@ Fit fitOf(QWidget *w)
         return {plain(button->text()), widest(fm, plain(button->text())) + icon, room};
     }
     if (auto *tool = qobject_cast<QToolButton *>(w)) {
-        if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        // Without an icon the text shows whatever the style says.
+        if (tool->text().isEmpty() || (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()))
             return {};
         // The style draws the text inside the button's own part less its
         // frame; beside an icon, right of it; under an icon, the full width.
@@ -111,6 +112,11 @@ Fit fitOf(QWidget *w)
         int room = part.width() - 2 * tool->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, tool);
         if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !tool->icon().isNull())
             room -= tool->iconSize().width() + 4;
+        // A menu without a part of its own has its arrow drawn at the
+        // button's right end, over the text centred in the whole button: the
+        // text keeps clear of it only with the arrow's room on either side.
+        if (tool->menu() && tool->popupMode() != QToolButton::MenuButtonPopup)
+            room -= 2 * tool->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, tool);
         return {plain(tool->text()), widest(fm, plain(tool->text())), room};
     }
     if (auto *group = qobject_cast<QGroupBox *>(w)) {

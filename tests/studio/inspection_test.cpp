@@ -172,34 +172,6 @@ protected:
     ScopedRuleManager registry{&rules};
 };
 
-// Whether the row's text was cut: its rightmost ink is no taller than an
-// ellipsis. The background is the row's colour at its top right.
-bool endsInEllipsis(const QImage &picture, const QRect &row)
-{
-    const QColor ground(picture.pixel(row.right() - 1, row.top()));
-    const auto ink = [&](int x, int y) {
-        const QColor c(picture.pixel(x, y));
-        return qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue()) > 150;
-    };
-    int right = -1;
-    for (int x = row.right(); x > row.left() + 24 && right < 0; --x)
-        for (int y = row.top(); y <= row.bottom(); ++y)
-            if (ink(x, y)) {
-                right = x;
-                break;
-            }
-    if (right < 0)
-        return false;
-    int top = row.bottom(), bottom = row.top();
-    for (int x = right - 3; x <= right; ++x)
-        for (int y = row.top(); y <= row.bottom(); ++y)
-            if (ink(x, y)) {
-                top = qMin(top, y);
-                bottom = qMax(bottom, y);
-            }
-    return bottom - top <= 3;
-}
-
 // In the panel's width some names are cut: each cut one shows whole as its
 // tooltip, the others show none. The selected row, bold, is cut only where
 // it is cut unselected, also for names that would not fit at 11 points.
@@ -218,7 +190,7 @@ TEST_F(NarrowInspectionTest, CutNamesHaveTooltipsAndTheSelectedRowShowsAsMuch)
         const QString name = item->text(0);
         const QRect row = tree->visualItemRect(item);
         ASSERT_LT(row.bottom(), tree->viewport()->height()) << name.size();
-        const bool plainCut = endsInEllipsis(plain, row);
+        const bool plainCut = pktest::EndsInEllipsis(plain, row);
         cut += plainCut;
 
         QToolTip::hideText();
@@ -235,7 +207,7 @@ TEST_F(NarrowInspectionTest, CutNamesHaveTooltipsAndTheSelectedRowShowsAsMuch)
         tree->setCurrentItem(item);
         QApplication::processEvents();
         const QImage selected = tree->viewport()->grab().toImage();
-        EXPECT_EQ(endsInEllipsis(selected, tree->visualItemRect(item)), plainCut) << name.size();
+        EXPECT_EQ(pktest::EndsInEllipsis(selected, tree->visualItemRect(item)), plainCut) << name.size();
         QFont bold = tree->font();
         bold.setBold(true);
         bold.setPointSize(11);

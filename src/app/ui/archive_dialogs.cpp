@@ -7,23 +7,31 @@
 #include "app/ui/studio_tab_base.h"
 #include "app/ui/task_icons.h"
 #include "app/widgets/file_dialogs.h"
+#include "app/widgets/item_text.h"
 #include "core/fault.h"
 #include "core/notifier.h"
 #include "core/signin.h"
 #include "core/text_utils.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace pk {
 
@@ -35,16 +43,164 @@ const QString kCloudPrefix = QStringLiteral("【云上】");
 
 QString timeText(const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
+constexpr int kNameWidth = 400;
+
+// A cell whose text the list shortens with "…" shows it whole as its
+// tooltip; a cell shown whole has none.
+class TArchiveCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The width the cell's column needs to show its text whole, or the
+    // given text in its place (without an index: a plain text cell).
+    int TextNeed(QTreeWidget *list, const QModelIndex &index, const QString &text = QString()) const
+    {
+        QStyleOptionViewItem opt;
+        opt.initFrom(list);
+        opt.widget = list;
+        opt.font = list->font();
+        const int icon = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+        opt.decorationSize = list->iconSize().isValid() ? list->iconSize() : QSize(icon, icon);
+        opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        opt.rect = QRect(0, 0, 100000, list->fontMetrics().height() + 4);
+        if (index.isValid())
+            initStyleOption(&opt, index);
+        if (!text.isEmpty()) {
+            opt.text = text;
+            opt.features |= QStyleOptionViewItem::HasDisplay;
+        }
+        // In a rectangle wide enough the style's text rectangle is the text's
+        // own width and margins.
+        const QWidget *view = opt.widget;
+        return view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).right() + 1 - opt.rect.left();
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip || !view || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (textWidth(opt) > ItemTextRoom(opt))
+            QToolTip::showText(event->globalPos(), opt.text, view->viewport(), option.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    static qreal textWidth(const QStyleOptionViewItem &opt)
+    {
+        return QFontMetricsF(opt.font).horizontalAdvance(opt.text);
+    }
+};
+
+// The time column is as wide as its times need, never less than its own
+// width, and the name column takes the rest of the view, never less than
+// its own. When a listed name needs more, the window first opens wider by as
+// much, as far as its screen allows; a name wider still is shortened and has
+// its tooltip.
+class TArchiveColumnsFit final : public QObject {
+public:
+    TArchiveColumnsFit(QWidget &window, QTreeWidget &list, TArchiveCellDelegate &cells, int timeWidth)
+        : QObject(&window), m_window(window), m_list(list), m_cells(cells), m_timeWidth(timeWidth)
+    {
+        window.installEventFilter(this);
+        list.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_list.viewport() && event->type() == QEvent::Resize) {
+            fitName();
+        } else if (watched == &m_window && event->type() == QEvent::Show && !m_widened) {
+            // Still before the window appears: its first size is the one the user sees.
+            m_widened = true;
+            const int timeWidth = std::max(m_timeWidth, timeNeed());
+            m_list.setMinimumWidth(m_list.minimumWidth() + timeWidth - m_timeWidth);
+            m_timeWidth = timeWidth;
+            widen();
+            fitName();
+        }
+        return false;
+    }
+
+private:
+    int nameNeed() const
+    {
+        int need = kNameWidth;
+        for (int row = 0; row < m_list.topLevelItemCount(); ++row)
+            need = std::max(need, m_cells.TextNeed(&m_list, m_list.model()->index(row, 0)));
+        return need;
+    }
+
+    int timeNeed() const
+    {
+        QHeaderView *header = m_list.header();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const QString title = m_list.headerItem()->text(1);
+        int need = int(std::ceil(QFontMetricsF(header->font()).horizontalAdvance(title))) + 2 * margin;
+        for (int row = 0; row < m_list.topLevelItemCount(); ++row)
+            need = std::max(need, m_cells.TextNeed(&m_list, m_list.model()->index(row, 1)));
+        // Rows added later show times of the same form.
+        return std::max(need, m_cells.TextNeed(&m_list, QModelIndex(),
+                                               timeText(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)))));
+    }
+
+    // The list may take a little less than the window's growth: measured
+    // again after each step.
+    void widen()
+    {
+        const int need = nameNeed();
+        for (int step = 0; step < 3; ++step) {
+            const int missing = need - nameRoom();
+            if (missing <= 0)
+                return;
+            int width = m_window.width() + missing;
+            if (const QScreen *screen = m_window.screen()) {
+                const int frame = m_window.frameGeometry().width() - m_window.width();
+                width = std::min(width, screen->availableGeometry().width() - frame);
+            }
+            if (width <= m_window.width())
+                return;
+            m_window.resize(width, m_window.height());
+            if (QLayout *layout = m_window.layout())
+                layout->activate();
+        }
+    }
+
+    int nameRoom() const { return m_list.viewport()->width() - m_timeWidth; }
+
+    void fitName()
+    {
+        QHeaderView *header = m_list.header();
+        header->resizeSection(1, m_timeWidth);
+        header->resizeSection(0, std::max(kNameWidth, nameRoom()));
+    }
+
+    QWidget &m_window;
+    QTreeWidget &m_list;
+    TArchiveCellDelegate &m_cells;
+    int m_timeWidth;
+    bool m_widened = false;
+};
+
 QTreeWidget *archiveList(int timeWidth, QWidget *parent)
 {
     auto *list = new QTreeWidget(parent);
     list->setColumnCount(2);
     list->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("最近时间")});
     list->setRootIsDecorated(false);
-    list->setColumnWidth(0, 400);
+    list->header()->setStretchLastSection(false);
+    list->setColumnWidth(0, kNameWidth);
     list->setColumnWidth(1, timeWidth);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setMinimumWidth(400 + timeWidth + 24);
+    list->setMinimumWidth(kNameWidth + timeWidth + 24);
+    auto *cells = new TArchiveCellDelegate(list);
+    list->setItemDelegate(cells);
+    new TArchiveColumnsFit(*parent, *list, *cells, timeWidth);
     return list;
 }
 

@@ -11,6 +11,7 @@
 #include "app/ui/task_info_dialog.h"
 #include "app/ui/window_hooks.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/menu_arrow.h"
 #include "core/cmx_switch.h"
 #include "core/current_task.h"
 #include "core/signin.h"
@@ -105,6 +106,7 @@ QToolButton *TMainForm::toolButton(const QString &caption, QAction *action, QMen
     if (menu) {
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        KeepTextClearOfMenuArrow(button, {button->text()});
         // The menu took the pointer's events: the button never heard it leave
         // and would stay framed until the pointer crossed it again.
         connect(menu, &QMenu::aboutToHide, button, [button] {

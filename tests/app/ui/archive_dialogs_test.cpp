@@ -12,10 +12,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace pk;
 using namespace pktest;
@@ -116,6 +122,65 @@ TEST_F(ArchiveDialogTest, OpenDialogChoosesByNameWithoutLetterCaseAndRefusesOpen
         EXPECT_EQ(texts(notes), QStringList{QStringLiteral("任务已加载,请不要重复打开!")});
     }
     EXPECT_EQ(currentTask(), nullptr);
+}
+
+// The name column is 400 pixels wide: a longer name opens the dialog wider,
+// as far as the screen allows, with the time column in view and its times
+// whole; a name wider than the screen is shortened with "…" and shows whole
+// as its tooltip, while a name or time shown whole has none. Names of 田
+// (see EndsInEllipsis).
+TEST_F(ArchiveDialogTest, OpenDialogShowsEachNameWholeOrAsItsTooltip)
+{
+    const QChar tian(0x7530);
+    const int glyph = QFontMetrics(QApplication::font("QTreeView")).horizontalAdvance(tian);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString shortName(2, tian);
+    const QString wider(440 / glyph + 1, tian); // wider than 400 pixels
+    const QString widest(screen.width() / glyph + 1, tian);
+    ASSERT_LT(glyph * wider.size() + 200, screen.width()) << "the screen is too narrow for this test";
+    struct Row {
+        QString name;
+        bool cut;
+    };
+    const QList<Row> listings[] = {
+        {{shortName, false}, {wider, false}}, // the window just as much wider
+        {{shortName, false}, {wider, false}, {widest, true}},
+    };
+    for (const QList<Row> &rows : listings) {
+        QList<TInstXInfo> infos;
+        for (const Row &r : rows)
+            infos.append({QStringLiteral("c"), r.name, QDateTime(QDate(2024, 12, 28), QTime(23, 59, 58)), true});
+        TfmInstDialog dialog(nullptr, QStringLiteral("选择要打开的排课实例"), infos, u'地');
+        dialog.show();
+        QApplication::processEvents();
+        QTreeWidget *list = dialog.List();
+        QHeaderView *header = list->header();
+        EXPECT_LE(dialog.frameGeometry().width(), screen.width()) << rows.size();
+        EXPECT_GE(header->sectionSize(0), 400) << rows.size();
+        EXPECT_GE(header->sectionSize(1), 132) << rows.size();
+        EXPECT_LE(header->sectionViewportPosition(1) + header->sectionSize(1), list->viewport()->width())
+            << rows.size();
+
+        const QImage picture = list->viewport()->grab().toImage();
+        const auto tooltipAt = [list](const QRect &cell) -> std::optional<QString> {
+            QToolTip::hideText();
+            if (!waitUntil([] { return !QToolTip::isVisible(); }, 3000))
+                return QStringLiteral("(a tooltip stays)");
+            QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(list->viewport(), &help);
+            if (!QToolTip::isVisible())
+                return std::nullopt;
+            return QToolTip::text();
+        };
+        for (int row = 0; row < rows.size(); ++row) {
+            const QRect name = list->visualRect(list->model()->index(row, 0));
+            EXPECT_EQ(EndsInEllipsis(picture, name), rows[row].cut) << rows.size() << ": " << rows[row].name.size();
+            EXPECT_EQ(tooltipAt(name), rows[row].cut ? std::optional(rows[row].name) : std::nullopt)
+                << rows.size() << ": " << rows[row].name.size();
+            EXPECT_EQ(tooltipAt(list->visualRect(list->model()->index(row, 1))), std::nullopt) << rows.size();
+        }
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(ArchiveDialogTest, TaskNameKeepsOnlyNameCharactersAndMustNotBeEmpty)

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -196,6 +197,36 @@ inline pk::soap::Message soapAnswer(const pk::soap::Message &request,
     if (result)
         r.addBool(QStringLiteral("return"), *result);
     return r;
+}
+
+// Whether the text of a list row was cut: its rightmost ink is no taller
+// than an ellipsis (names of 田, whose right edge has ink from top to
+// bottom, end in a tall stroke when whole). The background is the row's
+// colour at its top right.
+inline bool EndsInEllipsis(const QImage &picture, const QRect &row)
+{
+    const QColor ground(picture.pixel(row.right() - 1, row.top()));
+    const auto ink = [&](int x, int y) {
+        const QColor c(picture.pixel(x, y));
+        return qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue()) > 150;
+    };
+    int right = -1;
+    for (int x = row.right(); x > row.left() + 24 && right < 0; --x)
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            if (ink(x, y)) {
+                right = x;
+                break;
+            }
+    if (right < 0)
+        return false;
+    int top = row.bottom(), bottom = row.top();
+    for (int x = right - 3; x <= right; ++x)
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            if (ink(x, y)) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    return bottom - top <= 3;
 }
 
 } // namespace pktest
