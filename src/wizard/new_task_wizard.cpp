@@ -114,7 +114,9 @@ TfmNewTask::TfmNewTask(QWidget *owner) : QDialog(owner)
     auto *foot = new QHBoxLayout();
     foot->addWidget(new QLabel(QStringLiteral("任务命名"), this));
     edInstNameNative = new QLineEdit(this);
-    foot->addWidget(edInstNameNative);
+    // The name takes the foot bar's free width: a suggested name spells out
+    // the school and the whole calendar.
+    foot->addWidget(edInstNameNative, 1);
     rd网络存储 = new QRadioButton(QStringLiteral("云存储"), this);
     rd本地存储 = new QRadioButton(QStringLiteral("本地存储"), this);
     foot->addWidget(rd网络存储);
@@ -122,7 +124,6 @@ TfmNewTask::TfmNewTask(QWidget *owner) : QDialog(owner)
     ckImmedAutoPKAfter = new QCheckBox(QStringLiteral("立即尝试自动排课"), this);
     ckImmedAutoPKAfter->setChecked(true);
     foot->addWidget(ckImmedAutoPKAfter);
-    foot->addStretch(1);
     BtnOK = new QPushButton(QStringLiteral("创建排课任务"), this);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
     foot->addWidget(BtnOK);
@@ -229,12 +230,22 @@ void TfmNewTask::AutoTaskName()
 {
     if (!FAutoInstNameNative)
         return;
-    edInstNameNative->clear();
-    if (!FXlsFile.isEmpty())
-        edInstNameNative->setText(StripToNameChars(QFileInfo(FXlsFile).completeBaseName()));
+    ShowTaskName(FXlsFile.isEmpty() ? QString() : StripToNameChars(QFileInfo(FXlsFile).completeBaseName()));
 }
 
-void TfmNewTask::StripTaskName() { edInstNameNative->setText(StripToNameChars(edInstNameNative->text())); }
+void TfmNewTask::StripTaskName()
+{
+    const QString stripped = StripToNameChars(edInstNameNative->text());
+    if (stripped != edInstNameNative->text())
+        ShowTaskName(stripped);
+}
+
+void TfmNewTask::ShowTaskName(const QString &name)
+{
+    edInstNameNative->setText(name);
+    // A long name shows its start, where the school and the year stand.
+    edInstNameNative->setCursorPosition(0);
+}
 
 void TfmNewTask::Import()
 {

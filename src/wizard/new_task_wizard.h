@@ -95,6 +95,7 @@ private:
     void ChooseXlsFile();
     void AutoTaskName();
     void StripTaskName();
+    void ShowTaskName(const QString &name);
     bool CheckTheGrid(TNTKSheetKind kind, TNTKO &model);
 
     std::unique_ptr<TInst> FNewInst;

@@ -110,6 +110,42 @@ TEST_F(WizardTest, ChoosingAWorkbookListsItsSheetsAndNamesTheTask)
     EXPECT_EQ(messages.Count(), 0);
 }
 
+// The suggested task name spells out the school and the calendar; the field
+// takes the foot bar's free width and shows the name's start, where the
+// school stands: the fixture's name whole, a longer one from its first
+// character, also after a typed name was stripped of its blanks.
+TEST_F(WizardTest, TheTaskNameFieldShowsTheStartOfALongName)
+{
+    const QString longer = QStringLiteral("二零二五至二零二六学年第一学期") + kPlanName;
+    const QString longerFile = QDir(dir.path()).filePath(longer + QStringLiteral(".xls"));
+    ASSERT_TRUE(QFile::copy(plan, longerFile));
+    TfmNewTask w(nullptr);
+    w.show();
+    QLineEdit *field = w.edInstNameNative;
+    const auto expectStartShown = [field](const QString &name, bool whole) {
+        EXPECT_EQ(field->text(), name);
+        // Painted first: the field scrolls to its cursor while it paints.
+        (void)field->grab();
+        const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_EQ(field->cursorPosition(), 0);
+        EXPECT_LT(cursor.x(), field->contentsRect().left() + 8) << name.toStdString();
+        EXPECT_EQ(field->contentsRect().width() - 8 >= field->fontMetrics().horizontalAdvance(name), whole)
+            << name.toStdString() << " in " << field->contentsRect().width();
+    };
+    for (const QString &file : {plan, longerFile}) {
+        w.SelectXlsFile(file);
+        QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+        ASSERT_TRUE(w.Imported());
+        QApplication::processEvents();
+        expectStartShown(QFileInfo(file).completeBaseName(), file == plan);
+        w.ClearGrids();
+    }
+    TypeInto(field, longer + QStringLiteral(" (2)"));
+    Q_EMIT field->editingFinished();
+    expectStartShown(longer + QStringLiteral("2"), false);
+    EXPECT_EQ(messages.Count(), 0) << messages.Last().toStdString();
+}
+
 TEST_F(WizardTest, AWorkbookThatCannotBeReadIsRefusedInTheSystemsWords)
 {
     TfmNewTask w(nullptr);
