@@ -1,5 +1,6 @@
 #include "wizard/new_task_wizard.h"
 
+#include "app/ui/command.h"
 #include "app/ui/window_hooks.h"
 #include "app/widgets/file_dialogs.h"
 #include "core/calendar.h"
@@ -113,7 +114,9 @@ TfmNewTask::TfmNewTask(QWidget *owner) : QDialog(owner)
     auto *foot = new QHBoxLayout();
     foot->addWidget(new QLabel(QStringLiteral("任务命名"), this));
     edInstNameNative = new QLineEdit(this);
-    foot->addWidget(edInstNameNative);
+    // The name takes the foot bar's free width: a suggested name spells out
+    // the school and the whole calendar.
+    foot->addWidget(edInstNameNative, 1);
     rd网络存储 = new QRadioButton(QStringLiteral("云存储"), this);
     rd本地存储 = new QRadioButton(QStringLiteral("本地存储"), this);
     foot->addWidget(rd网络存储);
@@ -121,15 +124,14 @@ TfmNewTask::TfmNewTask(QWidget *owner) : QDialog(owner)
     ckImmedAutoPKAfter = new QCheckBox(QStringLiteral("立即尝试自动排课"), this);
     ckImmedAutoPKAfter->setChecked(true);
     foot->addWidget(ckImmedAutoPKAfter);
-    foot->addStretch(1);
     BtnOK = new QPushButton(QStringLiteral("创建排课任务"), this);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
     foot->addWidget(BtnOK);
     foot->addWidget(btnCancel);
     layout->addLayout(foot);
 
-    connect(BtnImport, &QPushButton::clicked, this, [this] { Import(); });
-    connect(BtnClear, &QPushButton::clicked, this, [this] { ClearGrids(); });
+    connect(BtnImport, &QPushButton::clicked, this, [this] { RunCommand([this] { Import(); }); });
+    connect(BtnClear, &QPushButton::clicked, this, [this] { RunCommand([this] { ClearGrids(); }); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { CreateTask(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(edInstNameNative, &QLineEdit::textEdited, this, [this] { FAutoInstNameNative = false; });
@@ -228,12 +230,22 @@ void TfmNewTask::AutoTaskName()
 {
     if (!FAutoInstNameNative)
         return;
-    edInstNameNative->clear();
-    if (!FXlsFile.isEmpty())
-        edInstNameNative->setText(StripToNameChars(QFileInfo(FXlsFile).completeBaseName()));
+    ShowTaskName(FXlsFile.isEmpty() ? QString() : StripToNameChars(QFileInfo(FXlsFile).completeBaseName()));
 }
 
-void TfmNewTask::StripTaskName() { edInstNameNative->setText(StripToNameChars(edInstNameNative->text())); }
+void TfmNewTask::StripTaskName()
+{
+    const QString stripped = StripToNameChars(edInstNameNative->text());
+    if (stripped != edInstNameNative->text())
+        ShowTaskName(stripped);
+}
+
+void TfmNewTask::ShowTaskName(const QString &name)
+{
+    edInstNameNative->setText(name);
+    // A long name shows its start, where the school and the year stand.
+    edInstNameNative->setCursorPosition(0);
+}
 
 void TfmNewTask::Import()
 {
@@ -262,24 +274,45 @@ void TfmNewTask::ImportWorkbook(const xls::Workbook &wb)
         return;
     }
     ClearGrids();
+    // Every sheet is looked at before any grid is made, so that a refused
+    // workbook leaves none behind.
+    QList<std::pair<TNTKSheetKind, const xls::Sheet *>> sheets;
+    for (const TNTKSheetInfo &info : NTKSheetInfos()) {
+        const xls::Sheet *sheet = info.WorkbookName.isEmpty() ? plan : wb.sheet(info.WorkbookName);
+        if (!sheet)
+            continue;
+        // The reader keeps everything inside the format's sheet; anything
+        // else is a damaged workbook.
+        if (!sheet->insideFormat()) {
+            sayCannotRead(xls::Error::make(xls::ErrorKind::Corrupt).message);
+            return;
+        }
+        if (!TNTKGrid::Fits(info.Kind, *sheet)) {
+            const xls::CellRange shown = sheet->shownRange();
+            notifier().error(k提示, QStringLiteral("工作表“%1”的内容延伸到第%2行、第%3列，远超排课所需，无法导入！"
+                                                   "请在Excel中删除多余的内容或取消过大的合并单元格后重新导入。")
+                                        .arg(sheet->name, QString::number(shown.lastRow + 1),
+                                             SSGColToXLSColTitle(shown.lastCol + 1)));
+            return;
+        }
+        sheets.append({info.Kind, sheet});
+    }
     try {
-        for (const TNTKSheetInfo &info : NTKSheetInfos()) {
-            const xls::Sheet *sheet = info.WorkbookName.isEmpty() ? plan : wb.sheet(info.WorkbookName);
-            if (!sheet)
-                continue;
-            QWidget *tab = FTabs[int(info.Kind)];
-            auto *grid = new TNTKGrid(info.Kind, tab);
-            FGrids.insert(info.Kind, grid); // from here on ClearGrids removes it
+        for (const auto &[kind, sheet] : sheets) {
+            QWidget *tab = FTabs[int(kind)];
+            auto *grid = new TNTKGrid(kind, tab);
+            FGrids.insert(kind, grid); // from here on ClearGrids removes it
             tab->layout()->addWidget(grid);
             grid->ImportSheet(*sheet);
+            if (OnSheetImported)
+                OnSheetImported(kind);
         }
-        Settings->GuessSettingsFromFileName(QFileInfo(FXlsFile).completeBaseName());
     } catch (...) {
-        // A fault here comes from what the file holds: the user hears of a
-        // damaged workbook, never of the routine that met it.
+        // An internal fault or a lack of memory is not the workbook's: no
+        // grid stays half-built, and the fault goes on to the command's
+        // handling, which names it.
         ClearGrids();
-        sayCannotRead(xls::Error::make(xls::ErrorKind::Corrupt).message);
-        return;
+        throw;
     }
     const bool several = FGrids.size() > 1;
     for (int i = 0; i < FTabs.size(); ++i)
@@ -287,6 +320,7 @@ void TfmNewTask::ImportWorkbook(const xls::Workbook &wb)
     pg->tabBar()->setVisible(several);
     pg->setCurrentIndex(0);
     CSP1();
+    Settings->GuessSettingsFromFileName(QFileInfo(FXlsFile).completeBaseName());
 }
 
 void TfmNewTask::ClearGrids()

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QMap>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -46,9 +47,12 @@ public:
     // "导入总体规划": reads the chosen workbook again and imports it.
     void Import();
     // Imports a workbook already read, the chosen sheet as the overall plan.
-    // Whatever goes wrong on the way is shown as a damaged workbook and
-    // leaves no grid behind.
+    // A sheet outside the format is shown as a damaged workbook, one too
+    // large for a grid is refused by name; either leaves no grid. An
+    // internal fault removes the grids made so far and goes on to the caller.
     void ImportWorkbook(const xls::Workbook &wb);
+    // Called after each sheet has landed in its grid (tests put a fault here).
+    std::function<void(TNTKSheetKind)> OnSheetImported;
     // "清空".
     void ClearGrids();
     // "创建排课任务": true when a task was made and stored (the window then
@@ -91,6 +95,7 @@ private:
     void ChooseXlsFile();
     void AutoTaskName();
     void StripTaskName();
+    void ShowTaskName(const QString &name);
     bool CheckTheGrid(TNTKSheetKind kind, TNTKO &model);
 
     std::unique_ptr<TInst> FNewInst;

@@ -1,5 +1,6 @@
 #include "wizard/sheet_grid.h"
 
+#include "core/fault.h"
 #include "core/notifier.h"
 #include "xls/workbook_reader.h"
 
@@ -26,24 +27,35 @@ void TNTKGrid::resizeTo(int cols, int rows)
     setHorizontalHeaderLabels(letters);
 }
 
+QSize TNTKGrid::SizeFor(TNTKSheetKind kind, const xls::Sheet &sheet)
+{
+    const TNTKSheetInfo &info = NTKSheetInfoOf(kind);
+    const xls::CellRange shown = sheet.shownRange();
+    return QSize(std::max(shown.lastCol + 1, info.Cols - 1), std::max(shown.lastRow + 1, info.Rows - 1));
+}
+
+bool TNTKGrid::Fits(TNTKSheetKind kind, const xls::Sheet &sheet)
+{
+    if (!sheet.insideFormat())
+        return false;
+    const QSize size = SizeFor(kind, sheet);
+    return qsizetype(size.width()) * size.height() <= kMaxGridCells;
+}
+
 void TNTKGrid::ImportSheet(const xls::Sheet &sheet)
 {
+    if (!Fits(FKind, sheet))
+        pk::raise("TNTKGrid.ImportSheet");
     clearContents();
-    int rows = 0, cols = 0;
-    for (const xls::Cell &c : sheet.cells) {
-        rows = std::max(rows, c.row + 1);
-        cols = std::max(cols, c.col + 1);
-    }
-    for (const xls::CellRange &m : sheet.merged) {
-        rows = std::max(rows, m.lastRow + 1);
-        cols = std::max(cols, m.lastCol + 1);
-    }
-    resizeTo(std::max(cols, Info().Cols - 1), std::max(rows, Info().Rows - 1));
-    const QVector<QStringList> texts = sheet.textGrid(rows, cols);
-    for (int r = 0; r < texts.size(); ++r)
-        for (int c = 0; c < texts[r].size(); ++c)
-            if (!texts[r][c].isEmpty())
-                setItem(r, c, new QTableWidgetItem(texts[r][c]));
+    const QSize size = SizeFor(FKind, sheet);
+    resizeTo(size.width(), size.height());
+    // Only the cells that show a text get an item.
+    sheet.forEachShownCell(size.height(), size.width(), [this](int r, int c, const QString &text) {
+        if (!text.isEmpty())
+            setItem(r, c, new QTableWidgetItem(text));
+        else
+            delete takeItem(r, c);
+    });
     verticalHeader()->setFixedWidth(std::max(22, verticalHeader()->sizeHint().width()));
 }
 

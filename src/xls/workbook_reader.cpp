@@ -698,16 +698,43 @@ QVector<QStringList> Sheet::textGrid(int rowCount, int colCount) const
     QVector<QStringList> grid(std::max(rowCount, 0));
     for (QStringList &row : grid)
         row = QStringList(std::max(colCount, 0), QString());
-    for (const Cell &c : cells)
-        if (c.row < rowCount && c.col < colCount)
-            grid[c.row][c.col] = c.text;
-    for (const CellRange &m : merged) {
-        const QString t = text(m.firstRow, m.firstCol);
-        for (int r = m.firstRow; r <= m.lastRow && r < rowCount; ++r)
-            for (int c = m.firstCol; c <= m.lastCol && c < colCount; ++c)
-                grid[r][c] = t;
-    }
+    forEachShownCell(rowCount, colCount, [&grid](int r, int c, const QString &t) { grid[r][c] = t; });
     return grid;
+}
+
+CellRange Sheet::shownRange() const
+{
+    CellRange shown;
+    bool any = false;
+    const auto add = [&](const CellRange &r) {
+        if (!any) {
+            shown = r;
+            any = true;
+            return;
+        }
+        shown.firstRow = std::min(shown.firstRow, r.firstRow);
+        shown.firstCol = std::min(shown.firstCol, r.firstCol);
+        shown.lastRow = std::max(shown.lastRow, r.lastRow);
+        shown.lastCol = std::max(shown.lastCol, r.lastCol);
+    };
+    for (const Cell &c : cells)
+        add(CellRange{c.row, c.col, c.row, c.col});
+    for (const CellRange &m : merged)
+        if (!m.isEmpty() && !text(m.firstRow, m.firstCol).isEmpty())
+            add(m);
+    return shown;
+}
+
+bool Sheet::insideFormat() const
+{
+    const auto inside = [](int row, int col) { return row >= 0 && row < kMaxRows && col >= 0 && col < kMaxColumns; };
+    for (const Cell &c : cells)
+        if (!inside(c.row, c.col))
+            return false;
+    for (const CellRange &m : merged)
+        if (!m.isEmpty() && !(inside(m.firstRow, m.firstCol) && inside(m.lastRow, m.lastCol)))
+            return false;
+    return true;
 }
 
 QStringList Workbook::sheetNames() const

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
+
 namespace pk::xls {
 
 enum class CellType { Text, Number, Date, Boolean, Error };
@@ -47,7 +49,36 @@ public:
     // reads the range's (top-left) text.
     QString shownText(int row, int col) const;
     // rowCount x colCount texts from A1, merged texts spread over their ranges.
+    // Costs the whole area asked for: a sheet's own extent may be far larger
+    // than its texts (a merged range can cover the sheet).
     QVector<QStringList> textGrid(int rowCount, int colCount) const;
+
+    // The smallest range holding every cell that shows a text, merged texts
+    // spread (a range whose first cell is empty shows nothing); empty when
+    // nothing shows. Linear in the cells and ranges, whatever they cover.
+    CellRange shownRange() const;
+    // Every cell and merged range lies inside the format's sheet, as the
+    // reader leaves them.
+    bool insideFormat() const;
+    // f(row, col, text) within rowCount x colCount, as the sheet shows its
+    // texts: each cell's own, then each merged range's first text over the
+    // whole range, a later range over an earlier one (a position may come
+    // more than once; the last text is the one shown, empty under a range
+    // whose first cell is empty). Costs the cells and the ranges' areas
+    // within the bounds, never the area up to the bounds.
+    template <typename F>
+    void forEachShownCell(int rowCount, int colCount, F &&f) const
+    {
+        for (const Cell &c : cells)
+            if (c.row < rowCount && c.col < colCount)
+                f(c.row, c.col, c.text);
+        for (const CellRange &m : merged) {
+            const QString t = text(m.firstRow, m.firstCol);
+            for (int r = std::max(m.firstRow, 0); r <= m.lastRow && r < rowCount; ++r)
+                for (int c = std::max(m.firstCol, 0); c <= m.lastCol && c < colCount; ++c)
+                    f(r, c, t);
+        }
+    }
 };
 
 class Workbook {

@@ -12,6 +12,7 @@
 #include "wizard/settings_panel.h"
 #include "wizard/sheet_grid.h"
 #include "xls/workbook_reader.h"
+#include "xls/workbook_writer.h"
 
 #include "../app/local_service.h"
 #include "../editors/editors_test_support.h"
@@ -28,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidgetItem>
 #include <QTemporaryDir>
 
 using namespace pk;
@@ -106,6 +108,42 @@ TEST_F(WizardTest, ChoosingAWorkbookListsItsSheetsAndNamesTheTask)
     w.SelectXlsFile(QStringLiteral(PAIKE_SOURCE_DIR "/tests/xls/fixtures/lo_formulas.xls"));
     EXPECT_EQ(w.edInstNameNative->text(), QStringLiteral("高一2"));
     EXPECT_EQ(messages.Count(), 0);
+}
+
+// The suggested task name spells out the school and the calendar; the field
+// takes the foot bar's free width and shows the name's start, where the
+// school stands: the fixture's name whole, a longer one from its first
+// character, also after a typed name was stripped of its blanks.
+TEST_F(WizardTest, TheTaskNameFieldShowsTheStartOfALongName)
+{
+    const QString longer = QStringLiteral("二零二五至二零二六学年第一学期") + kPlanName;
+    const QString longerFile = QDir(dir.path()).filePath(longer + QStringLiteral(".xls"));
+    ASSERT_TRUE(QFile::copy(plan, longerFile));
+    TfmNewTask w(nullptr);
+    w.show();
+    QLineEdit *field = w.edInstNameNative;
+    const auto expectStartShown = [field](const QString &name, bool whole) {
+        EXPECT_EQ(field->text(), name);
+        // Painted first: the field scrolls to its cursor while it paints.
+        (void)field->grab();
+        const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_EQ(field->cursorPosition(), 0);
+        EXPECT_LT(cursor.x(), field->contentsRect().left() + 8) << name.toStdString();
+        EXPECT_EQ(field->contentsRect().width() - 8 >= field->fontMetrics().horizontalAdvance(name), whole)
+            << name.toStdString() << " in " << field->contentsRect().width();
+    };
+    for (const QString &file : {plan, longerFile}) {
+        w.SelectXlsFile(file);
+        QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+        ASSERT_TRUE(w.Imported());
+        QApplication::processEvents();
+        expectStartShown(QFileInfo(file).completeBaseName(), file == plan);
+        w.ClearGrids();
+    }
+    TypeInto(field, longer + QStringLiteral(" (2)"));
+    Q_EMIT field->editingFinished();
+    expectStartShown(longer + QStringLiteral("2"), false);
+    EXPECT_EQ(messages.Count(), 0) << messages.Last().toStdString();
 }
 
 TEST_F(WizardTest, AWorkbookThatCannotBeReadIsRefusedInTheSystemsWords)
@@ -238,6 +276,215 @@ TEST_F(WizardTest, AFaultDuringImportIsShownAsADamagedWorkbookAndLeavesNoGrid)
     QTest::mouseClick(w.BtnImport, Qt::LeftButton);
     EXPECT_TRUE(w.Imported());
     EXPECT_EQ(messages.Count(), 1);
+}
+
+// ---- Sheets far larger than a school's, reader errors and internal faults -------------------
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The test workbook written again by the project's writer, sheet by sheet,
+// after `change` has had its say on the sheet of that name.
+QByteArray rewritten(const QString &plan, const QString &sheetName, const std::function<void(xls::SheetWriter &)> &change)
+{
+    xls::Workbook wb;
+    xls::Error error;
+    EXPECT_TRUE(xls::readWorkbookFile(plan, wb, error)) << error.message.toStdString();
+    xls::WorkbookWriter book;
+    for (const xls::Sheet &sheet : wb.sheets) {
+        xls::SheetWriter &s = book.addSheet(sheet.name);
+        for (const xls::Cell &c : sheet.cells)
+            s.setText(c.row, c.col, c.text);
+        for (const xls::CellRange &m : sheet.merged)
+            s.merge(m);
+        if (sheet.name == sheetName)
+            change(s);
+    }
+    QByteArray bytes;
+    EXPECT_TRUE(book.toBytes(bytes, error)) << error.message.toStdString();
+    return bytes;
+}
+
+QString tooLarge(const QString &sheet, int row, const QString &column)
+{
+    return QStringLiteral("工作表“") + sheet + QStringLiteral("”的内容延伸到第") + QString::number(row)
+           + QStringLiteral("行、第") + column
+           + QStringLiteral("列，远超排课所需，无法导入！请在Excel中删除多余的内容或取消过大的合并单元格后重新导入。");
+}
+
+// Nothing imported, the import bar ready for another file.
+void expectNothingImported(TfmNewTask &w)
+{
+    EXPECT_FALSE(w.Imported());
+    EXPECT_TRUE(w.findChildren<TNTKGrid *>().isEmpty());
+    EXPECT_TRUE(w.pg->isHidden());
+    EXPECT_FALSE(w.Image1->isHidden());
+    EXPECT_TRUE(w.plImportSource->isEnabled());
+    EXPECT_TRUE(w.BtnImport->isEnabled());
+    EXPECT_FALSE(w.BtnOK->isEnabled());
+}
+
+// A sheet whose texts reach far past anything a school writes would need a
+// grid of millions of cells: it is refused at once by its name, before any
+// grid is made, and another file can be imported.
+TEST_F(WizardTest, ASheetFarLargerThanASchoolsIsRefusedByName)
+{
+    const QString plan总体规划 = QStringLiteral("总体规划");
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QString sheet;
+        int row;
+        QString column;
+    };
+    const Case cases[] = {
+        // The merged range A1:A2 (班级) widened to the whole sheet, as a
+        // slipped drag in Excel leaves it.
+        {"whole-sheet merge", xlstest::withMergedRange(fileBytes(plan), xls::CellRange{0, 0, 1, 0}, {0, 65535, 0, 254}),
+         plan总体规划, 65536, QStringLiteral("IU")},
+        {"a lone cell at the sheet's last cell",
+         rewritten(plan, plan总体规划, [](xls::SheetWriter &s) { s.setText(65535, 255, QStringLiteral("x")); }),
+         plan总体规划, 65536, QStringLiteral("IV")},
+        {"a lone cell at an optional sheet's last cell",
+         rewritten(plan, QStringLiteral("教师设置"), [](xls::SheetWriter &s) { s.setText(65535, 255, QStringLiteral("x")); }),
+         QStringLiteral("教师设置"), 65536, QStringLiteral("IV")},
+        // The plan's 29 set-up columns hold 36,157 rows within the bound;
+        // the position named is the far corner of what the sheet shows.
+        {"one row past the bound",
+         rewritten(plan, plan总体规划, [](xls::SheetWriter &s) { s.setText(36157, 0, QStringLiteral("x")); }),
+         plan总体规划, 36158, QStringLiteral("L")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = QDir(dir.path()).filePath(QString::fromUtf8(c.what) + QStringLiteral(".xls"));
+        writeBytes(file, c.bytes);
+        Messages seen;
+        TfmNewTask w(nullptr);
+        w.SelectXlsFile(file);
+        ASSERT_EQ(w.SelectedXLSFileName(), file) << seen.Last().toStdString();
+        QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+        ASSERT_EQ(seen.Count(), 1);
+        EXPECT_EQ(seen.Last(), tooLarge(c.sheet, c.row, c.column));
+        EXPECT_EQ(seen.LastCaption(), QStringLiteral("提示"));
+        EXPECT_EQ(seen.LastKind(), pk::RecordingNotifier::Kind::Error);
+        expectNothingImported(w);
+
+        w.SelectXlsFile(plan);
+        QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+        EXPECT_TRUE(w.Imported());
+        EXPECT_EQ(seen.Count(), 1) << seen.Last().toStdString();
+    }
+}
+
+// Cells that show no text cost nothing: an empty merged range over the rest
+// of the sheet leaves the grid at its set-up size, and a text on the last row
+// within the bound is imported.
+TEST_F(WizardTest, ASheetWithinTheBoundImportsAndEmptyCellsAddNoRows)
+{
+    struct Case {
+        const char *what;
+        std::function<void(xls::SheetWriter &)> change;
+        int rows;
+        QString lastText;
+    };
+    const Case cases[] = {
+        {"an empty merged range to the sheet's end", [](xls::SheetWriter &s) { s.merge({100, 0, 65535, 255}); }, 1999,
+         QString()},
+        {"a text on the last row within the bound", [](xls::SheetWriter &s) { s.setText(36156, 0, QStringLiteral("远")); },
+         36157, QStringLiteral("远")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = QDir(dir.path()).filePath(QString::fromUtf8(c.what) + QStringLiteral(".xls"));
+        writeBytes(file, rewritten(plan, QStringLiteral("总体规划"), c.change));
+        Messages seen;
+        TfmNewTask w(nullptr);
+        w.SelectXlsFile(file);
+        QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+        EXPECT_EQ(seen.Count(), 0) << seen.Last().toStdString();
+        ASSERT_TRUE(w.Imported());
+        TNTKGrid *grid = w.Grid(TNTKSheetKind::总体规划);
+        EXPECT_EQ(grid->columnCount(), 29);
+        EXPECT_EQ(grid->rowCount(), c.rows);
+        const QTableWidgetItem *last = grid->item(c.rows - 1, 0);
+        EXPECT_EQ(last ? last->text() : QString(), c.lastText);
+        EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("班级"));
+        w.ClearGrids();
+    }
+}
+
+// What the reader refuses when the file changed after it was chosen is
+// shown as a damaged workbook, in the reader's words.
+TEST_F(WizardTest, AReaderErrorAtImportIsShownAsADamagedWorkbook)
+{
+    const QByteArray good = fileBytes(plan);
+    for (const QByteArray &bytes : {good.left(good.size() / 2), QByteArray("not a workbook at all")}) {
+        writeBytes(plan, good);
+        TfmNewTask w(nullptr);
+        w.SelectXlsFile(plan);
+        writeBytes(plan, bytes);
+        xls::Workbook wb;
+        xls::Error error;
+        ASSERT_FALSE(xls::readWorkbook(bytes, wb, error));
+        Messages seen;
+        QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+        ASSERT_EQ(seen.Count(), 1);
+        EXPECT_EQ(seen.Last(), QStringLiteral("无法读取该XLS文件:") + error.message);
+        EXPECT_EQ(seen.LastCaption(), QStringLiteral("提示"));
+        expectNothingImported(w);
+    }
+}
+
+// A fault of the program (or a lack of memory) met while the grids are
+// filled is no damaged workbook: it reaches the command's own handling,
+// which names it, and the grids made so far are gone.
+TEST_F(WizardTest, AnInternalFaultDuringImportReachesTheProgramsHandlingAndLeavesNoGrid)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> fault;
+        QString text;
+    };
+    const Case cases[] = {
+        {"fault", [] { pk::raise("TNTKGrid.ImportSheet"); }, QStringLiteral("程序内部错误：TNTKGrid.ImportSheet")},
+        {"memory", [] { throw std::bad_alloc(); }, QStringLiteral("内存不足，操作未能完成！")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TfmNewTask w(nullptr);
+        w.SelectXlsFile(plan);
+        // The third sheet fails, after two grids were made.
+        int grids = 0;
+        w.OnSheetImported = [&](TNTKSheetKind kind) {
+            grids = int(w.findChildren<TNTKGrid *>().size());
+            if (kind == TNTKSheetKind::教师设置)
+                c.fault();
+        };
+        Messages seen;
+        QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+        EXPECT_EQ(grids, 3);
+        ASSERT_EQ(seen.Count(), 1);
+        EXPECT_EQ(seen.Last(), c.text);
+        EXPECT_EQ(seen.LastCaption(), QStringLiteral("错误"));
+        EXPECT_EQ(seen.LastKind(), pk::RecordingNotifier::Kind::Error);
+        expectNothingImported(w);
+
+        w.OnSheetImported = nullptr;
+        QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+        EXPECT_TRUE(w.Imported());
+        EXPECT_EQ(seen.Count(), 1) << seen.Last().toStdString();
+    }
 }
 
 // ---- The checks before a task is made -----------------------------------------------------

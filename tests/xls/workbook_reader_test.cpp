@@ -131,6 +131,49 @@ TEST(XlsReader, MergedRangesAreKeptInsideTheSheet)
     }
 }
 
+// What a sheet shows: its texts, merged texts spread over their ranges. A
+// range whose first cell is empty shows nothing, however far it reaches, and
+// walking the shown cells within bounds costs what lies within them.
+TEST(XlsReader, TheShownRangeAndCellsCostWhatShowsNotTheSheetsExtent)
+{
+    const Cell a1{0, 0, CellType::Text, QStringLiteral("班级"), 0};
+    const Cell c3{2, 2, CellType::Text, QStringLiteral("5"), 0};
+    const struct {
+        const char *name;
+        QVector<Cell> cells;
+        QVector<CellRange> merged;
+        CellRange shown;
+        bool inside;
+    } cases[] = {
+        {"cells alone", {a1, c3}, {}, CellRange{0, 0, 2, 2}, true},
+        {"nothing", {}, {}, CellRange{}, true},
+        {"a text merged over the whole sheet", {a1, c3}, {{0, 0, 65535, 255}}, CellRange{0, 0, 65535, 255}, true},
+        {"an empty range over the rest of the sheet", {a1, c3}, {{3, 0, 65535, 255}}, CellRange{0, 0, 2, 2}, true},
+        {"a cell past the last row", {a1, Cell{65536, 0, CellType::Text, QStringLiteral("x"), 0}}, {},
+         CellRange{0, 0, 65536, 0}, false},
+        {"a range past the last column", {a1}, {{0, 0, 0, 699}}, CellRange{0, 0, 0, 699}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet sheet;
+        sheet.cells = c.cells;
+        sheet.merged = c.merged;
+        EXPECT_EQ(sheet.shownRange(), c.shown);
+        EXPECT_EQ(sheet.insideFormat(), c.inside);
+        // Within 4 x 4: the walk visits at most the cells and that area, and
+        // the last text it gives a position is the one textGrid shows.
+        const QVector<QStringList> grid = sheet.textGrid(4, 4);
+        QVector<QStringList> walked(4, QStringList(4, QString()));
+        int visits = 0;
+        sheet.forEachShownCell(4, 4, [&](int r, int col, const QString &t) {
+            ++visits;
+            walked[r][col] = t;
+        });
+        EXPECT_LE(visits, int(c.cells.size()) + 16 * int(c.merged.size()));
+        EXPECT_EQ(walked, grid);
+    }
+}
+
 TEST(XlsReader, NumbersDatesAndBooleansReadAsShown)
 {
     const Workbook book = load("xlwt_plan.xls");
