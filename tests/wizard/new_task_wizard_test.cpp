@@ -248,7 +248,7 @@ TEST_F(WizardTest, AMergedRangePastTheLastColumnIsImportedUpToIt)
     EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("5"));
 }
 
-TEST_F(WizardTest, AFaultDuringImportIsShownAsADamagedWorkbookAndLeavesNoGrid)
+TEST_F(WizardTest, ARangeOutsideTheSheetIsShownAsADamagedWorkbookAndLeavesNoGrid)
 {
     // The workbook as it was read before ranges were kept inside the sheet:
     // the grid's column titles end at column 676 (YZ).
