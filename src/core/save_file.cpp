@@ -105,7 +105,8 @@ QByteArray resolvedTarget(QByteArray p)
 
 // A name beside target for the file the commit replaces, so that it can be
 // put back. A second name costs nothing; where the file system has no hard
-// links, the old bytes are copied and synced instead.
+// links, the old bytes are copied and synced instead (by hand: QFile::copy
+// finishes through Qt's buffer, whose last flush can fail unseen).
 QByteArray keepAside(const QByteArray &target)
 {
     const qsizetype slash = target.lastIndexOf('/');
