@@ -3,27 +3,35 @@
 # report's folder is sticky, as /tmp is, and its old report belongs to
 # another user: the tool, run as an unprivileged user, can write its
 # temporary file there, but not rename it over that report.
+import atexit
 import os
 import pwd
 import shutil
-import stat
 import subprocess
 import sys
+import tempfile
 
-cli, task, account, work = sys.argv[1:5]
+cli, task, account = sys.argv[1:4]
 SKIP = 77
 if os.geteuid() != 0 or not shutil.which('setpriv'):
     print('needs root and setpriv to act as another user')
     sys.exit(SKIP)
 nobody = pwd.getpwnam('nobody')
-if subprocess.run(['setpriv', '--reuid', str(nobody.pw_uid), '--regid', str(nobody.pw_gid), '--clear-groups',
-                   cli, '--version'], capture_output=True).returncode != 0:
+AS_NOBODY = ['setpriv', '--reuid', str(nobody.pw_uid), '--regid', str(nobody.pw_gid), '--clear-groups']
+if subprocess.run([*AS_NOBODY, cli, '--version'], capture_output=True).returncode != 0:
     print('the tool cannot be run as nobody from here')
     sys.exit(SKIP)
 
-shutil.rmtree(work, ignore_errors=True)
-os.makedirs(work)
+# The build folder may sit where nobody else can reach (a private temporary
+# folder): the case's files go where the other user can.
+work = tempfile.mkdtemp(prefix='paike-report-rename-')
+atexit.register(shutil.rmtree, work, ignore_errors=True)
 os.chmod(work, 0o755)
+probe = os.path.join(work, 'probe')
+open(probe, 'w').close()
+if subprocess.run([*AS_NOBODY, 'test', '-r', probe]).returncode != 0:
+    print('nobody cannot reach the temporary folder')
+    sys.exit(SKIP)
 sticky = os.path.join(work, 'sticky')
 own = os.path.join(work, 'own')
 os.makedirs(sticky)
@@ -53,8 +61,7 @@ for old_out in (b'old timetable', None):
         for n in [root] + [os.path.join(root, x) for x in files]:
             os.chown(n, nobody.pw_uid, nobody.pw_gid)
     before = listing()
-    r = subprocess.run(['setpriv', '--reuid', str(nobody.pw_uid), '--regid', str(nobody.pw_gid), '--clear-groups',
-                        cli, 'schedule', '--seed', '1', '--account', os.path.join(own, 'account.json'),
+    r = subprocess.run([*AS_NOBODY, cli, 'schedule', '--seed', '1', '--account', os.path.join(own, 'account.json'),
                         '--report', report, os.path.join(own, 'in.json'), out], capture_output=True, text=True)
     assert r.returncode == 1, (old_out, r.returncode, r.stdout, r.stderr)
     assert r.stderr == 'paike-cli: 无法写入文件：%s\n' % report, r.stderr
