@@ -138,8 +138,9 @@ QByteArray readArchiveFile(const QString &fileName, qint64 maxBytes)
 
 void writeArchiveFile(const QString &fileName, const QByteArray &bytes)
 {
-    if (!saveFileBytes(fileName, bytes))
-        throw ArchiveError(QStringLiteral("无法写入文件：") + fileName);
+    QString reason;
+    if (!saveFileBytes(fileName, bytes, {}, &reason))
+        throw ArchiveError(withReason(QStringLiteral("无法写入文件：") + fileName, reason));
 }
 
 } // namespace pk

@@ -20,13 +20,36 @@ SaveFileMaker setSaveFileMaker(SaveFileMaker maker);
 // The file a save to path writes, as an absolute name without links: each
 // folder is resolved before a ".." after it applies and a link in the last
 // place is followed to its target, relative to the folder it stands in,
-// whether or not that target is there yet (a save creates it). Empty when
-// the links go round in a loop.
+// whether or not that target is there yet (a save creates it). Empty where
+// no save may go: the links go round in a loop, the name ends in "/" (the
+// kernel takes it for a folder's), or a link the kernel would not follow
+// (another user's, in a sticky folder all may write to).
 QString saveTarget(const QString &path);
 
-// Whether two names reach one file, however they are spelt: the same save
-// target, or one file under two names (a hard link).
+// Whether two names reach one file, as the disk tells: the same save target,
+// one file under two names (a hard link), or, for files not there yet, one
+// name in one folder however the folder is reached (a bind mount).
 bool sameSaveTarget(const QString &a, const QString &b);
+
+// Why a save to path would be refused before a byte is written: no target
+// (see saveTarget), or something other than a regular file stands there.
+// Empty: nothing stands in the way yet.
+QString saveRefusal(const QString &path);
+
+// A failure's text with its reason appended, as "无法写入文件：X（磁盘已满）";
+// the text alone where the reason is not known.
+QString withReason(const QString &text, const QString &reason);
+
+// The file system's own verdict on the bytes written to fd: a disk that
+// accepted a write into its cache can still fail to store it. A file that
+// cannot be synced at all (EINVAL, EROFS: not a disk file) has nothing more
+// to report; no descriptor (-1) neither.
+bool syncedToDisk(int fd);
+
+// Copies the file from to the new name to (which must not be there yet),
+// synced, with from's mode and, where the process may give it, its owner:
+// a copy that stands in for the file keeps what the file was.
+bool copyFileAs(const QString &from, const QString &to);
 
 // A file's new content, written beside it and put on the disk before it
 // takes the file's place. A save takes all of its bytes at once, so that no
@@ -50,25 +73,33 @@ public:
     // Puts the staged file in place. False: the old file is still there.
     bool commit();
     // After a commit with keepOld(): puts the old file back, or removes the
-    // new one where there was none before.
+    // new one where there was none before. Where that fails, the old file
+    // stays under its second name (kept()) and is not removed.
     bool undo();
 
-    // The name the save was asked for, as the user gave it.
-    const QString &path() const { return m_path; }
+    // Why the last step failed, in the user's words; empty where the system
+    // did not say.
+    const QString &failure() const { return m_failure; }
+    // The name that holds the old file while it is kept, else empty.
+    QString kept() const;
 
 private:
-    bool fail();
+    bool fail(const QString &reason = {});
 
     QString m_path;
     QString m_target;
     std::unique_ptr<QSaveFile> m_file;
     bool m_committed = false;
     bool m_keeping = false;
+    bool m_putBackFailed = false;
     QByteArray m_kept; // the old file's second name while it is kept
+    QString m_failure;
 };
 
-// stage() and commit() in one: false keeps the old file.
-bool saveFileBytes(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {});
+// stage() and commit() in one: false keeps the old file, and why (see
+// StagedSave::failure()) goes to reason if given.
+bool saveFileBytes(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {},
+                   QString *reason = nullptr);
 
 class ScopedSaveFileMaker {
 public:

@@ -125,8 +125,9 @@ bool SaveTimetablesPdf(const QString &fileName, const QPrinter &settings, const 
         paintBands(writer, writer.resolution(), layout, records);
     }
     const QByteArray bytes = pdf.data();
-    if (!pk::saveFileBytes(fileName, bytes)) {
-        error = QStringLiteral("无法写入文件：") + fileName;
+    QString reason;
+    if (!pk::saveFileBytes(fileName, bytes, {}, &reason)) {
+        error = pk::withReason(QStringLiteral("无法写入文件：") + fileName, reason);
         return false;
     }
     return true;

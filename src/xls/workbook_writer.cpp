@@ -831,8 +831,9 @@ bool WorkbookWriter::save(const QString &path, Error &error) const
     QByteArray bytes;
     if (!toBytes(bytes, error))
         return false;
-    if (!saveFileBytes(path, bytes)) {
-        error = Error::make(ErrorKind::Io, path);
+    QString reason;
+    if (!saveFileBytes(path, bytes, {}, &reason)) {
+        error = Error::make(ErrorKind::Io, withReason(path, reason));
         return false;
     }
     return true;

@@ -164,7 +164,7 @@ TEST_P(ArchiveSaveFailure, KeepsTheOldTaskAndNamesTheFile)
         pk::writeArchiveFile(file, bytes);
         ADD_FAILURE() << "the save reported success";
     } catch (const pk::ArchiveError &e) {
-        EXPECT_EQ(e.text(), QStringLiteral("无法写入文件：") + file);
+        EXPECT_TRUE(pktest::isRefusal(e.text(), QStringLiteral("无法写入文件：") + file)) << e.text().toStdString();
     }
     EXPECT_EQ(pktest::fileBytes(file), before);
     EXPECT_EQ(pktest::folderEntries(dir.path()), entries);
@@ -196,7 +196,7 @@ TEST(ArchiveSaveUnderFileSizeLimit, KeepsTheOldTaskOfEveryForm)
             try {
                 pk::writeArchiveFile(file, bytes);
             } catch (const pk::ArchiveError &e) {
-                return e.text() == QStringLiteral("无法写入文件：") + file;
+                return e.text() == QStringLiteral("无法写入文件：") + file + QStringLiteral("（超出文件大小限制）");
             }
             return false;
         };

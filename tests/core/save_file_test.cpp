@@ -1,9 +1,13 @@
 #include "core/save_file.h"
 
 #include "failing_save_file.h"
+#include "file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,6 +16,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/mount.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -80,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return d.path() + "/sub/../a.json";
                    },
                    "a.json"},
-        TargetCase{"TrailingSlash", [](const QDir &d) { return d.filePath("a.json") + "/"; }, "a.json"},
+        // The kernel takes "NAME/" for a folder: no save may write NAME.
+        TargetCase{"TrailingSlash", [](const QDir &d) { return d.filePath("a.json") + "/"; }, ""},
         TargetCase{"DanglingLink",
                    [](const QDir &d) {
                        symlinkAt("a.json", d.filePath("r.json"));
@@ -145,6 +151,26 @@ TEST(SameSaveTarget, OneFileUnderTwoNamesIsOneFile)
     EXPECT_FALSE(pk::sameSaveTarget(d.filePath("n.json"), d.filePath("m.json")));
     // A missing folder's name is not tidied into another file's.
     EXPECT_FALSE(pk::sameSaveTarget(d.path() + "/missing/../a.json", d.filePath("a.json")));
+}
+
+// A folder reached through a bind mount is the same folder under another
+// spelling that no resolution of links can see: the disk tells.
+TEST(SameSaveTarget, AFolderThroughABindMountIsTheFolder)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QDir d(tmp.path());
+    ASSERT_TRUE(d.mkdir("real") && d.mkdir("bound"));
+    if (::mount(native(d.filePath("real")).constData(), native(d.filePath("bound")).constData(), nullptr, MS_BIND,
+                nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount here (needs root)";
+    const auto unmount = qScopeGuard([&] { ::umount(native(d.filePath("bound")).constData()); });
+    // Not there yet: one folder, one name.
+    EXPECT_TRUE(pk::sameSaveTarget(d.filePath("real/out.json"), d.filePath("bound/out.json")));
+    EXPECT_FALSE(pk::sameSaveTarget(d.filePath("real/out.json"), d.filePath("bound/rep.json")));
+    // There: one file.
+    writeFile(d.filePath("real/out.json"), "old");
+    EXPECT_TRUE(pk::sameSaveTarget(d.filePath("bound/out.json"), d.filePath("real/out.json")));
 }
 
 struct Destination {
@@ -344,5 +370,213 @@ TEST_P(SaveFailurePoints, KeepTheOldFile)
 
 INSTANTIATE_TEST_SUITE_P(Points, SaveFailurePoints, testing::ValuesIn(pktest::kSaveFailures),
                          pktest::saveFailureName);
+
+// A refused save says why, in the user's words, from what the system said.
+struct ReasonCase {
+    const char *name;
+    // Makes the case's files; answers the name to save to, or a null string
+    // where this machine cannot make the case.
+    std::function<QString(const QDir &)> setup;
+    const char *reason;
+};
+
+void PrintTo(const ReasonCase &c, std::ostream *os) { *os << c.name; }
+
+class SaveFailureReason : public testing::TestWithParam<ReasonCase> {};
+
+TEST_P(SaveFailureReason, SaysWhy)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QDir d(tmp.path());
+    const QString path = GetParam().setup(d);
+    if (path.isNull())
+        GTEST_SKIP() << "cannot make the case here";
+    const QStringList before = folderEntries(d.path());
+    QString reason;
+    EXPECT_FALSE(pk::saveFileBytes(path, "new bytes", {}, &reason));
+    EXPECT_EQ(reason, QString::fromUtf8(GetParam().reason));
+    pk::StagedSave staged(path);
+    EXPECT_FALSE(staged.stage("new bytes") && staged.commit());
+    EXPECT_EQ(staged.failure(), QString::fromUtf8(GetParam().reason));
+    EXPECT_EQ(folderEntries(d.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, SaveFailureReason,
+    testing::Values(
+        ReasonCase{"Fifo",
+                   [](const QDir &d) {
+                       ::mkfifo(native(d.filePath("p.json")).constData(), 0644);
+                       return d.filePath("p.json");
+                   },
+                   "不是普通文件"},
+        ReasonCase{"Folder",
+                   [](const QDir &d) {
+                       d.mkdir("f.json");
+                       return d.filePath("f.json");
+                   },
+                   "不是普通文件"},
+        ReasonCase{"NameTooLong", [](const QDir &d) { return d.filePath(QString(256, u'a')); }, "文件名太长"},
+        ReasonCase{"MissingFolder", [](const QDir &d) { return d.filePath("missing/a.json"); }, "文件夹不存在"},
+        // Written as NAME it would replace the file a.json.
+        ReasonCase{"TrailingSlash",
+                   [](const QDir &d) {
+                       writeFile(d.filePath("a.json"), "old");
+                       return d.filePath("a.json") + "/";
+                   },
+                   "名称以“/”结尾，指的是文件夹"},
+        ReasonCase{"LinkLoop",
+                   [](const QDir &d) {
+                       symlinkAt("b.json", d.filePath("a.json"));
+                       symlinkAt("a.json", d.filePath("b.json"));
+                       return d.filePath("a.json");
+                   },
+                   "链接层数过多"},
+        // Root may write anywhere: only another user meets a closed folder.
+        ReasonCase{"NoPermission",
+                   [](const QDir &d) {
+                       if (::geteuid() == 0)
+                           return QString();
+                       d.mkdir("closed");
+                       QFile::setPermissions(d.filePath("closed"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                       return d.filePath("closed/a.json");
+                   },
+                   "没有写入权限"}),
+    [](const testing::TestParamInfo<ReasonCase> &info) { return std::string(info.param.name); });
+
+// A disk that fills up (a real one: the kernel's file size limit) is named
+// as the reason, whichever way Qt met it: in its buffer or past it.
+TEST(SaveFailureReasonOfADiskThatFillsUp, IsNamed)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString path = QDir(tmp.path()).filePath("a.json");
+    for (const QByteArray &bytes : {QByteArray(2000, 'x'), QByteArray(40000, 'y')}) {
+        const auto refused = [&] {
+            QString reason;
+            return !pk::saveFileBytes(path, bytes, {}, &reason) && reason == QStringLiteral("超出文件大小限制");
+        };
+        EXPECT_EQ(pktest::saveUnderFileSizeLimit(rlim_t(bytes.size() / 2), refused), pktest::ChildSave::Refused)
+            << bytes.size();
+    }
+}
+
+// fs.protected_symlinks, as the kernel applies it when it follows a link:
+// in a sticky folder all may write to, a link that is neither the running
+// user's nor the folder owner's is not followed. The save follows links
+// itself, so it applies the rule itself.
+TEST(ProtectedLinks, AnotherUsersLinkInAStickyFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QDir d(tmp.path());
+    ASSERT_TRUE(d.mkdir("sticky") && d.mkdir("plain"));
+    ASSERT_EQ(::chmod(native(d.filePath("sticky")).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(native(d.filePath("plain")).constData(), 0777), 0);
+    const uid_t nobody = 65534;
+    for (const char *folder : {"sticky", "plain"}) {
+        const QString link = d.filePath(QString::fromLatin1(folder) + "/out.json");
+        symlinkAt(d.filePath("target.json"), link);
+        ASSERT_EQ(::lchown(native(link).constData(), nobody, nobody), 0);
+    }
+    const QString sticky = d.filePath("sticky/out.json");
+    EXPECT_TRUE(pk::saveTarget(sticky).isEmpty());
+    QString reason;
+    EXPECT_FALSE(pk::saveFileBytes(sticky, "new", {}, &reason));
+    EXPECT_EQ(reason, QStringLiteral("“%1”是其他用户放在公共文件夹中的链接，不予跟随").arg(sticky));
+    EXPECT_FALSE(QFile::exists(d.filePath("target.json")));
+    EXPECT_EQ(kindAt(sticky), mode_t(S_IFLNK));
+    // The same link where the folder is not sticky, and one of our own in
+    // the sticky folder, are followed.
+    EXPECT_TRUE(pk::saveFileBytes(d.filePath("plain/out.json"), "plain"));
+    EXPECT_EQ(fileBytes(d.filePath("target.json")), "plain");
+    ASSERT_EQ(::lchown(native(sticky).constData(), 0, 0), 0);
+    EXPECT_TRUE(pk::saveFileBytes(sticky, "own"));
+    EXPECT_EQ(fileBytes(d.filePath("target.json")), "own");
+}
+
+// The old file kept for a put-back has a short name of one length, so that
+// a file whose name is near the limit can be kept as well: up to 248 bytes,
+// the longest whose own temporary name (7 bytes more) the file system takes.
+TEST_F(StagedPair, TheOldFileIsKeptUnderAShortName)
+{
+    // 80 Chinese characters (3 bytes each) and ".jsz": 244 bytes.
+    m_first = QDir(m_tmp.path()).filePath(QString(80, QChar(0x8BFE)) + ".jsz");
+    ASSERT_EQ(QFile::encodeName(QFileInfo(m_first).fileName()).size(), 244);
+    for (const QString &name : {m_first, QDir(m_tmp.path()).filePath(QString(248, u'a'))}) {
+        SCOPED_TRACE(name.toStdString());
+        writeFile(name, "old timetable");
+        pk::StagedSave save(name);
+        ASSERT_TRUE(save.stage("new timetable"));
+        ASSERT_TRUE(save.keepOld()) << save.failure().toStdString();
+        EXPECT_TRUE(QRegularExpression("^\\.pk-kept-[0-9a-f]{8}$").match(QFileInfo(save.kept()).fileName()).hasMatch())
+            << save.kept().toStdString();
+        ASSERT_TRUE(save.commit());
+        ASSERT_TRUE(save.undo());
+        EXPECT_EQ(fileBytes(name), "old timetable");
+        QFile::remove(name);
+    }
+    EXPECT_TRUE(folderEntries(m_tmp.path()).isEmpty()) << folderEntries(m_tmp.path()).join(' ').toStdString();
+}
+
+// A put-back that fails leaves the old file under its kept name, which the
+// caller can tell the user: it is the only copy of the old file left.
+TEST_F(StagedPair, AFailedPutBackKeepsTheOldFile)
+{
+    writeFile(m_first, "old timetable");
+    QString kept;
+    {
+        pk::StagedSave save(m_first);
+        ASSERT_TRUE(save.stage("new timetable") && save.keepOld() && save.commit());
+        kept = save.kept();
+        // Something else takes the name meanwhile: a folder with a file in
+        // it, which no rename may replace.
+        ASSERT_TRUE(QFile::remove(m_first));
+        ASSERT_TRUE(QDir().mkpath(m_first));
+        writeFile(m_first + "/inside", "x");
+        EXPECT_FALSE(save.undo());
+        EXPECT_EQ(save.kept(), kept);
+    }
+    EXPECT_EQ(fileBytes(kept), "old timetable");
+}
+
+// The copy that stands in for the old file where the disk has no hard
+// links: the same bytes, mode and (where the process may) owner, whatever
+// the umask, and never over a file that is there.
+TEST(CopyFileAs, KeepsBytesModeAndOwner)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QDir d(tmp.path());
+    QByteArray bytes(200000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    writeFile(d.filePath("old.json"), bytes);
+    const bool root = ::geteuid() == 0;
+    for (const mode_t mode : {mode_t(0666), mode_t(0640), mode_t(0604)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(native(d.filePath("old.json")).constData(), mode), 0);
+        if (root)
+            ASSERT_EQ(::chown(native(d.filePath("old.json")).constData(), 65534, 65534), 0);
+        const mode_t umask = ::umask(022);
+        const bool copied = pk::copyFileAs(d.filePath("old.json"), d.filePath("copy.json"));
+        ::umask(umask);
+        ASSERT_TRUE(copied);
+        struct stat st {};
+        ASSERT_EQ(::stat(native(d.filePath("copy.json")).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(st.st_uid, root ? uid_t(65534) : ::geteuid());
+        EXPECT_EQ(fileBytes(d.filePath("copy.json")), bytes);
+        ASSERT_TRUE(QFile::remove(d.filePath("copy.json")));
+    }
+    writeFile(d.filePath("there.json"), "there");
+    EXPECT_FALSE(pk::copyFileAs(d.filePath("old.json"), d.filePath("there.json")));
+    EXPECT_EQ(fileBytes(d.filePath("there.json")), "there");
+    EXPECT_FALSE(pk::copyFileAs(d.filePath("missing.json"), d.filePath("new.json")));
+    EXPECT_FALSE(QFile::exists(d.filePath("new.json")));
+}
 
 } // namespace

@@ -605,7 +605,8 @@ TEST_P(ReportSaveFailure, KeepsTheOldFileAndNamesIt)
     ASSERT_EQ(notes.messages.size(), 1u);
     EXPECT_EQ(notes.messages[0].kind, pk::RecordingNotifier::Kind::Error);
     EXPECT_EQ(notes.messages[0].caption, T("错误"));
-    EXPECT_EQ(notes.messages[0].text, QString::fromUtf8(kind.message) + file);
+    EXPECT_TRUE(pktest::isRefusal(notes.messages[0].text, QString::fromUtf8(kind.message) + file))
+        << notes.messages[0].text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, ReportSaveFailure,
@@ -640,7 +641,7 @@ TEST_P(ReportSaveUnderFileSizeLimit, KeepsTheOldFileAndNamesIt)
     const QStringList entries = pktest::folderEntries(dir.path());
     const auto refused = [&] {
         return !kind.save(file) && notes.messages.size() == 1
-            && notes.messages[0].text == QString::fromUtf8(kind.message) + file;
+            && notes.messages[0].text == QString::fromUtf8(kind.message) + file + T("（超出文件大小限制）");
     };
     EXPECT_EQ(pktest::saveUnderFileSizeLimit(rlim_t(size / 2), refused), pktest::ChildSave::Refused);
     EXPECT_EQ(pktest::fileBytes(file), QByteArray("old"));

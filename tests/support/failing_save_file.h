@@ -184,6 +184,15 @@ inline QStringList folderEntries(const QString &folder)
                                   QDir::Name);
 }
 
+// Whether text is a refusal's text, as expected or with the reason appended
+// ("…（磁盘已满）"): the reason follows from how the disk failed.
+inline bool isRefusal(const QString &text, const QString &expected)
+{
+    return text == expected ||
+           (text.startsWith(expected + QStringLiteral("（")) && text.endsWith(QStringLiteral("）")) &&
+            !text.mid(expected.size() + 1).chopped(1).contains(QStringLiteral("（")));
+}
+
 inline QByteArray fileBytes(const QString &path)
 {
     QFile f(path);

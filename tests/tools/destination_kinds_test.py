@@ -1,6 +1,11 @@
 # Every file `paike-cli` writes, asked to go where something other than a
 # regular file stands (a pipe, a device, a socket, a folder, or a link to
-# one): refused, exit 1 naming it, and what stood there is still there.
+# one): refused, exit 1 naming it and why, and what stood there is still
+# there. Run as
+#   destination_kinds_test.py CLI TASK WORK KIND...
+# A kind this machine cannot make (a device node needs the right to make
+# one) is skipped: exit 77, which ctest counts as skipped, so that it is
+# never passed over unseen.
 import os
 import shutil
 import socket
@@ -9,6 +14,8 @@ import subprocess
 import sys
 
 cli, task, work = sys.argv[1:4]
+kinds = sys.argv[4:]
+SKIP = 77
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
 
@@ -47,7 +54,8 @@ COMMANDS = [
 ]
 
 tried = 0
-for kind, (make, is_kind) in KINDS.items():
+for kind in kinds:
+    make, is_kind = KINDS[kind]
     for linked in (False, True):
         for name, args, suffix, message in COMMANDS:
             case = os.path.join(work, '%s-%s%s' % (kind, name, '-link' if linked else ''))
@@ -56,7 +64,8 @@ for kind, (make, is_kind) in KINDS.items():
             try:
                 make(thing)
             except PermissionError:
-                continue
+                print('skipped: this machine cannot make a %s here' % kind)
+                sys.exit(SKIP)
             dest = thing
             if linked:
                 dest = os.path.join(case, 'link' + suffix)
@@ -66,9 +75,9 @@ for kind, (make, is_kind) in KINDS.items():
             r = subprocess.run([cli, *[a.format(dest=dest, out=out) for a in args]], capture_output=True, text=True,
                                timeout=60)
             assert r.returncode == 1, (kind, name, linked, r.returncode, r.stdout, r.stderr)
-            assert r.stderr == 'paike-cli: %s%s\n' % (message, dest), (kind, name, linked, r.stderr)
+            assert r.stderr == 'paike-cli: %s%s（不是普通文件）\n' % (message, dest), (kind, name, linked, r.stderr)
             assert is_kind(os.lstat(thing).st_mode), (kind, name, linked)
             assert sorted(os.listdir(case)) == before, (kind, name, linked, os.listdir(case))
             tried += 1
-assert tried >= 24, tried
+assert tried == 8 * len(kinds), tried
 print('ok', tried)

@@ -42,7 +42,7 @@ def check(name, args, limit, failing, message, keep):
     before = sorted(os.listdir(case))
     r = subprocess.run([cli, *args], capture_output=True, text=True, preexec_fn=limited(limit))
     assert r.returncode == 1, (name, r.returncode, r.stdout, r.stderr)
-    assert r.stderr.endswith('paike-cli: %s%s\n' % (message, failing)), (name, r.stderr)
+    assert r.stderr.endswith('paike-cli: %s%s（超出文件大小限制）\n' % (message, failing)), (name, r.stderr)
     for path, old in keep.items():
         assert open(path, 'rb').read() == old, (name, path)
     assert sorted(os.listdir(case)) == before, (name, os.listdir(case))

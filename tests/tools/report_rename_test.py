@@ -64,7 +64,7 @@ for old_out in (b'old timetable', None):
     r = subprocess.run([*AS_NOBODY, cli, 'schedule', '--seed', '1', '--account', os.path.join(own, 'account.json'),
                         '--report', report, os.path.join(own, 'in.json'), out], capture_output=True, text=True)
     assert r.returncode == 1, (old_out, r.returncode, r.stdout, r.stderr)
-    assert r.stderr == 'paike-cli: 无法写入文件：%s\n' % report, r.stderr
+    assert r.stderr == 'paike-cli: 无法写入文件：%s（没有写入权限）\n' % report, r.stderr
     assert open(report, 'rb').read() == b'{"old": "report of root"}\n'
     if old_out is None:
         assert not os.path.exists(out)

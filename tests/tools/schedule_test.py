@@ -115,10 +115,11 @@ with open(report, 'wb') as f:
     f.write(old_report)
 missing = os.path.join(work, 'no-such-dir', 'x.json')
 before_files = sorted(os.listdir(work))
-for report_at, out_at, failing in ((folder, out3, folder), (missing, out3, missing), (report, missing, missing)):
+for report_at, out_at, failing, why in ((folder, out3, folder, '不是普通文件'), (missing, out3, missing, '文件夹不存在'),
+                                       (report, missing, missing, '文件夹不存在')):
     r4 = run('--seed', '7', '--report', report_at, valid, out_at)
     assert r4.returncode == 1, (report_at, out_at, r4.returncode, r4.stdout, r4.stderr)
-    assert r4.stderr == 'paike-cli: 无法写入文件：%s\n' % failing, r4.stderr
+    assert r4.stderr == 'paike-cli: 无法写入文件：%s（%s）\n' % (failing, why), r4.stderr
     assert open(out3).read() == 'keep'
     assert open(report, 'rb').read() == old_report
     assert sorted(os.listdir(work)) == before_files, (report_at, out_at, os.listdir(work))

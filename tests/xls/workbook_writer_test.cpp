@@ -344,7 +344,7 @@ TEST_P(XlsSaveFailure, KeepsTheOldFileAndNamesIt)
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(pktest::folderEntries(dir.path()), entries);
     EXPECT_EQ(error.kind, ErrorKind::Io);
-    EXPECT_EQ(error.message, QStringLiteral("文件读写失败:") + path);
+    EXPECT_TRUE(pktest::isRefusal(error.message, QStringLiteral("文件读写失败:") + path)) << error.message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, XlsSaveFailure, testing::ValuesIn(pktest::kSaveFailures),
@@ -366,7 +366,7 @@ TEST(XlsWriter, ADiskThatFillsUpKeepsTheOldWorkbook)
     ASSERT_LT(bytes.size(), 16 * 1024);
     const auto refused = [&] {
         Error e;
-        return !book.save(path, e) && e.kind == ErrorKind::Io && e.message == QStringLiteral("文件读写失败:") + path;
+        return !book.save(path, e) && e.kind == ErrorKind::Io && e.message == QStringLiteral("文件读写失败:") + path + QStringLiteral("（超出文件大小限制）");
     };
     EXPECT_EQ(pktest::saveUnderFileSizeLimit(rlim_t(bytes.size() / 2), refused), pktest::ChildSave::Refused);
     EXPECT_EQ(readAll(path), QByteArray("old contents"));

@@ -17,6 +17,8 @@ int runExport(const QStringList &args, Io &io)
         !o.positional.at(1).endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
         return usageError(io, "export");
     const QStringList &files = o.positional;
+    if (const int refused = refuseOutAsAccount(o, files.at(1), "输出的课表文件", io, "export"))
+        return refused;
     return withAccount(o.account(), io, [&] {
         std::unique_ptr<pk::TInst> inst = pk::TInst::CreateFromJosn(readTaskObject(files.at(0)));
         printReadNotes(*inst, io);

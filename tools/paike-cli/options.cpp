@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "core/errors.h"
+#include "core/save_file.h"
 #include "core/signin.h"
 #include "model/inst.h"
 
@@ -41,6 +42,14 @@ int usageError(Io &io, const char *command)
         if (qstrcmp(c.name, command) == 0)
             io.err << "usage: paike-cli " << c.usage << "\n";
     return 2;
+}
+
+int refuseOutAsAccount(const Options &o, const QString &out, const char *what, Io &io, const char *command)
+{
+    if (!pk::sameSaveTarget(out, o.account()))
+        return 0;
+    io.err << "paike-cli: " << QString::fromUtf8(what) << "就是登录数据文件：" << out << "\n";
+    return usageError(io, command);
 }
 
 int validationFailed(Io &io, const QString &text)

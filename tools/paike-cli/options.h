@@ -48,6 +48,12 @@ private:
 // stderr; answers the exit code of a malformed call, 2.
 int usageError(Io &io, const char *command);
 
+// Refuses an output file that is the sign-in record, however it is spelt
+// (links, hard links, a bind mount): the record would be lost and the next
+// command could not sign in. Prints "<what>就是登录数据文件：<out>" and the
+// usage line; answers 2, or 0 when out is another file.
+int refuseOutAsAccount(const Options &o, const QString &out, const char *what, Io &io, const char *command);
+
 // What a task that fails validation prints; answers its exit code, 3.
 int validationFailed(Io &io, const QString &text);
 

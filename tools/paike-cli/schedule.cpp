@@ -11,9 +11,12 @@
 #include "options.h"
 #include "task_io.h"
 
+#include <QFile>
 #include <QJsonDocument>
 
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pkcli {
 
@@ -40,7 +43,35 @@ QString reportClash(const QString &report, const QString &in, const QString &out
         return QStringLiteral("报告文件就是输出的课表文件：");
     if (!account.isEmpty() && pk::sameSaveTarget(report, account))
         return QStringLiteral("报告文件就是登录数据文件：");
+    // The tool's own standard output or error (a log it is appended to, a
+    // pipe, a terminal): the save would take the log's place with all its
+    // earlier lines, or fail only once the run is over. The kernel follows
+    // /dev/stdout and /proc/self/fd/1 to what stands behind them.
+    const QByteArray names[] = {QFile::encodeName(report), QFile::encodeName(pk::saveTarget(report))};
+    const struct {
+        int fd;
+        const char *text;
+    } streams[] = {{STDOUT_FILENO, "报告文件就是标准输出："}, {STDERR_FILENO, "报告文件就是标准错误："}};
+    for (const auto &stream : streams) {
+        struct stat s {};
+        if (::fstat(stream.fd, &s) != 0)
+            continue;
+        for (const QByteArray &name : names) {
+            struct stat r {};
+            if (!name.isEmpty() && ::stat(name.constData(), &r) == 0 && r.st_dev == s.st_dev && r.st_ino == s.st_ino)
+                return QString::fromUtf8(stream.text);
+        }
+    }
     return {};
+}
+
+// Says that OUT could not be put back; names where the old timetable is.
+void putBackFailed(const pk::StagedSave &outSave, const QString &out, Io &io)
+{
+    io.err << "paike-cli: 未能恢复原来的课表文件：" << out;
+    if (!outSave.kept().isEmpty())
+        io.err << "，原来的课表保存在：" << outSave.kept();
+    io.err << "\n";
 }
 
 } // namespace
@@ -66,6 +97,8 @@ int runSchedule(const QStringList &args, Io &io)
     if (o.has(QStringLiteral("--report")) && report.isEmpty())
         return usageError(io, "schedule");
     const QString &in = o.positional.at(0), &out = o.positional.at(1);
+    if (const int refused = refuseOutAsAccount(o, out, "输出的课表文件", io, "schedule"))
+        return refused;
     if (!report.isEmpty()) {
         if (const QString clash = reportClash(report, in, out, o.account()); !clash.isEmpty()) {
             io.err << "paike-cli: " << clash << report << "\n";
@@ -105,16 +138,28 @@ int runSchedule(const QStringList &args, Io &io)
             r.insert(QStringLiteral("seed"), seedValue(seed));
             reportSave.emplace(report);
             if (!reportSave->stage(QJsonDocument(r).toJson(QJsonDocument::Indented)))
-                cannotWrite(report);
+                cannotWrite(report, reportSave->failure());
         }
         pk::StagedSave outSave(out);
         if (!outSave.stage(taskBytes(out, inst->SaveToJosn())) || (reportSave && !outSave.keepOld()) ||
             !outSave.commit())
-            cannotWrite(out);
-        if (reportSave && !reportSave->commit()) {
-            if (!outSave.undo())
-                io.err << "paike-cli: 未能恢复原来的课表文件：" << out << "\n";
-            cannotWrite(report);
+            cannotWrite(out, outSave.failure());
+        if (reportSave) {
+            // Names the disk tells apart only by their files (a disk that
+            // ignores case): with OUT in place, the report's name may turn
+            // out to be OUT's.
+            if (pk::sameSaveTarget(report, out)) {
+                if (!outSave.undo())
+                    putBackFailed(outSave, out, io);
+                inst->战阵收场();
+                io.err << "paike-cli: 报告文件就是输出的课表文件：" << report << "\n";
+                return usageError(io, "schedule");
+            }
+            if (!reportSave->commit()) {
+                if (!outSave.undo())
+                    putBackFailed(outSave, out, io);
+                cannotWrite(report, reportSave->failure());
+            }
         }
         inst->战阵收场();
         io.out << "placed " << s.Placed << "/" << inst->FParkets.size() << ", waiting " << s.Waiting << ", moves "

@@ -3,6 +3,7 @@
 #include "app/archive_bytes.h"
 #include "core/fault.h"
 #include "core/payload_json.h"
+#include "core/save_file.h"
 #include "core/signin.h"
 #include "core/teardown_faults.h"
 #include "core/text_utils.h"
@@ -80,9 +81,9 @@ QByteArray taskBytes(const QString &fileName, const QJsonObject &object)
     return bytes;
 }
 
-void cannotWrite(const QString &fileName)
+void cannotWrite(const QString &fileName, const QString &reason)
 {
-    throw pk::ArchiveError(QStringLiteral("无法写入文件：") + fileName);
+    throw pk::ArchiveError(pk::withReason(QStringLiteral("无法写入文件：") + fileName, reason));
 }
 
 void printReadNotes(const pk::TInst &inst, Io &io)

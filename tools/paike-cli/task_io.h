@@ -24,8 +24,9 @@ void writeTaskObject(const QString &fileName, const QJsonObject &object);
 // The bytes of a task object in the format of the file name.
 QByteArray taskBytes(const QString &fileName, const QJsonObject &object);
 
-// Refuses to go on: the file could not be written. Throws pk::ArchiveError.
-[[noreturn]] void cannotWrite(const QString &fileName);
+// Refuses to go on: the file could not be written, for the reason given
+// (see pk::StagedSave::failure()). Throws pk::ArchiveError.
+[[noreturn]] void cannotWrite(const QString &fileName, const QString &reason);
 
 // What reading the task changed to keep it sound, one line each on stderr;
 // the task is still read.

@@ -14,6 +14,7 @@
 #include "app/widgets/file_dialogs.h"
 #include "core/current_task.h"
 #include "core/notifier.h"
+#include "core/save_file.h"
 #include "core/signin.h"
 #include "model/inst.h"
 
@@ -290,6 +291,10 @@ void TMainForm::SaveRawTask()
         return;
     if (file.right(2).toUpper() != QLatin1String("PK"))
         file += QStringLiteral(".pk");
+    // A save that would be refused (a pipe or a folder stands there) is
+    // refused before the user is asked whether to lose what is there.
+    if (const QString refusal = saveRefusal(file); !refusal.isEmpty())
+        throw ArchiveError(withReason(QStringLiteral("无法写入文件：") + file, refusal));
     if (QFileInfo::exists(file)
         && !notifier().question(kHint, QStringLiteral("已存在同名文件,继续执行将导致原文件被删除！是否继续?")))
         return;

@@ -37,6 +37,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 using namespace pk;
 using namespace pktest;
 
@@ -934,6 +936,31 @@ TEST_F(MainWindowTest, RawTaskFileIsTheUncompressedArchiveTextAndOpensAgain)
     EXPECT_EQ(currentInst()->Name(), QStringLiteral("原始导出"));
     EXPECT_EQ(currentInst()->FCTID, QStringLiteral("CTID未加载"));
     EXPECT_EQ(currentInst()->F存储位置, QChar(u'地'));
+}
+
+// A pipe where the raw task would go is refused first, with the reason: the
+// user is not asked whether to lose a file that would not be replaced.
+TEST_F(MainWindowTest, RawTaskOverAPipeIsRefusedBeforeAnyQuestion)
+{
+    TSignInState state = signInState();
+    state.ClientUser.UserKind = QStringLiteral("qorel");
+    setSignInState(state);
+    openTask(QStringLiteral("原始"));
+    const QString file = dir.filePath(QStringLiteral("管道.pk"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+    notes.answer = true;
+    notes.messages.clear();
+    whenModal<TSaveFileDialog>([file](TSaveFileDialog *d) {
+        d->selectFile(file);
+        static_cast<QDialog *>(d)->accept();
+    });
+    EXPECT_FALSE(RunCommand([&] { window->SaveRawTask(); }));
+    ASSERT_EQ(notes.messages.size(), 1u) << texts(notes).join(u'|').toStdString();
+    EXPECT_EQ(notes.messages[0].kind, RecordingNotifier::Kind::Error);
+    EXPECT_EQ(notes.messages[0].text, QStringLiteral("无法写入文件：%1（不是普通文件）").arg(file));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 } // namespace
