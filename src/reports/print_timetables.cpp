@@ -32,8 +32,11 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QTransform>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pk {
 
@@ -247,6 +250,17 @@ void UsePdfWithoutPrinter(QPrintPreviewDialog &preview, QPrinter &printer, const
     });
 }
 
+void WidenForToolBar(QDialog &preview)
+{
+    const QToolBar *bar = preview.findChild<QToolBar *>();
+    if (!bar)
+        return;
+    const int need = bar->sizeHint().width();
+    const int wanted = std::min(need, RoomOnScreen(preview.screen()).width());
+    if (wanted > preview.width())
+        preview.resize(wanted, preview.height());
+}
+
 } // namespace reports
 
 void PrintTimetables(QWidget *owner, TDim dim, const QList<TObject *> &items)
@@ -268,6 +282,7 @@ void PrintTimetables(QWidget *owner, TDim dim, const QList<TObject *> &items)
         reports::UsePdfWithoutPrinter(preview, printer, layout, records,
                                       (inst ? inst->Name() + u'_' : QString()) + preview.windowTitle());
     }
+    reports::WidenForToolBar(preview);
     preview.exec();
 }
 
