@@ -32,6 +32,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QTransform>
 #include <QVBoxLayout>
@@ -255,10 +256,15 @@ void WidenForToolBar(QDialog &preview)
     const QToolBar *bar = preview.findChild<QToolBar *>();
     if (!bar)
         return;
-    const int need = bar->sizeHint().width();
-    const int wanted = std::min(need, RoomOnScreen(preview.screen()).width());
-    if (wanted > preview.width())
-        preview.resize(wanted, preview.height());
+    const QScreen *screen = preview.screen();
+    if (!screen)
+        return;
+    // Qt opens it at its pages' wish bounded by two thirds of the screen each
+    // way, which the pages always exceed; it can size it only once they are
+    // painted, on show.
+    const QSize qtFirst = screen->availableGeometry().size() * 2 / 3;
+    const int width = std::min(std::max(qtFirst.width(), bar->sizeHint().width()), RoomOnScreen(screen).width());
+    preview.resize(width, qtFirst.height());
 }
 
 } // namespace reports

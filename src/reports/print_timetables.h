@@ -66,8 +66,8 @@ void UsePdfWithoutPrinter(QPrintPreviewDialog &preview, QPrinter &printer, const
 
 // Qt opens the preview at two thirds of the screen, where its tool bar puts
 // the last commands (saving the PDF file among them) behind its extension
-// button: the preview is widened to the whole tool bar, as far as the screen
-// has room.
+// button: the preview is given that size, widened to the whole tool bar as
+// far as the screen has room.
 void WidenForToolBar(QDialog &preview);
 
 } // namespace reports
