@@ -1,7 +1,8 @@
 // Every window of the program, opened as a user opens it, on a screen of
 // 1024 × 768 (screen-1024x768.json, the offscreen platform's configuration):
 // each lies inside the screen's available area with room for a title bar
-// above it, and no tool bar puts commands behind its extension button.
+// above it, no tool bar puts commands behind its extension button, and the
+// print preview shows its pages in at least half the screen's height.
 //
 // The screen's windows get no frame, as a window manager's frame is unknown
 // to the program until the window is framed: a window placed by its frame's
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -54,6 +56,9 @@ QStringList misplaced(QWidget *w)
         r << name + QStringLiteral("frame %1 outside %2").arg(rectText(w->frameGeometry()), rectText(room));
     if (w->geometry().top() - kTitleBar < room.top())
         r << name + QStringLiteral("title bar above the screen: window at %1").arg(rectText(w->geometry()));
+    // A preview sized by its tool bar alone shows its pages in a strip.
+    if (const auto *pages = w->findChild<QPrintPreviewWidget *>(); pages && pages->height() < room.height() / 2)
+        r << name + QStringLiteral("pages shown %1 high").arg(pages->height());
     for (const QToolBar *bar : w->findChildren<QToolBar *>()) {
         const auto *more = bar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
         if (bar->isVisible() && more && more->isVisible())
