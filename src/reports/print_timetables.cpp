@@ -32,8 +32,12 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QToolBar>
 #include <QTransform>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pk {
 
@@ -248,6 +252,22 @@ void UsePdfWithoutPrinter(QPrintPreviewDialog &preview, QPrinter &printer, const
     });
 }
 
+void WidenForToolBar(QDialog &preview)
+{
+    const QToolBar *bar = preview.findChild<QToolBar *>();
+    if (!bar)
+        return;
+    const QScreen *screen = preview.screen();
+    if (!screen)
+        return;
+    // Qt opens it at its pages' wish bounded by two thirds of the screen each
+    // way, which the pages always exceed; it can size it only once they are
+    // painted, on show.
+    const QSize qtFirst = screen->availableGeometry().size() * 2 / 3;
+    const int width = std::min(std::max(qtFirst.width(), bar->sizeHint().width()), RoomOnScreen(screen).width());
+    preview.resize(width, qtFirst.height());
+}
+
 } // namespace reports
 
 void PrintTimetables(QWidget *owner, TDim dim, const QList<TObject *> &items)
@@ -269,6 +289,7 @@ void PrintTimetables(QWidget *owner, TDim dim, const QList<TObject *> &items)
         reports::UsePdfWithoutPrinter(preview, printer, layout, records,
                                       (inst ? inst->Name() + u'_' : QString()) + preview.windowTitle());
     }
+    reports::WidenForToolBar(preview);
     preview.exec();
 }
 

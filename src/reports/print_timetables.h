@@ -64,6 +64,12 @@ private:
 void UsePdfWithoutPrinter(QPrintPreviewDialog &preview, QPrinter &printer, const TPrintLayout &layout,
                           const QList<TPrintRecord> &records, const QString &fileName);
 
+// Qt opens the preview at two thirds of the screen, where its tool bar puts
+// the last commands (saving the PDF file among them) behind its extension
+// button: the preview is given that size, widened to the whole tool bar as
+// far as the screen has room.
+void WidenForToolBar(QDialog &preview);
+
 } // namespace reports
 
 // The preview of the classes' (dim 班) or teachers' (dim 师) timetables;

@@ -1,5 +1,6 @@
 #include "reports/teacher_windows.h"
 
+#include "app/ui/dialog_parts.h"
 #include "core/calendar.h"
 #include "model/entities/coursub.h"
 #include "model/entities/teacher.h"
@@ -223,7 +224,7 @@ Tfm空课有课教师查询::Tfm空课有课教师查询(QWidget *owner, bool bu
     // On a short screen (768 pixels) the buttons would fall below its edge:
     // the two lists give up height first, the results' list before the other.
     if (const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
-        const int room = screen->availableGeometry().height() - 40;
+        const int room = RoomOnScreen(screen).height();
         for (QListWidget *list : {lvResults, lvCoursubs}) {
             const int excess = layout->sizeHint().height() - room;
             if (excess <= 0)
@@ -232,6 +233,11 @@ Tfm空课有课教师查询::Tfm空课有课教师查询(QWidget *owner, bool bu
             layout->invalidate();
         }
     }
+    // Qt would centre it only once shown, taking the position for the frame's
+    // while the window manager has not framed it yet: so tall a window then
+    // has its title bar above the screen.
+    layout->activate();
+    PlaceOnScreen(this, owner);
 }
 
 Tfm空课有课教师查询::~Tfm空课有课教师查询() = default;

@@ -133,19 +133,9 @@ TEST_F(WindowsFit, NoTextIsCutAtTheWindowsFirstSize)
     cuts += cutTexts(window.get());
     keepPicture(window.get());
 
-    // Every menu command that opens a window, as the user finds it.
-    const char *captions[] = {
-        "任务基本信息", "日次设置", "节次起止时间", "科目", "班级", "班级组", "教师", "教师组", "场地", "各班教学计划",
-        "合班课", "互斥教师", "班级指定时间预排", "教师指定时间预排", "班级指定时间不排课", "科目指定时间不排课",
-        "教师指定时间不排课", "场地指定时间不排课", "指定时间不排节连课", "班级任意时间课数分布",
-        "教师任意时间课数分布", "任意时间节连次数分布", "捆绑组合联排", "排课优化调节", "空课教师查询", "有课教师查询",
-        "教师课时综合统计", "教师各日课时分布", "教师各时课时分布", "科目课时分布统计", "修改密码", "排课存档管理",
-        "数据存储位置", "关于", "留言", "打开任务", "新建排课(Excel一键导入)",
-        "编排当前所选课(其它保持不动)", "撤销当前所选课(其它保持不动)", "自动排课（任意班级,自定义方式）",
-        "撤销排课（任意班级,自定义方式）", "班级分课表..", "教师分课表..", "场地分课表..", "班级课表（所有）",
-        "班级课表（选择..）", "教师课表（选择..）", "课表输出是否包含教师", "导出结果"};
     ModalWatcher watcher;
-    for (const char *caption : captions) {
+    for (const TWindowCommand &command : kWindowCommands) {
+        const char *caption = command.caption;
         QAction *a = window->Action(QString::fromUtf8(caption));
         if (!a || !a->isEnabled()) {
             opened.append(QString::fromUtf8(caption) + QStringLiteral(" (not available)"));

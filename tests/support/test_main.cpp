@@ -43,7 +43,9 @@ int main(int argc, char **argv)
 {
 #ifdef PK_TEST_OFFSCREEN
     previousHandler = qInstallMessageHandler(quietPlatform);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen always; a program may give the platform its options (a screen).
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen:")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     // The shell's own application brings the exception net the window tests
     // rely on; the service client's waits need at least a core application.

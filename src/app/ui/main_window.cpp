@@ -55,9 +55,12 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), m_progress(std::mak
     g_mainForm = this;
     setWindowTitle(QStringLiteral("Bexalo 2021"));
     setMinimumSize(800, 600);
-    resize(1094, 680);
+    // The first, un-maximised size; a smaller screen gets what it holds.
+    QSize first(1094, 680);
     if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        first = first.boundedTo(RoomOnScreen(screen));
+    resize(first.expandedTo(minimumSize()));
+    PlaceOnScreen(this);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);

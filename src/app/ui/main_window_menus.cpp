@@ -641,12 +641,15 @@ void TMainForm::fitHeader()
     const int need = header->sizeHint().width() + (width() - centralWidget()->width());
     const QScreen *screen = this->screen() ? this->screen() : QApplication::primaryScreen();
     const QRect room = screen ? screen->availableGeometry() : QRect();
-    const int wanted = room.isValid() ? std::min(need, room.width()) : need;
+    const int wanted = room.isValid() ? std::min(need, RoomOnScreen(screen).width()) : need;
     if (wanted <= width())
         return;
-    resize(wanted, height());
+    QRect placed = geometry();
+    placed.setWidth(wanted);
     if (room.isValid())
-        move(std::max(room.left(), std::min(x(), room.right() - frameGeometry().width() + 1)), y());
+        placed.moveLeft(std::max(room.left() + kAssumedFrame.left(),
+                                 std::min(placed.left(), room.right() - kAssumedFrame.right() - wanted + 1)));
+    setGeometry(placed);
 }
 
 } // namespace pk
