@@ -432,7 +432,9 @@ TEST_F(WizardTest, ASheetWithinTheBoundImportsAndEmptyCellsAddNoRows)
 TEST_F(WizardTest, OverlappingMergedRangesMakeOneItemPerCell)
 {
     constexpr int rows = 16384, cols = 64;
-    const QString file = QDir(dir.path()).filePath(QStringLiteral("overlapping.xls"));
+    // Named as the fixture is, for the calendar: the plan's own check runs.
+    QDir(dir.path()).mkdir(QStringLiteral("overlapping"));
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("overlapping/") + kPlanName + QStringLiteral(".xls"));
     writeBytes(file, xlstest::withEveryMergedRange(
                          fileBytes(QStringLiteral(PAIKE_SOURCE_DIR "/tests/model/ntk/fixtures/school_18.xls")),
                          {0, rows - 1, 0, cols - 1}));
@@ -465,9 +467,10 @@ TEST_F(WizardTest, OverlappingMergedRangesMakeOneItemPerCell)
         EXPECT_EQ(grid->item(r, c)->text(), QStringLiteral("班级")) << r << "," << c;
     EXPECT_NE(w.Grid(TNTKSheetKind::班级设置), nullptr);
 
-    // The plan is refused by its check, and another workbook imports.
+    // The plan is refused by its own check, and another workbook imports.
     QTest::mouseClick(w.BtnOK, Qt::LeftButton);
     EXPECT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last(), QStringLiteral("班级列重复！"));
     EXPECT_EQ(currentTask(), nullptr);
     QTest::mouseClick(w.BtnClear, Qt::LeftButton);
     expectNothingImported(w);
