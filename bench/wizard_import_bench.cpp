@@ -3,7 +3,9 @@
 // 18-class school; the wizard's test workbook with its merged range A1:A2
 // (班级) widened to the whole sheet, to its first 10,000 rows, and to 4,096
 // rows (the largest grid the wizard imports, every cell showing a text); and
-// the test workbook with a lone cell at the sheet's last cell. Counters:
+// the test workbook with a lone cell at the sheet's last cell; the 18-class
+// school with each of its plan's 16 merged ranges rewritten as one and the
+// same 16,384 x 64 range from A1. Counters:
 // whether the workbook was imported (1) or refused (0), the cells its grids
 // hold, and the process's peak memory; run one case per process
 // (--benchmark_filter) to read its own peak.
@@ -95,6 +97,32 @@ QByteArray widenedPlan(unsigned lastRow)
     return {};
 }
 
+// The 18-class school with every merged range of its plan rewritten in place
+// as A1:BL16384: each alone fills the largest grid imported, and together
+// they reach the reader's bound on the ranges' summed area.
+QByteArray overlappingPlan()
+{
+    xls::CompoundFileReader cf;
+    xls::Error error;
+    QByteArray stream;
+    if (!cf.open(readAll(fixture("school_18.xls")), error) || !cf.readStream(QStringLiteral("Workbook"), stream, error))
+        return {};
+    int rewritten = 0;
+    for (qsizetype pos = 0; pos + 4 <= stream.size(); pos += 4 + xls::le16(stream.constData() + pos + 2)) {
+        if (xls::le16(stream.constData() + pos) != 0x00E5) // MERGEDCELLS
+            continue;
+        const qsizetype count = xls::le16(stream.constData() + pos + 4);
+        for (qsizetype i = 0; i < count; ++i, ++rewritten) {
+            const qsizetype at = pos + 6 + 8 * i; // rows, then columns
+            xls::set16(stream, at, 0);
+            xls::set16(stream, at + 2, 16383);
+            xls::set16(stream, at + 4, 0);
+            xls::set16(stream, at + 6, 63);
+        }
+    }
+    return rewritten == 16 ? xls::buildCompoundFile(QStringLiteral("Workbook"), stream) : QByteArray();
+}
+
 // The test workbook's sheets written again with one more cell at IV65536 of
 // the overall plan.
 QByteArray planWithLastCell()
@@ -179,5 +207,11 @@ void BM_WizardImportLastCell(benchmark::State &state)
     importCase(state, saved(QStringLiteral("last"), planWithLastCell()), QStringLiteral("总体规划"));
 }
 BENCHMARK(BM_WizardImportLastCell)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WizardImportOverlappingMerges(benchmark::State &state)
+{
+    importCase(state, saved(QStringLiteral("overlapping"), overlappingPlan()), QStringLiteral("总体规划"));
+}
+BENCHMARK(BM_WizardImportOverlappingMerges)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

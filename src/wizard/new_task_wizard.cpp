@@ -304,8 +304,7 @@ void TfmNewTask::ImportWorkbook(const xls::Workbook &wb)
             FGrids.insert(kind, grid); // from here on ClearGrids removes it
             tab->layout()->addWidget(grid);
             grid->ImportSheet(*sheet);
-            if (OnSheetImported)
-                OnSheetImported(kind);
+            SheetImported(kind);
         }
     } catch (...) {
         // An internal fault or a lack of memory is not the workbook's: no

@@ -12,7 +12,6 @@
 #include <QDialog>
 #include <QMap>
 
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -51,8 +50,6 @@ public:
     // large for a grid is refused by name; either leaves no grid. An
     // internal fault removes the grids made so far and goes on to the caller.
     void ImportWorkbook(const xls::Workbook &wb);
-    // Called after each sheet has landed in its grid (tests put a fault here).
-    std::function<void(TNTKSheetKind)> OnSheetImported;
     // "清空".
     void ClearGrids();
     // "创建排课任务": true when a task was made and stored (the window then
@@ -88,6 +85,11 @@ public:
 
     // The task name follows the workbook's name until the user types one.
     bool FAutoInstNameNative = true;
+
+protected:
+    // Each sheet as it lands in its grid; a fault here goes as one met while
+    // filling the grid.
+    virtual void SheetImported(TNTKSheetKind) {}
 
 private:
     void CSP0();

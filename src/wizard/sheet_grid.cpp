@@ -49,13 +49,9 @@ void TNTKGrid::ImportSheet(const xls::Sheet &sheet)
     clearContents();
     const QSize size = SizeFor(FKind, sheet);
     resizeTo(size.width(), size.height());
-    // Only the cells that show a text get an item.
-    sheet.forEachShownCell(size.height(), size.width(), [this](int r, int c, const QString &text) {
-        if (!text.isEmpty())
-            setItem(r, c, new QTableWidgetItem(text));
-        else
-            delete takeItem(r, c);
-    });
+    // Only the cells that show a text get an item, each one.
+    sheet.forEachShownCell(size.height(), size.width(),
+                           [this](int r, int c, const QString &text) { setItem(r, c, new QTableWidgetItem(text)); });
     verticalHeader()->setFixedWidth(std::max(22, verticalHeader()->sizeHint().width()));
 }
 

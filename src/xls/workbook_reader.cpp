@@ -11,6 +11,9 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <set>
+#include <vector>
 
 namespace pk::xls {
 
@@ -693,13 +696,107 @@ QString Sheet::shownText(int row, int col) const
     return m ? text(m->firstRow, m->firstCol) : text(row, col);
 }
 
-QVector<QStringList> Sheet::textGrid(int rowCount, int colCount) const
+void Sheet::forEachShownCell(int rowCount, int colCount, const std::function<void(int, int, const QString &)> &f) const
 {
-    QVector<QStringList> grid(std::max(rowCount, 0));
-    for (QStringList &row : grid)
-        row = QStringList(std::max(colCount, 0), QString());
-    forEachShownCell(rowCount, colCount, [&grid](int r, int c, const QString &t) { grid[r][c] = t; });
-    return grid;
+    // The ranges within the bounds, cut to them, in the sheet's order.
+    struct Range {
+        CellRange area;
+        QString text;
+    };
+    std::vector<Range> ranges;
+    for (const CellRange &m : merged) {
+        const CellRange a{std::max(m.firstRow, 0), std::max(m.firstCol, 0), std::min(m.lastRow, rowCount - 1),
+                          std::min(m.lastCol, colCount - 1)};
+        if (!m.isEmpty() && !a.isEmpty())
+            ranges.push_back(Range{a, text(m.firstRow, m.firstCol)});
+    }
+    // Rows fall into bands over which the same ranges are open; a band's
+    // columns are laid out once, each to the last open range covering it,
+    // so overlapping ranges cost their count, not their area.
+    std::vector<int> opening(ranges.size()), closing(ranges.size());
+    std::vector<int> edges;
+    edges.reserve(2 * ranges.size());
+    for (int i = 0; i < int(ranges.size()); ++i) {
+        opening[i] = closing[i] = i;
+        edges.push_back(ranges[i].area.firstRow);
+        edges.push_back(ranges[i].area.lastRow + 1);
+    }
+    std::stable_sort(opening.begin(), opening.end(),
+                     [&](int a, int b) { return ranges[a].area.firstRow < ranges[b].area.firstRow; });
+    std::stable_sort(closing.begin(), closing.end(),
+                     [&](int a, int b) { return ranges[a].area.lastRow < ranges[b].area.lastRow; });
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+    struct Segment {
+        int firstCol, lastCol;
+        const QString *text;
+    };
+    std::set<int> open;
+    std::vector<Segment> segments;
+    std::vector<std::pair<int, int>> ends; // (column, range), +1 past the range's last column
+    std::set<int> covering;
+    auto nextOpen = opening.begin();
+    auto nextClosed = closing.begin();
+    qsizetype ci = 0;
+    const auto ownCellsBefore = [&](int row) {
+        for (; ci < cells.size() && cells[ci].row < std::min(row, rowCount); ++ci)
+            if (cells[ci].row >= 0 && cells[ci].col >= 0 && cells[ci].col < colCount)
+                f(cells[ci].row, cells[ci].col, cells[ci].text);
+    };
+    for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int bandFirst = edges[e], bandEnd = edges[e + 1];
+        for (; nextClosed != closing.end() && ranges[*nextClosed].area.lastRow < bandFirst; ++nextClosed)
+            open.erase(*nextClosed);
+        for (; nextOpen != opening.end() && ranges[*nextOpen].area.firstRow == bandFirst; ++nextOpen)
+            open.insert(*nextOpen);
+        if (open.empty())
+            continue;
+        // The columns' last covering range: a sweep over the open ranges' ends.
+        ends.clear();
+        for (int i : open) {
+            ends.emplace_back(ranges[i].area.firstCol, i);
+            ends.emplace_back(ranges[i].area.lastCol + 1, -1 - i);
+        }
+        std::sort(ends.begin(), ends.end());
+        segments.clear();
+        covering.clear();
+        for (std::size_t k = 0; k < ends.size();) {
+            const int col = ends[k].first;
+            for (; k < ends.size() && ends[k].first == col; ++k) {
+                if (ends[k].second >= 0)
+                    covering.insert(ends[k].second);
+                else
+                    covering.erase(-1 - ends[k].second);
+            }
+            if (!covering.empty() && k < ends.size()) {
+                const QString *t = &ranges[*covering.rbegin()].text;
+                if (!segments.empty() && segments.back().lastCol == col - 1 && segments.back().text == t)
+                    segments.back().lastCol = ends[k].first - 1;
+                else
+                    segments.push_back(Segment{col, ends[k].first - 1, t});
+            }
+        }
+        ownCellsBefore(bandFirst);
+        for (int row = bandFirst; row < bandEnd; ++row) {
+            // The row's own cells between the segments, in column order.
+            auto s = segments.begin();
+            for (;; ++ci) {
+                const bool own = ci < cells.size() && cells[ci].row == row;
+                const int ownCol = own ? cells[ci].col : colCount;
+                for (; s != segments.end() && s->firstCol <= ownCol; ++s)
+                    if (!s->text->isEmpty())
+                        for (int c = s->firstCol; c <= s->lastCol; ++c)
+                            f(row, c, *s->text);
+                if (!own)
+                    break;
+                const bool covered = s != segments.begin() && std::prev(s)->lastCol >= ownCol;
+                if (!covered && ownCol >= 0 && ownCol < colCount)
+                    f(row, ownCol, cells[ci].text);
+            }
+        }
+    }
+    ownCellsBefore(rowCount);
 }
 
 CellRange Sheet::shownRange() const

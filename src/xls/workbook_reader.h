@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include <algorithm>
+#include <functional>
 
 namespace pk::xls {
 
@@ -43,16 +43,11 @@ public:
     const Cell *cell(int row, int col) const;
     QString text(int row, int col) const;
     // The merged range holding the cell, or nullptr. Linear in the merged
-    // ranges: for a whole sheet use textGrid().
+    // ranges: for a whole sheet use forEachShownCell().
     const CellRange *mergedRangeAt(int row, int col) const;
     // The text the cell shows on screen: inside a merged range every cell
     // reads the range's (top-left) text.
     QString shownText(int row, int col) const;
-    // rowCount x colCount texts from A1, merged texts spread over their ranges.
-    // Costs the whole area asked for: a sheet's own extent may be far larger
-    // than its texts (a merged range can cover the sheet).
-    QVector<QStringList> textGrid(int rowCount, int colCount) const;
-
     // The smallest range holding every cell that shows a text, merged texts
     // spread (a range whose first cell is empty shows nothing); empty when
     // nothing shows. Linear in the cells and ranges, whatever they cover.
@@ -60,25 +55,15 @@ public:
     // Every cell and merged range lies inside the format's sheet, as the
     // reader leaves them.
     bool insideFormat() const;
-    // f(row, col, text) within rowCount x colCount, as the sheet shows its
-    // texts: each cell's own, then each merged range's first text over the
-    // whole range, a later range over an earlier one (a position may come
-    // more than once; the last text is the one shown, empty under a range
-    // whose first cell is empty). Costs the cells and the ranges' areas
-    // within the bounds, never the area up to the bounds.
-    template <typename F>
-    void forEachShownCell(int rowCount, int colCount, F &&f) const
-    {
-        for (const Cell &c : cells)
-            if (c.row < rowCount && c.col < colCount)
-                f(c.row, c.col, c.text);
-        for (const CellRange &m : merged) {
-            const QString t = text(m.firstRow, m.firstCol);
-            for (int r = std::max(m.firstRow, 0); r <= m.lastRow && r < rowCount; ++r)
-                for (int c = std::max(m.firstCol, 0); c <= m.lastCol && c < colCount; ++c)
-                    f(r, c, t);
-        }
-    }
+    // f(row, col, text) once for each position within rowCount x colCount
+    // that shows a text, in row-major order: a cell shows its own text, a
+    // merged range its first cell's text over the whole range, the cells
+    // under it hidden (nothing when that first cell is empty). Where a
+    // damaged file's ranges overlap, the later one shows. Costs the cells,
+    // the ranges and the positions they cover within the bounds, each
+    // position once however many ranges lie over it; never the area up to
+    // the bounds.
+    void forEachShownCell(int rowCount, int colCount, const std::function<void(int, int, const QString &)> &f) const;
 };
 
 class Workbook {

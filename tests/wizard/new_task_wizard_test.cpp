@@ -424,6 +424,62 @@ TEST_F(WizardTest, ASheetWithinTheBoundImportsAndEmptyCellsAddNoRows)
     }
 }
 
+// A damaged workbook: the 18-class school with each of its plan's 16 merged
+// ranges rewritten as A1:BL16384 (班级). Each alone fills the largest grid
+// imported; together they reach the reader's bound on the ranges' area. The
+// grid gets one item per cell, not one for every range over it, and the
+// wizard goes on as with any workbook.
+TEST_F(WizardTest, OverlappingMergedRangesMakeOneItemPerCell)
+{
+    constexpr int rows = 16384, cols = 64;
+    // Named as the fixture is, for the calendar: the plan's own check runs.
+    QDir(dir.path()).mkdir(QStringLiteral("overlapping"));
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("overlapping/") + kPlanName + QStringLiteral(".xls"));
+    writeBytes(file, xlstest::withEveryMergedRange(
+                         fileBytes(QStringLiteral(PAIKE_SOURCE_DIR "/tests/model/ntk/fixtures/school_18.xls")),
+                         {0, rows - 1, 0, cols - 1}));
+    xls::Workbook wb;
+    xls::Error error;
+    ASSERT_TRUE(xls::readWorkbookFile(file, wb, error)) << error.message.toStdString();
+    const xls::Sheet &sheet = *wb.sheet(QStringLiteral("总体规划"));
+    ASSERT_EQ(sheet.merged.size(), 16);
+    {
+        TNTKGrid grid(TNTKSheetKind::总体规划, nullptr);
+        qsizetype itemsSet = 0;
+        QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
+                         [&itemsSet](const QModelIndex &a, const QModelIndex &b) { itemsSet += a == b ? 1 : 0; });
+        grid.ImportSheet(sheet);
+        EXPECT_EQ(grid.columnCount(), cols);
+        EXPECT_EQ(grid.rowCount(), rows);
+        EXPECT_EQ(itemsSet, qsizetype(rows) * cols);
+    }
+
+    TfmNewTask w(nullptr);
+    w.SelectXlsFile(file);
+    QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+    EXPECT_EQ(messages.Count(), 0) << messages.Last().toStdString();
+    ASSERT_TRUE(w.Imported());
+    TNTKGrid *grid = w.Grid(TNTKSheetKind::总体规划);
+    ASSERT_EQ(grid->rowCount(), rows);
+    ASSERT_EQ(grid->columnCount(), cols);
+    // The ranges hide the plan's own texts, as a merged range does.
+    for (const auto &[r, c] : {std::pair(0, 0), std::pair(2, 4), std::pair(rows - 1, cols - 1)})
+        EXPECT_EQ(grid->item(r, c)->text(), QStringLiteral("班级")) << r << "," << c;
+    EXPECT_NE(w.Grid(TNTKSheetKind::班级设置), nullptr);
+
+    // The plan is refused by its own check, and another workbook imports.
+    QTest::mouseClick(w.BtnOK, Qt::LeftButton);
+    EXPECT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last(), QStringLiteral("班级列重复！"));
+    EXPECT_EQ(currentTask(), nullptr);
+    QTest::mouseClick(w.BtnClear, Qt::LeftButton);
+    expectNothingImported(w);
+    w.SelectXlsFile(plan);
+    QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+    EXPECT_TRUE(w.Imported());
+    EXPECT_EQ(messages.Count(), 1) << messages.Last().toStdString();
+}
+
 // What the reader refuses when the file changed after it was chosen is
 // shown as a damaged workbook, in the reader's words.
 TEST_F(WizardTest, AReaderErrorAtImportIsShownAsADamagedWorkbook)
@@ -446,6 +502,20 @@ TEST_F(WizardTest, AReaderErrorAtImportIsShownAsADamagedWorkbook)
     }
 }
 
+// The wizard with a fault put where each sheet has landed in its grid.
+class FaultyWizard : public TfmNewTask {
+public:
+    FaultyWizard() : TfmNewTask(nullptr) {}
+    std::function<void(TNTKSheetKind)> fault;
+
+protected:
+    void SheetImported(TNTKSheetKind kind) override
+    {
+        if (fault)
+            fault(kind);
+    }
+};
+
 // A fault of the program (or a lack of memory) met while the grids are
 // filled is no damaged workbook: it reaches the command's own handling,
 // which names it, and the grids made so far are gone.
@@ -462,11 +532,11 @@ TEST_F(WizardTest, AnInternalFaultDuringImportReachesTheProgramsHandlingAndLeave
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        TfmNewTask w(nullptr);
+        FaultyWizard w;
         w.SelectXlsFile(plan);
         // The third sheet fails, after two grids were made.
         int grids = 0;
-        w.OnSheetImported = [&](TNTKSheetKind kind) {
+        w.fault = [&](TNTKSheetKind kind) {
             grids = int(w.findChildren<TNTKGrid *>().size());
             if (kind == TNTKSheetKind::教师设置)
                 c.fault();
@@ -480,7 +550,7 @@ TEST_F(WizardTest, AnInternalFaultDuringImportReachesTheProgramsHandlingAndLeave
         EXPECT_EQ(seen.LastKind(), pk::RecordingNotifier::Kind::Error);
         expectNothingImported(w);
 
-        w.OnSheetImported = nullptr;
+        w.fault = nullptr;
         QTest::mouseClick(w.BtnImport, Qt::LeftButton);
         EXPECT_TRUE(w.Imported());
         EXPECT_EQ(seen.Count(), 1) << seen.Last().toStdString();

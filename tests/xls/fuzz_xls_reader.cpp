@@ -14,7 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         using pk::xls::kMaxColumns, pk::xls::kMaxRows;
         for (const pk::xls::Sheet &s : book.sheets) {
             (void)s.usedRange();
-            (void)s.textGrid(8, 8);
+            // The walk gives each position within its bounds once.
+            bool seen[8][8] = {};
+            s.forEachShownCell(8, 8, [&seen](int r, int c, const QString &) {
+                if (r < 0 || r >= 8 || c < 0 || c >= 8 || seen[r][c])
+                    std::abort();
+                seen[r][c] = true;
+            });
             // Whatever the bytes, what is read lies inside the format's sheet.
             for (const pk::xls::Cell &c : s.cells)
                 if (c.row < 0 || c.row >= kMaxRows || c.col < 0 || c.col >= kMaxColumns)

@@ -6,7 +6,9 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include <iostream>
 
@@ -55,6 +57,25 @@ std::string rangesText(const QVector<CellRange> &ranges)
     return l.join(u' ').toStdString();
 }
 
+// The texts a sheet shows within rowCount x colCount, as the walk gives
+// them; a position given twice or outside the bounds fails the test.
+QVector<QStringList> walkedGrid(const Sheet &sheet, int rowCount, int colCount)
+{
+    QVector<QStringList> grid(rowCount, QStringList(colCount, QString()));
+    QVector<QVector<bool>> seen(rowCount, QVector<bool>(colCount, false));
+    sheet.forEachShownCell(rowCount, colCount, [&](int r, int c, const QString &t) {
+        if (r < 0 || r >= rowCount || c < 0 || c >= colCount) {
+            ADD_FAILURE() << "outside the bounds: " << r << "," << c;
+            return;
+        }
+        EXPECT_FALSE(seen[r][c]) << "given twice: " << r << "," << c;
+        EXPECT_FALSE(t.isEmpty()) << r << "," << c;
+        seen[r][c] = true;
+        grid[r][c] = t;
+    });
+    return grid;
+}
+
 } // namespace
 
 TEST(XlsReader, XlwtWorkbookSheetsMergesAndTexts)
@@ -83,7 +104,7 @@ TEST(XlsReader, XlwtWorkbookSheetsMergesAndTexts)
     EXPECT_EQ(plan.shownText(1, 0), QStringLiteral("班级"));
     EXPECT_EQ(plan.shownText(0, 2), QStringLiteral("语文(语)"));
     EXPECT_EQ(plan.shownText(1, 2), QStringLiteral("教师"));
-    const QVector<QStringList> grid = plan.textGrid(5, 7);
+    const QVector<QStringList> grid = walkedGrid(plan, 5, 7);
     ASSERT_EQ(grid.size(), 5);
     EXPECT_EQ(grid[0], (QStringList{"班级", "语文(语)", "语文(语)", "数学", "数学", "年级", ""}));
     EXPECT_EQ(grid[1], (QStringList{"班级", "正", "教师", "正", "补", "年级", ""}));
@@ -132,26 +153,34 @@ TEST(XlsReader, MergedRangesAreKeptInsideTheSheet)
 }
 
 // What a sheet shows: its texts, merged texts spread over their ranges. A
-// range whose first cell is empty shows nothing, however far it reaches, and
-// walking the shown cells within bounds costs what lies within them.
-TEST(XlsReader, TheShownRangeAndCellsCostWhatShowsNotTheSheetsExtent)
+// range whose first cell is empty shows nothing, however far it reaches; a
+// range hides the cells under it.
+TEST(XlsReader, TheShownRangeAndCellsAreWhatShowsNotTheSheetsExtent)
 {
-    const Cell a1{0, 0, CellType::Text, QStringLiteral("班级"), 0};
-    const Cell c3{2, 2, CellType::Text, QStringLiteral("5"), 0};
+    const QString A = QStringLiteral("班级"), F = QStringLiteral("5"), _;
+    const Cell a1{0, 0, CellType::Text, A, 0};
+    const Cell c3{2, 2, CellType::Text, F, 0};
+    const QVector<QStringList> cellsAlone{{A, _, _, _}, {_, _, _, _}, {_, _, F, _}, {_, _, _, _}};
+    const QVector<QStringList> allA(4, QStringList(4, A));
     const struct {
         const char *name;
         QVector<Cell> cells;
         QVector<CellRange> merged;
         CellRange shown;
         bool inside;
+        QVector<QStringList> grid; // the first 4 x 4 positions
     } cases[] = {
-        {"cells alone", {a1, c3}, {}, CellRange{0, 0, 2, 2}, true},
-        {"nothing", {}, {}, CellRange{}, true},
-        {"a text merged over the whole sheet", {a1, c3}, {{0, 0, 65535, 255}}, CellRange{0, 0, 65535, 255}, true},
-        {"an empty range over the rest of the sheet", {a1, c3}, {{3, 0, 65535, 255}}, CellRange{0, 0, 2, 2}, true},
+        {"cells alone", {a1, c3}, {}, CellRange{0, 0, 2, 2}, true, cellsAlone},
+        {"nothing", {}, {}, CellRange{}, true, QVector<QStringList>(4, QStringList(4, _))},
+        {"a text merged over the whole sheet", {a1, c3}, {{0, 0, 65535, 255}}, CellRange{0, 0, 65535, 255}, true, allA},
+        {"an empty range over the rest of the sheet", {a1, c3}, {{3, 0, 65535, 255}}, CellRange{0, 0, 2, 2}, true,
+         cellsAlone},
+        {"an empty range over a text", {a1, c3}, {{1, 1, 2, 3}}, CellRange{0, 0, 2, 2}, true,
+         {{A, _, _, _}, {_, _, _, _}, {_, _, _, _}, {_, _, _, _}}},
         {"a cell past the last row", {a1, Cell{65536, 0, CellType::Text, QStringLiteral("x"), 0}}, {},
-         CellRange{0, 0, 65536, 0}, false},
-        {"a range past the last column", {a1}, {{0, 0, 0, 699}}, CellRange{0, 0, 0, 699}, false},
+         CellRange{0, 0, 65536, 0}, false, {{A, _, _, _}, {_, _, _, _}, {_, _, _, _}, {_, _, _, _}}},
+        {"a range past the last column", {a1}, {{0, 0, 0, 699}}, CellRange{0, 0, 0, 699}, false,
+         {{A, A, A, A}, {_, _, _, _}, {_, _, _, _}, {_, _, _, _}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,18 +189,71 @@ TEST(XlsReader, TheShownRangeAndCellsCostWhatShowsNotTheSheetsExtent)
         sheet.merged = c.merged;
         EXPECT_EQ(sheet.shownRange(), c.shown);
         EXPECT_EQ(sheet.insideFormat(), c.inside);
-        // Within 4 x 4: the walk visits at most the cells and that area, and
-        // the last text it gives a position is the one textGrid shows.
-        const QVector<QStringList> grid = sheet.textGrid(4, 4);
-        QVector<QStringList> walked(4, QStringList(4, QString()));
-        int visits = 0;
-        sheet.forEachShownCell(4, 4, [&](int r, int col, const QString &t) {
-            ++visits;
-            walked[r][col] = t;
-        });
-        EXPECT_LE(visits, int(c.cells.size()) + 16 * int(c.merged.size()));
-        EXPECT_EQ(walked, grid);
+        EXPECT_EQ(walkedGrid(sheet, 4, 4), c.grid);
     }
+}
+
+// Sound workbooks never overlap their merged ranges; a damaged one that does
+// shows, at each position, the text of the last range covering it, and the
+// walk gives each position once, however many ranges lie over it.
+TEST(XlsReader, OverlappingRangesShowTheLastRangesTextOncePerPosition)
+{
+    const QString A = QStringLiteral("班级"), Y = QStringLiteral("语文"), H = QStringLiteral("横"),
+                  V = QStringLiteral("竖"), _;
+    const auto cell = [](int r, int c, const QString &t) { return Cell{r, c, CellType::Text, t, 0}; };
+    const struct {
+        const char *name;
+        QVector<Cell> cells;
+        QVector<CellRange> merged;
+        QVector<QStringList> grid;
+    } cases[] = {
+        {"the same range twice", {cell(0, 0, A)}, {{0, 0, 1, 1}, {0, 0, 1, 1}},
+         {{A, A, _, _}, {A, A, _, _}, {_, _, _, _}, {_, _, _, _}}},
+        {"a later range over part of an earlier one", {cell(0, 0, A), cell(1, 1, Y)}, {{0, 0, 2, 2}, {1, 1, 3, 3}},
+         {{A, A, A, _}, {A, Y, Y, Y}, {A, Y, Y, Y}, {_, Y, Y, Y}}},
+        {"an earlier range inside a later one", {cell(0, 0, A), cell(1, 1, Y)}, {{1, 1, 2, 2}, {0, 0, 3, 3}},
+         {{A, A, A, A}, {A, A, A, A}, {A, A, A, A}, {A, A, A, A}}},
+        {"an empty later range inside a text", {cell(0, 0, A), cell(3, 3, Y)}, {{0, 0, 3, 3}, {1, 1, 2, 2}},
+         {{A, A, A, A}, {A, _, _, A}, {A, _, _, A}, {A, A, A, A}}},
+        {"a row and a column crossing", {cell(0, 2, V), cell(1, 0, H), cell(3, 0, Y)}, {{1, 0, 1, 3}, {0, 2, 3, 2}},
+         {{_, _, V, _}, {H, H, V, H}, {_, _, V, _}, {Y, _, V, _}}},
+        {"ranges starting and ending on different rows", {cell(0, 0, A), cell(2, 1, Y)},
+         {{0, 0, 1, 0}, {2, 1, 3, 2}, {1, 0, 2, 1}},
+         {{A, _, _, _}, {_, _, _, _}, {_, _, Y, _}, {_, Y, Y, _}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet sheet;
+        sheet.cells = c.cells;
+        sheet.merged = c.merged;
+        EXPECT_EQ(walkedGrid(sheet, 4, 4), c.grid);
+    }
+}
+
+// The damaged workbook that stalled the wizard: each of the 18-class
+// school's 16 merged ranges on its plan rewritten as A1:BL16384 (their
+// summed area at the reader's bound). The walk gives each of the 1,048,576
+// positions once, where spreading each range gave 16 times as many.
+TEST(XlsReader, SixteenRangesOverTheSamePositionsAreWalkedOnce)
+{
+    const QByteArray school = readAll(QStringLiteral(PAIKE_XLS_TEST_DIR "/../model/ntk/fixtures/school_18.xls"));
+    Workbook book;
+    Error error;
+    ASSERT_TRUE(readWorkbook(withEveryMergedRange(school, {0, 16383, 0, 63}), book, error)) << error.message.toStdString();
+    const Sheet &plan = *book.sheet("总体规划");
+    ASSERT_EQ(plan.merged.size(), 16);
+    for (const CellRange &m : plan.merged)
+        ASSERT_EQ(m, (CellRange{0, 0, 16383, 63}));
+    constexpr int rows = 16384, cols = 64;
+    std::vector<int> visits(std::size_t(rows) * cols, 0);
+    qsizetype calls = 0;
+    plan.forEachShownCell(rows + 10, cols + 10, [&](int r, int c, const QString &t) {
+        ++calls;
+        if (r < rows && c < cols && t == QStringLiteral("班级"))
+            ++visits[std::size_t(r) * cols + c];
+    });
+    EXPECT_EQ(calls, qsizetype(rows) * cols);
+    EXPECT_EQ(std::count(visits.begin(), visits.end(), 1), qsizetype(rows) * cols);
 }
 
 TEST(XlsReader, NumbersDatesAndBooleansReadAsShown)

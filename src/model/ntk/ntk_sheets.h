@@ -50,7 +50,7 @@ class TNTKSheetCells {
 public:
     TNTKSheetCells() = default;
     TNTKSheetCells(int cols, int rows);
-    // From rows of texts that start at A1 (xls textGrid); the grid is at
+    // From rows of texts that start at A1; the grid is at
     // least minCols × minRows and large enough for every text given.
     static TNTKSheetCells FromSheetRows(const QVector<QStringList> &rows, int minCols, int minRows);
 

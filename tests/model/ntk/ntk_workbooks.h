@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -42,7 +43,10 @@ inline pk::TNTKSheetCells cellsOf(const pk::xls::Workbook &wb, const QString &sh
         return pk::TNTKSheetCells();
     const pk::xls::CellRange used = s->usedRange();
     const pk::TNTKSheetInfo &info = pk::NTKSheetInfoOf(kind);
-    return pk::TNTKSheetCells::FromSheetRows(s->textGrid(used.lastRow + 1, used.lastCol + 1), info.Cols, info.Rows);
+    pk::TNTKSheetCells cells(std::max(info.Cols, used.lastCol + 2), std::max(info.Rows, used.lastRow + 2));
+    s->forEachShownCell(used.lastRow + 1, used.lastCol + 1,
+                        [&cells](int r, int c, const QString &t) { cells.SetCell(c + 1, r + 1, t); });
+    return cells;
 }
 
 inline pk::TNTKSheetCells grid(const QList<QStringList> &rows)
