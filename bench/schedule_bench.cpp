@@ -5,7 +5,10 @@
 // run-time state is built untimed beforehand; the timing holds the run and
 // the rebuild of the run-time state after it. The schools: 24, 36, 60 and
 // 144 classes in one week of 5 days of 4 + 4 periods, and 60 classes in an
-// odd/even cycle of 5 days of 5 + 5 + 3 (evening) periods.
+// odd/even cycle of 5 days of 5 + 5 + 3 (evening) periods. And a 12-class
+// school with 1,000, 3,000 or 30,000 identical exclusion groups of the same
+// two teachers (a task of that shape passes the check): each what-if that
+// moves one of their lessons touches every group.
 //
 // Counters: passes, moves, lessons, lessons left waiting, what-if
 // evaluations built and stale ones rebuilt during the run, and the
@@ -37,6 +40,13 @@ pkgen::TSchoolSpec oneWeek(int bans)
     spec.Bans = bans;
     spec.Grades = bans > 60 ? 6 : 3;
     spec.TmxGroups = bans / 6;
+    return spec;
+}
+
+pkgen::TSchoolSpec sameTmxs(int bans, int groups)
+{
+    pkgen::TSchoolSpec spec = oneWeek(bans);
+    spec.SameTmxGroups = groups;
     return spec;
 }
 
@@ -96,3 +106,6 @@ BENCHMARK_CAPTURE(BM_AutoArrange, c36_5x8, oneWeek(36))->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_AutoArrange, c60_5x8, oneWeek(60))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_AutoArrange, c144_5x8, oneWeek(144))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_AutoArrange, c60_2wk_5x13, twoWeeksLongDays(60))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoArrange, c12_same_tmx_1000, sameTmxs(12, 1000))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoArrange, c12_same_tmx_3000, sameTmxs(12, 3000))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoArrange, c12_same_tmx_30000, sameTmxs(12, 30000))->Unit(benchmark::kMillisecond)->Iterations(1);

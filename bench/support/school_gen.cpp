@@ -243,6 +243,11 @@ std::unique_ptr<pk::TInst> makeSchool(const TSchoolSpec &spec)
         const int n = 2 + int(rng() % 2);
         pk::TTmx::MNT_New(QList<pk::TTeacher *>(pool.begin(), pool.begin() + n));
     }
+    for (int i = 0; i < spec.SameTmxGroups && teachers.size() >= 2; ++i) {
+        pk::TTmx *tmx = pk::TTmx::MNT_New({teachers[0], teachers[1]});
+        tmx->MNT_DHSet(0, 0, pk::EType::R);
+        tmx->MNT_DHSet(1, 1, pk::EType::Y);
+    }
     return inst;
 }
 

@@ -40,6 +40,10 @@ struct TSchoolSpec {
     // Physical education of two classes taught together.
     bool Joint = true;
     int TmxGroups = 4;
+    // This many more exclusion groups, all of the first two teachers and all
+    // alike (the first period of the first day barred, the second of the
+    // second discouraged): each move of their lessons touches every one.
+    int SameTmxGroups = 0;
     unsigned Seed = 1;
     // Good and best periods of the day as the calendar writes them ("1,2"),
     // empty for none.

@@ -3,7 +3,7 @@
 //
 //   pk-school-gen [--bans N] [--grades N] [--xiaos N] [--weeks 1|2] [--days N]
 //                 [--morning N] [--afternoon N] [--evening N] [--no-rooms]
-//                 [--no-joint] [--tmx N] [--seed N] [--good H,H] [--best H,H]
+//                 [--no-joint] [--tmx N] [--same-tmx N] [--seed N] [--good H,H] [--best H,H]
 //                 [--main-subjects] [--group-tables] [--auto-caps]
 //                 [--placed SHARE] OUT.json
 
@@ -25,8 +25,8 @@ namespace {
 int usage()
 {
     std::fputs("usage: pk-school-gen [--bans N] [--grades N] [--xiaos N] [--weeks 1|2] [--days N] [--morning N]\n"
-               "                     [--afternoon N] [--evening N] [--no-rooms] [--no-joint] [--tmx N] [--seed N]\n"
-               "                     [--good H,H] [--best H,H] [--main-subjects] [--group-tables] [--auto-caps]\n"
+               "                     [--afternoon N] [--evening N] [--no-rooms] [--no-joint] [--tmx N] [--same-tmx N]\n"
+               "                     [--seed N] [--good H,H] [--best H,H] [--main-subjects] [--group-tables] [--auto-caps]\n"
                "                     [--placed SHARE] OUT.json\n",
                stderr);
     return 2;
@@ -46,6 +46,7 @@ int main(int argc, char **argv)
         {"--bans", &spec.Bans},       {"--grades", &spec.Grades},   {"--xiaos", &spec.Xiaos},
         {"--weeks", &spec.Weeks},     {"--days", &spec.Days},       {"--morning", &spec.Morning},
         {"--afternoon", &spec.Afternoon}, {"--evening", &spec.Evening}, {"--tmx", &spec.TmxGroups},
+        {"--same-tmx", &spec.SameTmxGroups},
     };
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString a = args.at(i);

@@ -15,6 +15,9 @@ def schools(data, school18):
                                     '--group-tables', '--main-subjects', '--good', '1,2', '--best', '2', '--seed', '11'],
         'g20-caps-half-placed': ['--bans', '20', '--grades', '2', '--weeks', '2', '--morning', '5',
                                  '--afternoon', '4', '--evening', '1', '--auto-caps', '--placed', '0.5', '--seed', '13'],
+        # The one-week school with 40 alike exclusion groups of two teachers:
+        # the lists that grow with the groups are found through a table.
+        'g12-same-tmx-40': ['--bans', '12', '--grades', '2', '--seed', '3', '--same-tmx', '40'],
         'valid-task': os.path.join(data, 'valid-task.json'),
         # The realistic school of 18 classes, as the new-task wizard builds it.
         'school-18': school18,

@@ -32,6 +32,9 @@ EXPECTED = {
     ('g20-caps-half-placed', 2): '39f55eec6e3bac5c13f811efd5d8c8d574e08b5773b1baff16e8a101d04a6b23',
     ('g20-caps-half-placed-remaining', 1): 'be276c56c8859b014bf84ea12b78e814cc28a72cc7e290cee16ff1ebc7f50fba',
     ('g20-caps-half-placed-remaining', 2): '802098e931fb6546b2e7aa89b28f06a5b204b40ec8704c93f414b22fc960f5b6',
+    # Recorded on the automatic run before its long lists had a table.
+    ('g12-same-tmx-40', 1): 'ab04ca75ceddb29e597efa2997a52527453f530b2fe79380f3a747d20bc2fb40',
+    ('g12-same-tmx-40', 2): 'ebc8d44443caddda233c5ae37e1e2a30cd8ff0a988321364f8d570a5edf51bc5',
     ('valid-task', 1): 'c4e8be16dfec36a8da91b9fe2eb46b58c59bf1f54364df1844c889bc382aec1c',
     ('valid-task', 2): 'c4e8be16dfec36a8da91b9fe2eb46b58c59bf1f54364df1844c889bc382aec1c',
     ('school-18', 1): '71c95adea559c0b974aac8eebd094b1df8435da7c10e8ef3c155fd4e8b5cb2cc',

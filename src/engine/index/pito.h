@@ -14,6 +14,7 @@
 // week-offset are dense slots (week-offset = week × NOH + offset), entity keys
 // are short lists in the order they were first met.
 
+#include "core/arena_map.h"
 #include "core/enums.h"
 #include "core/weekly.h"
 #include "engine/index/pit_lists.h"
@@ -48,18 +49,29 @@ class TPIT节连;
 class TInst;
 
 // An entity-keyed dictionary of items in first-met order. A pattern touches
-// a few entities of each kind, so lookups walk the list.
+// a few entities of each kind, so lookups walk the list; a long list (a
+// teacher in thousands of exclusion groups) is found through a table.
 template <typename K, typename T>
 class TPITKeyed {
 public:
     T *Find(const K *key) const
     {
+        if (FIndex.Active())
+            return FIndex.Find(key);
         for (T *item : FItems)
             if (item->Key() == key)
                 return item;
         return nullptr;
     }
-    void Add(TArena &arena, T *item) { FItems.Append(arena, item); }
+    void Add(TArena &arena, T *item)
+    {
+        FItems.Append(arena, item);
+        if (FIndex.Active())
+            FIndex.Insert(arena, item->Key(), item);
+        else if (FItems.size() > TArenaPtrMap<T>::LongList)
+            for (T *x : FItems)
+                FIndex.Insert(arena, x->Key(), x);
+    }
     const TPITVec<T *> &Items() const { return FItems; }
     int size() const { return FItems.size(); }
     const auto begin() const { return FItems.begin(); }
@@ -67,6 +79,7 @@ public:
 
 private:
     TPITVec<T *> FItems{};
+    TArenaPtrMap<T> FIndex;
 };
 
 using TPITEleans = TPITVec<TElean *>;

@@ -42,21 +42,31 @@ THITO &currentHITO()
 }
 
 template <typename Station, typename Entity>
-Station *findStation(const TVITVec<Station *> &list, const Entity *e)
+Station *findStation(const TVITVec<Station *> &list, const TArenaPtrMap<Station> &index, const Entity *e)
 {
+    if (index.Active())
+        return index.Find(e);
     for (Station *s : list)
         if (s->Entity() == e)
             return s;
     return nullptr;
 }
 
+// A new station goes at the end of its list, so the kinds are walked in the
+// order the move first touched them, whether the list is indexed or not.
 template <typename Station, typename Entity>
-Station *getStation(TVITO *root, TVITVec<Station *> &list, Entity *e)
+Station *getStation(TVITO *root, TVITVec<Station *> &list, TArenaPtrMap<Station> &index, Entity *e)
 {
-    if (Station *s = findStation(list, e))
+    if (Station *s = findStation(list, index, e))
         return s;
-    Station *s = root->Arena().New<Station>(root, e);
-    list.Append(root->Arena(), s);
+    TArena &arena = root->Arena();
+    Station *s = arena.New<Station>(root, e);
+    list.Append(arena, s);
+    if (index.Active())
+        index.Insert(arena, e, s);
+    else if (list.size() > TArenaPtrMap<Station>::LongList)
+        for (Station *x : list)
+            index.Insert(arena, x->Entity(), x);
     return s;
 }
 
@@ -241,17 +251,17 @@ TDR TVITO::CompareTo(const TVITO &other) const
     return a.CompareToAnother(b);
 }
 
-TVITCourse *TVITO::FindVITCourse(const TCourse *e) const { return findStation(ArrayVITCourses, e); }
-TVITElem *TVITO::FindVITElem(const TElem *e) const { return findStation(ArrayVITElems, e); }
-TVITBan *TVITO::FindVITBan(const TBan *e) const { return findStation(ArrayVITBans, e); }
-TVITTeacher *TVITO::FindVITTeacher(const TTeacher *e) const { return findStation(ArrayVITTeachers, e); }
-TVITRes *TVITO::FindVITRes(const TRes *e) const { return findStation(ArrayVITReses, e); }
-TVITTmx *TVITO::FindVITTmx(const TTmx *e) const { return findStation(ArrayVITTmxs, e); }
-TVITCourse *TVITO::GetVITCourseCINF(TCourse *e) { return getStation(this, ArrayVITCourses, e); }
-TVITElem *TVITO::GetVITElemCINF(TElem *e) { return getStation(this, ArrayVITElems, e); }
-TVITBan *TVITO::GetVITBanCINF(TBan *e) { return getStation(this, ArrayVITBans, e); }
-TVITTeacher *TVITO::GetVITTeacherCINF(TTeacher *e) { return getStation(this, ArrayVITTeachers, e); }
-TVITRes *TVITO::GetVITResCINF(TRes *e) { return getStation(this, ArrayVITReses, e); }
-TVITTmx *TVITO::GetVITTmxCINF(TTmx *e) { return getStation(this, ArrayVITTmxs, e); }
+TVITCourse *TVITO::FindVITCourse(const TCourse *e) const { return findStation(ArrayVITCourses, FCourseIndex, e); }
+TVITElem *TVITO::FindVITElem(const TElem *e) const { return findStation(ArrayVITElems, FElemIndex, e); }
+TVITBan *TVITO::FindVITBan(const TBan *e) const { return findStation(ArrayVITBans, FBanIndex, e); }
+TVITTeacher *TVITO::FindVITTeacher(const TTeacher *e) const { return findStation(ArrayVITTeachers, FTeacherIndex, e); }
+TVITRes *TVITO::FindVITRes(const TRes *e) const { return findStation(ArrayVITReses, FResIndex, e); }
+TVITTmx *TVITO::FindVITTmx(const TTmx *e) const { return findStation(ArrayVITTmxs, FTmxIndex, e); }
+TVITCourse *TVITO::GetVITCourseCINF(TCourse *e) { return getStation(this, ArrayVITCourses, FCourseIndex, e); }
+TVITElem *TVITO::GetVITElemCINF(TElem *e) { return getStation(this, ArrayVITElems, FElemIndex, e); }
+TVITBan *TVITO::GetVITBanCINF(TBan *e) { return getStation(this, ArrayVITBans, FBanIndex, e); }
+TVITTeacher *TVITO::GetVITTeacherCINF(TTeacher *e) { return getStation(this, ArrayVITTeachers, FTeacherIndex, e); }
+TVITRes *TVITO::GetVITResCINF(TRes *e) { return getStation(this, ArrayVITReses, FResIndex, e); }
+TVITTmx *TVITO::GetVITTmxCINF(TTmx *e) { return getStation(this, ArrayVITTmxs, FTmxIndex, e); }
 
 } // namespace pk

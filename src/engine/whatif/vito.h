@@ -9,6 +9,7 @@
 // passable move's VITO and lives as long as the move; its nodes live in one
 // arena per move.
 
+#include "core/arena_map.h"
 #include "core/enums.h"
 #include "core/evaluation.h"
 #include "engine/tree/hit.h"
@@ -95,6 +96,13 @@ public:
 private:
     TVari *FVari;
     QType FQ;
+    // The stations by entity, once a kind's list is long.
+    TArenaPtrMap<TVITCourse> FCourseIndex;
+    TArenaPtrMap<TVITElem> FElemIndex;
+    TArenaPtrMap<TVITBan> FBanIndex;
+    TArenaPtrMap<TVITTeacher> FTeacherIndex;
+    TArenaPtrMap<TVITRes> FResIndex;
+    TArenaPtrMap<TVITTmx> FTmxIndex;
     // Declared before the stations are made, cleared first on destruction:
     // every node leaves its tree node's mate list. Inside an automatic run
     // its blocks come from the run's pool, which every turn's evaluations
