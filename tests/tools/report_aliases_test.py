@@ -9,6 +9,10 @@ import shutil
 import subprocess
 import sys
 
+# The shared helper is read from beside this script; nothing is cached there.
+sys.dont_write_bytecode = True
+from tree_snapshot import snapshot  # noqa: E402
+
 cli, task, account, work = sys.argv[1:5]
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
@@ -59,22 +63,6 @@ CASES = [
     ('account-link', lambda: link('account.json', 'rep.json'), 'rep.json', 'out.json', ACCOUNT),
     ('account-hard-link', lambda: hard('account.json', 'rep.json'), 'rep.json', 'out.json', ACCOUNT),
 ]
-
-
-def snapshot(folder):
-    """Every name below folder with what it is: a link's target, a file's bytes."""
-    seen = {}
-    for root, dirs, files in os.walk(folder):
-        for n in dirs + files:
-            p = os.path.join(root, n)
-            rel = os.path.relpath(p, folder)
-            if os.path.islink(p):
-                seen[rel] = ('link', os.readlink(p))
-            elif os.path.isdir(p):
-                seen[rel] = ('dir',)
-            else:
-                seen[rel] = ('file', open(p, 'rb').read())
-    return seen
 
 
 def prepare(name, setup):

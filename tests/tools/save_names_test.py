@@ -7,10 +7,12 @@ import os
 import pwd
 import re
 import shutil
-import stat
 import subprocess
 import sys
-import tempfile
+
+# The shared helper is read from beside this script; nothing is cached there.
+sys.dont_write_bytecode = True
+from tree_snapshot import snapshot  # noqa: E402
 
 part, cli, task, account, work = sys.argv[1:6]
 shim = sys.argv[6] if len(sys.argv) > 6 else None
@@ -27,24 +29,6 @@ def case_folder(name):
     shutil.copy(task, os.path.join(case, 'in.json'))
     shutil.copy(account, os.path.join(case, 'account.json'))
     return case
-
-
-def snapshot(folder):
-    """Every name below folder with what it is: a link's target, a file's bytes."""
-    seen = {}
-    for root, dirs, files in os.walk(folder):
-        for n in dirs + files:
-            p = os.path.join(root, n)
-            rel = os.path.relpath(p, folder)
-            if os.path.islink(p):
-                seen[rel] = ('link', os.readlink(p))
-            elif os.path.isdir(p):
-                seen[rel] = ('dir',)
-            elif stat.S_ISREG(os.lstat(p).st_mode):
-                seen[rel] = ('file', open(p, 'rb').read())
-            else:
-                seen[rel] = ('other',)
-    return seen
 
 
 def run(case, *args, **kw):
